@@ -1,0 +1,26 @@
+# Installation: headers, the four libraries (versioned, with SONAMEs), the command-line host,
+# a CMake package (find_package(rptlink)) and a pkg-config file.
+include(CMakePackageConfigHelpers)
+
+install(TARGETS rptlink Vrlista Vrutil vrbsob EXPORT rptlinkTargets
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
+  INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(TARGETS rptlink_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/rptlink DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/siblings/include/
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rptlink/siblings)
+
+install(EXPORT rptlinkTargets NAMESPACE rptlink::
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/rptlink)
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/rptlinkConfig.cmake.in
+  ${CMAKE_BINARY_DIR}/rptlinkConfig.cmake
+  INSTALL_DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/rptlink)
+write_basic_package_version_file(${CMAKE_BINARY_DIR}/rptlinkConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${CMAKE_BINARY_DIR}/rptlinkConfig.cmake ${CMAKE_BINARY_DIR}/rptlinkConfigVersion.cmake
+  DESTINATION ${CMAKE_INSTALL_LIBDIR}/cmake/rptlink)
+
+configure_file(${CMAKE_CURRENT_LIST_DIR}/rptlink.pc.in ${CMAKE_BINARY_DIR}/rptlink.pc @ONLY)
+install(FILES ${CMAKE_BINARY_DIR}/rptlink.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

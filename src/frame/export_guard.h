@@ -1,0 +1,48 @@
+// Every export runs its body through guarded(): nothing thrown ever crosses the C boundary.
+// An allocation failure becomes the export's documented failure result.
+#ifndef RPTLINK_FRAME_EXPORT_GUARD_H
+#define RPTLINK_FRAME_EXPORT_GUARD_H
+
+#include <new>
+#include <utility>
+
+#include "siblings.h"
+
+namespace rptlink {
+
+template <typename Result, typename Body>
+Result guarded(Result failure, Body &&body) noexcept
+{
+    try {
+        return std::forward<Body>(body)();
+    } catch (...) {
+        return failure;
+    }
+}
+
+// As guarded(), and shows message when memory ran out.
+template <typename Result, typename Body>
+Result guarded(Result failure, const char *out_of_memory_message, Body &&body) noexcept
+{
+    try {
+        return std::forward<Body>(body)();
+    } catch (const std::bad_alloc &) {
+        m_printf("%s", out_of_memory_message);
+        return failure;
+    } catch (...) {
+        return failure;
+    }
+}
+
+template <typename Body>
+void guarded_void(Body &&body) noexcept
+{
+    try {
+        std::forward<Body>(body)();
+    } catch (...) {
+    }
+}
+
+}  // namespace rptlink
+
+#endif

@@ -1,0 +1,32 @@
+#include "heap_text.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace rptlink {
+
+char status_character(std::size_t length)
+{
+    constexpr std::size_t part = 6100;
+    if (length <= part)
+        return '1';
+    std::size_t count = (length + 4000 + part - 1) / part;
+    if (count < 2)
+        count = 2;
+    return static_cast<char>('0' + count);
+}
+
+char *to_heap_text(std::string_view text)
+{
+    char *copy = static_cast<char *>(std::malloc(text.size() + 1));
+    if (!copy)
+        return nullptr;
+    if (!text.empty())
+        std::memcpy(copy, text.data(), text.size());
+    copy[text.size()] = '\0';
+    return copy;
+}
+
+char *end_mark() { return to_heap_text("1"); }
+
+}  // namespace rptlink

@@ -1,0 +1,23 @@
+// Texts handed to the host: allocated with malloc, so that the library's own free exports
+// (and free() inside the library) release them. Page texts carry a status character first.
+#ifndef RPTLINK_FRAME_HEAP_TEXT_H
+#define RPTLINK_FRAME_HEAP_TEXT_H
+
+#include <cstddef>
+#include <string_view>
+
+namespace rptlink {
+
+// The status character of a page text of this length (status character included): "1" up to
+// 6100 characters, else "0" plus the smallest count n >= 2 with n * 6100 >= length + 4000.
+char status_character(std::size_t length);
+
+// A malloc'd copy of text, or null when memory is short.
+char *to_heap_text(std::string_view text);
+
+// The end mark "1": nothing more was found. Null when memory is short.
+char *end_mark();
+
+}  // namespace rptlink
+
+#endif

@@ -1,0 +1,61 @@
+#include "item_names.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "export_guard.h"
+#include "rptlink/rptlink.h"
+
+namespace rptlink {
+
+namespace {
+
+uint64_t data_word_of(int number) { return static_cast<uint64_t>(static_cast<int64_t>(number)); }
+
+}  // namespace
+
+std::string item_name(rl_list item_list, int number)
+{
+    const uint64_t wanted = data_word_of(number);
+    const int length = list2_length(item_list);
+    for (int position = 0; position < length; ++position) {
+        uint64_t data = 0;
+        const char *text = list2_get_item(item_list, position, &data);
+        if (text && data == wanted)
+            return text;
+    }
+    return {};
+}
+
+item_name_index::item_name_index(rl_list item_list)
+{
+    const int length = list2_length(item_list);
+    names_.reserve(static_cast<std::size_t>(std::max(length, 0)));
+    for (int position = 0; position < length; ++position) {
+        uint64_t data = 0;
+        if (const char *text = list2_get_item(item_list, position, &data))
+            names_.try_emplace(data, text);  // the first entry with a number wins
+    }
+}
+
+std::string_view item_name_index::name(int number) const
+{
+    auto found = names_.find(data_word_of(number));
+    return found == names_.end() ? std::string_view() : std::string_view(found->second);
+}
+
+}  // namespace rptlink
+
+extern "C" RPTLINK_API void get_item_name(rl_list list, int number, char *name)
+{
+    if (!name)
+        return;
+    name[0] = '\0';
+    rptlink::guarded_void([&] {
+        // The caller's buffer holds 512 bytes; a longer name is cut there.
+        std::string found = rptlink::item_name(list, number);
+        std::size_t length = std::min<std::size_t>(found.size(), 511);
+        std::memcpy(name, found.data(), length);
+        name[length] = '\0';
+    });
+}

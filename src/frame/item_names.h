@@ -1,0 +1,30 @@
+// Item names from the host's item list (entry text = name, data word = item number).
+#ifndef RPTLINK_FRAME_ITEM_NAMES_H
+#define RPTLINK_FRAME_ITEM_NAMES_H
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "siblings.h"
+
+namespace rptlink {
+
+// The name of the first entry whose data word is number (sign-extended), or the empty text.
+std::string item_name(rl_list item_list, int number);
+
+// The same look-up for a whole conversion: the list is read once, then every name is found
+// in constant time. The list must not change while the index is used.
+class item_name_index {
+public:
+    explicit item_name_index(rl_list item_list);
+    std::string_view name(int number) const;
+
+private:
+    std::unordered_map<uint64_t, std::string> names_;
+};
+
+}  // namespace rptlink
+
+#endif

@@ -1,0 +1,55 @@
+// Reads a text file line by line the way fgets does with a fixed buffer: one read takes at
+// most (capacity - 1) characters and stops after a line end, which it keeps, so a longer line
+// arrives in pieces. "\r\n" reads as "\n", as the Windows run-time's text mode reads it, while
+// positions stay byte offsets into the file.
+#ifndef RPTLINK_FRAME_LINE_READER_H
+#define RPTLINK_FRAME_LINE_READER_H
+
+#include <cstdio>
+#include <string>
+
+#include "files.h"
+
+namespace rptlink {
+
+// The line buffer sizes of the readers; a line longer than one of them is read in pieces.
+inline constexpr std::size_t scanner_line_capacity = 256;   // page scanners, bulk listing
+inline constexpr std::size_t template_line_capacity = 512;  // templates, writers, detection
+inline constexpr std::size_t contents_line_capacity = 134;  // project report contents
+inline constexpr std::size_t statistics_line_capacity = 255;  // one statistics line
+
+class line_reader {
+public:
+    // Reads a file the reader opened itself and closes it when done.
+    explicit line_reader(unique_file file) : owned_(std::move(file)), file_(owned_.get()) {}
+    // Reads a stream the caller owns and leaves open.
+    explicit line_reader(std::FILE *borrowed) : file_(borrowed) {}
+
+    static line_reader open(const std::string &path) { return line_reader(open_for_reading(path)); }
+
+    explicit operator bool() const { return file_ != nullptr; }
+
+    // Reads the next piece into line (replacing its content). False when nothing could be
+    // read: the file is at its end or a read error occurred. A piece with a NUL byte in it is
+    // seen up to that byte, as a C string is.
+    bool read_line(std::string &line, std::size_t capacity);
+
+    // True once a read has met the end of the file (feof).
+    bool at_end() const { return file_ == nullptr || std::feof(file_) != 0; }
+
+    // Byte offset of the next character to be read.
+    long tell() const { return file_ ? std::ftell(file_) : -1L; }
+
+    // Moves to a byte offset from the start; false when the stream refuses it.
+    bool seek(long offset) { return file_ && std::fseek(file_, offset, SEEK_SET) == 0; }
+
+    void rewind() { seek(0); }
+
+private:
+    unique_file owned_;
+    std::FILE *file_ = nullptr;
+};
+
+}  // namespace rptlink
+
+#endif

@@ -1,0 +1,57 @@
+#include "paths.h"
+
+#include <cstdio>
+
+#include "files.h"
+#include "platform.h"
+
+namespace rptlink {
+
+std::string output_directory(std::string_view directory)
+{
+    std::string result(directory);
+    if (result.empty() || !is_directory_separator(result.back()))
+        result.push_back(directory_separator);
+    return result;
+}
+
+std::string six_digits(long number)
+{
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%06ld", number);
+    return digits;
+}
+
+std::string part_file_path(std::string_view directory, char kind, long number)
+{
+    std::string path(directory);
+    path.push_back(kind);
+    path += six_digits(number);
+    path += ".tmp";
+    return path;
+}
+
+std::string page_file_name(std::string_view prefix, long number)
+{
+    std::string name(prefix);
+    name += six_digits(number);
+    name += ".htm";
+    return name;
+}
+
+long page_numbering::next_free()
+{
+    long number = last_found_;
+    while (can_open_for_reading(page_path(number)))
+        ++number;
+    last_found_ = number;
+    return number;
+}
+
+std::string_view file_name_of_path(std::string_view path)
+{
+    std::size_t last = path.find_last_of(directory_separator);
+    return last == std::string_view::npos ? path : path.substr(last + 1);
+}
+
+}  // namespace rptlink

@@ -1,0 +1,47 @@
+// Output directories, part file and page names.
+#ifndef RPTLINK_FRAME_PATHS_H
+#define RPTLINK_FRAME_PATHS_H
+
+#include <string>
+#include <string_view>
+
+namespace rptlink {
+
+// The directory with a separator appended when its last character is not one.
+std::string output_directory(std::string_view directory);
+
+// "%06d": six digits with leading zeros, more digits written in full.
+std::string six_digits(long number);
+
+// The part file of one piece of an item: kind 'P' page, 'M' summary or component block,
+// 'B' bulk lines; "<dir>P000042.tmp".
+std::string part_file_path(std::string_view directory, char kind, long number);
+
+// "IT000007.htm" (item report pages) or "CP000007.htm" (project report pages).
+std::string page_file_name(std::string_view prefix, long number);
+
+// Finds the first page number whose page does not open for reading, from 1 on, so that pages
+// left by earlier runs are never overwritten. Within one splitter call the search continues
+// from the last number found: the pages it wrote since are taken, so the result is the same as
+// a search from 1, without reopening every earlier page for every item.
+class page_numbering {
+public:
+    page_numbering(std::string directory, std::string prefix)
+        : directory_(std::move(directory)), prefix_(std::move(prefix)) {}
+
+    long next_free();
+    std::string page_path(long number) const { return directory_ + page_file_name(prefix_, number); }
+    std::string page_name(long number) const { return page_file_name(prefix_, number); }
+
+private:
+    std::string directory_;
+    std::string prefix_;
+    long last_found_ = 1;
+};
+
+// The file name of a path: what follows its last separator.
+std::string_view file_name_of_path(std::string_view path);
+
+}  // namespace rptlink
+
+#endif

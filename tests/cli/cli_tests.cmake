@@ -1,0 +1,49 @@
+# The command-line host's exit codes, output and errors, one CTest case per call.
+set(cli_work ${CMAKE_BINARY_DIR}/test-tmp/cli)
+set(cli_examples ${PROJECT_SOURCE_DIR}/tests/cli/data)
+
+# Line ends in the expected patterns are written @NL@ (the command line carries no newline).
+# rptlink_cli_case(NAME EXIT <n|nonzero> ARGS <a|b|c> [STDOUT re] [STDERR re] [STDERR_LINES n]
+#                  [STDIN file] [FILE path REGEX re])
+function(rptlink_cli_case name)
+  cmake_parse_arguments(C "" "EXIT;ARGS;STDOUT;STDERR;STDERR_LINES;STDIN;FILE;REGEX" "" ${ARGN})
+  set(defs -DCOMMAND=$<TARGET_FILE:rptlink_cli> "-DARGS=${C_ARGS}" -DEXPECT_EXIT=${C_EXIT}
+           -DWORKDIR=${cli_work}/${name} "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
+  if(DEFINED C_STDOUT)
+    list(APPEND defs "-DEXPECT_STDOUT=${C_STDOUT}")
+  endif()
+  if(DEFINED C_STDERR)
+    list(APPEND defs "-DEXPECT_STDERR=${C_STDERR}")
+  endif()
+  if(DEFINED C_STDERR_LINES)
+    list(APPEND defs -DEXPECT_STDERR_LINES=${C_STDERR_LINES})
+  endif()
+  if(DEFINED C_STDIN)
+    list(APPEND defs -DSTDIN_FILE=${C_STDIN})
+  endif()
+  if(DEFINED C_FILE)
+    list(APPEND defs -DCHECK_FILE=${cli_work}/${name}/${C_FILE} "-DCHECK_FILE_REGEX=${C_REGEX}")
+  endif()
+  add_test(NAME cli.${name} COMMAND ${CMAKE_COMMAND} ${defs} -P ${PROJECT_SOURCE_DIR}/tests/cli/run_cli.cmake)
+endfunction()
+
+rptlink_cli_case(version EXIT 0 ARGS --version STDOUT "^rptlink ${PROJECT_VERSION}")
+rptlink_cli_case(help EXIT 0 ARGS --help STDOUT "kind.*wrap")
+rptlink_cli_case(kind_help EXIT 0 ARGS kind|--help STDOUT "FILE")
+rptlink_cli_case(wrap_help EXIT 0 ARGS wrap|--help STDOUT "--output")
+rptlink_cli_case(no_subcommand EXIT nonzero ARGS "" STDERR ".")
+rptlink_cli_case(unknown_subcommand EXIT nonzero ARGS frobnicate STDERR ".")
+rptlink_cli_case(kind_of_each EXIT 0
+  ARGS kind|${cli_examples}/project.htm|${cli_examples}/item.htm|${cli_examples}/plain.txt
+  STDOUT "project.htm: 2 [^@NL@]*@NL@[^@NL@]*item.htm: 1 [^@NL@]*@NL@[^@NL@]*plain.txt: 9 ")
+rptlink_cli_case(kind_of_missing EXIT nonzero ARGS kind|${cli_examples}/item.htm|no-such-file
+  STDOUT "item.htm: 1 .*no-such-file: -1 " STDERR "^rptlink: 1 of 2 files cannot be read@NL@$")
+rptlink_cli_case(wrap_file EXIT 0 ARGS wrap|${cli_examples}/plain.txt|-o|page.htm
+  FILE page.htm REGEX "<BODY><PRE>@NL@plain text, no marker@NL@@NL@</PRE></BODY></HTML>@NL@$")
+rptlink_cli_case(wrap_stdin EXIT 0 ARGS wrap|-|-o|page.htm STDIN ${cli_examples}/plain.txt
+  FILE page.htm REGEX "<BODY><PRE>@NL@plain text, no marker@NL@@NL@</PRE></BODY></HTML>@NL@$")
+rptlink_cli_case(wrap_missing_text EXIT nonzero ARGS wrap|no-such-file|-o|page.htm
+  STDERR "^rptlink: cannot open 'no-such-file'@NL@$")
+rptlink_cli_case(wrap_unwritable_page EXIT nonzero ARGS wrap|${cli_examples}/plain.txt|-o|no-dir/page.htm
+  STDERR "^rptlink: cannot write the page 'no-dir/page.htm'@NL@$")
+rptlink_cli_case(wrap_without_output EXIT nonzero ARGS wrap|${cli_examples}/plain.txt STDERR "output")

@@ -1,0 +1,160 @@
+#include "fixtures.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "frame/platform.h"
+#include "vrutil.h"
+
+namespace rptlink::testing {
+
+namespace {
+
+std::filesystem::path scratch_root()
+{
+    if (const char *root = std::getenv("RPTLINK_TEST_TMP"); root && *root)
+        return root;
+    return std::filesystem::temp_directory_path() / "rptlink-tests";
+}
+
+std::vector<std::string> &captured_messages()
+{
+    static std::vector<std::string> messages;
+    return messages;
+}
+
+void capture_message(const char *message) { captured_messages().push_back(message); }
+
+}  // namespace
+
+scratch_directory::scratch_directory()
+{
+    static std::atomic<unsigned> counter{0};
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test ? std::string(test->test_suite_name()) + "." + test->name() : "scratch";
+    for (char &c : name)
+        if (c == '/' || c == '\\')
+            c = '_';
+    path_ = scratch_root() / (name + "." + std::to_string(counter++));
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+scratch_directory::~scratch_directory()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::string scratch_directory::file(std::string_view name) const { return with_separator() + std::string(name); }
+
+std::string scratch_directory::with_separator() const
+{
+    std::string directory = path_.string();
+    if (directory.empty() || directory.back() != rptlink::directory_separator)
+        directory.push_back(rptlink::directory_separator);
+    return directory;
+}
+
+void write_file(const std::string &path, std::string_view text, line_ends ends)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    ASSERT_TRUE(out) << "cannot write fixture " << path;
+    if (ends == line_ends::lf) {
+        out << text;
+        return;
+    }
+    for (char c : text) {
+        if (c == '\n')
+            out << '\r';
+        out << c;
+    }
+}
+
+std::string read_file(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+bool file_exists(const std::string &path) { return std::filesystem::exists(path); }
+
+std::vector<std::string> directory_entries(const std::filesystem::path &directory)
+{
+    std::vector<std::string> names;
+    for (const auto &entry : std::filesystem::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string lines(std::initializer_list<std::string_view> rows)
+{
+    std::string text;
+    for (std::string_view row : rows) {
+        text += row;
+        text += '\n';
+    }
+    return text;
+}
+
+std::string pad(std::string_view text, std::size_t width)
+{
+    std::string padded(text.substr(0, width));
+    padded.resize(width, ' ');
+    return padded;
+}
+
+std::string at_column(std::size_t column, std::string_view text, std::string line)
+{
+    if (line.size() < column + text.size())
+        line.resize(column + text.size(), ' ');
+    line.replace(column, text.size(), text);
+    return line;
+}
+
+message_capture::message_capture()
+{
+    captured_messages().clear();
+    vrutil_set_message_handler(capture_message);
+}
+
+message_capture::~message_capture() { vrutil_set_message_handler(nullptr); }
+
+const std::vector<std::string> &message_capture::messages() const { return captured_messages(); }
+
+host_list::host_list() : handle_(list2_create()) {}
+
+host_list::host_list(std::initializer_list<std::pair<std::string_view, uint64_t>> entries) : host_list()
+{
+    for (const auto &[text, data] : entries)
+        list2_append_to_end(handle_, std::string(text).c_str(), data);
+}
+
+host_list::~host_list() { list2_delete(handle_); }
+
+std::vector<std::pair<std::string, uint64_t>> host_list::entries() const
+{
+    std::vector<std::pair<std::string, uint64_t>> result;
+    for (int i = 0; i < list2_length(handle_); ++i) {
+        uint64_t data = 0;
+        const char *text = list2_get_item(handle_, i, &data);
+        result.emplace_back(text ? text : "", data);
+    }
+    return result;
+}
+
+std::vector<std::string> host_list::texts() const
+{
+    std::vector<std::string> result;
+    for (const auto &entry : entries())
+        result.push_back(entry.first);
+    return result;
+}
+
+}  // namespace rptlink::testing
