@@ -4,89 +4,15 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "rptlink/rptlink.h"
-#include "vrutil.h"
-
-namespace {
-
-struct command_failure {
-    std::string reason;
-};
-
-const char *kind_meaning(int kind)
-{
-    switch (kind) {
-    case 1:
-        return "item report document";
-    case 2:
-        return "project report document or project item page";
-    case 3:
-        return "report document of kind VOT in one file";
-    case 4:
-        return "report document of kind VOT in several files";
-    case 9:
-        return "no document marker on the first line";
-    default:
-        return "cannot be read (missing or empty)";
-    }
-}
-
-int run_kind(const std::vector<std::string> &files)
-{
-    int unreadable = 0;
-    for (const std::string &file : files) {
-        int kind = get_qor_report_file_type(file.c_str());
-        std::printf("%s: %d %s\n", file.c_str(), kind, kind_meaning(kind));
-        if (kind == -1)
-            ++unreadable;
-    }
-    std::fflush(stdout);
-    if (unreadable)
-        throw command_failure{std::to_string(unreadable) + " of " + std::to_string(files.size()) +
-                              " files cannot be read"};
-    return 0;
-}
-
-std::string read_whole(const std::string &path)
-{
-    if (path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::FILE *file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        throw command_failure{"cannot open '" + path + "'"};
-    std::string text;
-    char chunk[65536];
-    std::size_t got;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        text.append(chunk, got);
-    bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        throw command_failure{"cannot read '" + path + "'"};
-    return text;
-}
-
-int run_wrap(const std::string &text_file, const std::string &page)
-{
-    std::string text = read_whole(text_file);
-    if (!ruv_extract_create_htm_file(text.c_str(), page.c_str()))
-        throw command_failure{"cannot write the page '" + page + "'"};
-    return 0;
-}
-
-}  // namespace
+#include "commands.h"
 
 int main(int argc, char **argv)
 {
+    using namespace rptlink::cli;
+
     CLI::App app{"rptlink: linked HTML from the reports of the cost-estimating application"};
     app.set_version_flag("--version", std::string("rptlink ") + RPTLINK_VERSION);
     app.require_subcommand(1);
@@ -101,6 +27,21 @@ int main(int argc, char **argv)
     wrap->add_option("TEXT-FILE", wrap_text, "The text to wrap ('-' reads standard input)")->required();
     wrap->add_option("-o,--output", wrap_page, "The page to write")->required();
 
+    item_pages_options pages;
+    CLI::App *item_pages = app.add_subcommand("item-pages", "Split an item report into one HTML page per item");
+    item_pages->add_option("REPORT", pages.report, "The item report")->required();
+    item_pages->add_option("-o,--output", pages.directory, "The directory the pages go to")->required();
+    item_pages->add_option("-t,--template", pages.template_path, "The item-page template (default: built in)");
+    item_pages->add_option("--items", pages.items_csv, "The item list, a CSV file of number,name rows");
+
+    std::string scan_what;
+    std::string scan_report;
+    std::optional<std::string> scan_items;
+    CLI::App *scan = app.add_subcommand("scan", "Walk a report's sheets or bulk runs call by call");
+    scan->add_option("WHAT", scan_what, "sheets or bulks")->required()->check(CLI::IsMember({"sheets", "bulks"}));
+    scan->add_option("REPORT", scan_report, "The item report")->required();
+    scan->add_option("--items", scan_items, "The item list, a CSV file of number,name rows");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -112,9 +53,10 @@ int main(int argc, char **argv)
             return run_kind(kind_files);
         if (wrap->parsed())
             return run_wrap(wrap_text, wrap_page);
-    } catch (const command_failure &failure) {
-        std::fprintf(stderr, "rptlink: %s\n", failure.reason.c_str());
-        return 1;
+        if (item_pages->parsed())
+            return run_item_pages(pages);
+        if (scan->parsed())
+            return run_scan(scan_what == "sheets" ? scan_target::sheets : scan_target::bulks, scan_report, scan_items);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "rptlink: %s\n", error.what());
         return 1;

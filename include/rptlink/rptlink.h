@@ -8,7 +8,9 @@
 
 #if defined(_WIN32)
 #if defined(RPTLINK_BUILDING)
-#define RPTLINK_API __declspec(dllexport)
+/* The DLL's module-definition file, made from src/exports.txt, names every export and the
+   name it is exported under; a dllexport here would add the compiler's own names. */
+#define RPTLINK_API
 #else
 #define RPTLINK_API __declspec(dllimport)
 #endif
@@ -46,6 +48,43 @@ RPTLINK_API int get_qor_report_file_type(const char *path);
 
 /* Wraps text into a minimal HTML page at path. 1 when written, 0 when it cannot be. */
 RPTLINK_API int ruv_extract_create_htm_file(const char *text, const char *path);
+
+/* Item report extraction. Page texts handed out start with a status character (the report
+   text follows from the second); "1" alone means nothing more was found. They are released with
+   ruxext_free_item_page. */
+
+/* The next item sheet (or area bulk item) of an item report from *position on. direct_text
+   (512 bytes) receives the direct cost figure, "\n" and the material figure; *position moves to
+   where the next call starts. With locate nonzero and *position 0, only finds where the first
+   sheet begins. Null on failure. */
+RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_path, char *direct_text, int *position,
+                                               unsigned int *item_number, int locate, int *sheet_kind);
+
+/* Cuts a sheet text before its summary block; returns the summary block, or null. */
+RPTLINK_API char *rux_seperate_item_maxi(char *page_text);
+
+/* Releases a page text handed out by the scanners; null is ignored. */
+RPTLINK_API void ruxext_free_item_page(char *page_text);
+
+/* The next item's bulk lines from the detailed bulk listing. */
+RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *position, unsigned int *item_number, int locate,
+                                 rl_list item_list);
+
+/* Puts the listing's column header in front of a text from Get_Item_Bulks; the text may move. */
+RPTLINK_API char *bulks_adjust_initial_header(char **text_address);
+
+/* 1 when the bulk code belongs to the item of that name, else 0. */
+RPTLINK_API int is_valid_item_bulk(const char *item_name, const char *bulk_code);
+
+/* Writes the item's code (at most 3 characters) into code (4 bytes or more). */
+RPTLINK_API void get_ruv_code(const char *item_name, char *code);
+
+/* Splits an item report into one HTML page per item in out_dir, from an item-page template,
+   and fills the host's lists: item numbers (data word: sheet kind), page file names, direct
+   texts. 1 when all pages were written, 0 on failure. */
+RPTLINK_API int RUX_Create_indiv_files(const char *report_path, const char *template_path, const char *out_dir,
+                                       rl_list item_numbers, rl_list page_names, rl_list direct_texts,
+                                       rl_list item_list);
 
 #ifdef __cplusplus
 }

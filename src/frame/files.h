@@ -27,6 +27,11 @@ inline unique_file create_for_writing(const std::string &path)
     return unique_file(std::fopen(path.c_str(), "w"));
 }
 
+inline unique_file open_for_appending(const std::string &path)
+{
+    return unique_file(std::fopen(path.c_str(), "a"));
+}
+
 inline bool can_open_for_reading(const std::string &path)
 {
     return static_cast<bool>(open_for_reading(path));

@@ -27,6 +27,22 @@ public:
 
     static line_reader open(const std::string &path) { return line_reader(open_for_reading(path)); }
 
+    line_reader(line_reader &&other) noexcept : owned_(std::move(other.owned_)), file_(other.file_)
+    {
+        other.file_ = nullptr;
+    }
+    line_reader &operator=(line_reader &&other) noexcept
+    {
+        if (this != &other) {
+            owned_ = std::move(other.owned_);
+            file_ = other.file_;
+            other.file_ = nullptr;
+        }
+        return *this;
+    }
+    line_reader(const line_reader &) = delete;
+    line_reader &operator=(const line_reader &) = delete;
+
     explicit operator bool() const { return file_ != nullptr; }
 
     // Reads the next piece into line (replacing its content). False when nothing could be
@@ -34,8 +50,9 @@ public:
     // seen up to that byte, as a C string is.
     bool read_line(std::string &line, std::size_t capacity);
 
-    // True once a read has met the end of the file (feof).
-    bool at_end() const { return file_ == nullptr || std::feof(file_) != 0; }
+    // True once a read has met the end of the file (feof), or the file failed to read: a
+    // scan loop that runs until the end stops on a broken file too.
+    bool at_end() const { return file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0; }
 
     // Byte offset of the next character to be read.
     long tell() const { return file_ ? std::ftell(file_) : -1L; }

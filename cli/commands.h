@@ -1,0 +1,33 @@
+// The subcommands of the command-line host. Each returns the exit status, or throws
+// command_failure with a one-line reason.
+#ifndef RPTLINK_CLI_COMMANDS_H
+#define RPTLINK_CLI_COMMANDS_H
+
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace rptlink::cli {
+
+struct command_failure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+int run_kind(const std::vector<std::string> &files);
+int run_wrap(const std::string &text_file, const std::string &page);
+
+struct item_pages_options {
+    std::string report;
+    std::string directory;
+    std::optional<std::string> template_path;  // the built-in template when absent
+    std::optional<std::string> items_csv;
+};
+int run_item_pages(const item_pages_options &options);
+
+enum class scan_target { sheets, bulks };
+int run_scan(scan_target target, const std::string &report, const std::optional<std::string> &items_csv);
+
+}  // namespace rptlink::cli
+
+#endif

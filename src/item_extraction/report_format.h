@@ -1,0 +1,57 @@
+// The fixed texts of the item report that the extraction looks for or writes.
+#ifndef RPTLINK_ITEM_EXTRACTION_REPORT_FORMAT_H
+#define RPTLINK_ITEM_EXTRACTION_REPORT_FORMAT_H
+
+#include <string_view>
+
+namespace rptlink {
+
+// Sheet kinds, as get_data_sheet_kind tells them from a title line.
+enum sheet_kind : int {
+    no_sheet = 0,
+    equipment_sheet = 1,
+    component_sheet = 2,
+    area_bulk_report = 3,
+    bulk_material_sheet = 4,
+};
+
+// The summary block of a sheet starts at its MATERIAL heading.
+inline constexpr std::string_view material_heading_mark = ":---MATERIAL--";
+// The heading line with the line end of the line before it: where a sheet is cut.
+inline constexpr std::string_view summary_heading_after_line_end =
+    "\n                    :---MATERIAL--:*** M A N P O W E R ***: RATIO  :\n";
+inline constexpr std::string_view summary_heading_line = summary_heading_after_line_end.substr(1);
+inline constexpr std::string_view installed_direct_cost = "INSTALLED DIRECT COST";
+inline constexpr std::string_view installed_mark = "INST'L";
+inline constexpr std::string_view demolition_cost = "DEMOLITION COST";
+
+// The heading the scanner puts in front of every area bulk item.
+inline constexpr std::string_view area_bulk_heading =
+    " ================================================================================================================================== \n"
+    " :       :   BULK   :                          :       :                              :          :  M A N P O W E R :     TOTAL   : \n"
+    " : BULK  :   ITEM   :  D E S C R I P T I O N   : MAT'L :     D E S I G N   D A T A    : MATERIAL :------------------:    DIRECT   : \n"
+    " :ORIGIN :  SYMBOL  :                          : SYMBOL:                              : COST-USD : MANHOURS:COST-USD:    COST-USD : \n"
+    " ================================================================================================================================== \n";
+
+// The detailed bulk listing.
+inline constexpr std::string_view bulk_listing_title = "DETAILED BULK MATERIAL AND FIELD MANPOWER LISTING";
+inline constexpr std::size_t bulk_listing_title_column = 41;
+inline constexpr std::string_view listing_page_header_mark = "QOR Project file";
+inline constexpr std::string_view job_data_sheet_mark = "JOB  DATA  SHEET";
+inline constexpr std::string_view appendix_c_mark = "APPENDIX C";
+
+// The listing's column header, put in front of every item's bulk lines.
+inline constexpr std::string_view bulk_column_header =
+    " ===============================================================================================================================\n"
+    " :     :  :        :       :                        :     :                           :             :  MAT'L  :     MANPOWER   :\n"
+    " : CODE:CT: ORIGIN :  I D  :        I T E M         :MAT'L:   D E S C R I P T I O N   :QUANT.  UNITS:   COST  :   MH      COST :\n"
+    " :     :NO:        :       :                        :     :                           :             :   USD   :           USD  :\n"
+    " ===============================================================================================================================\n";
+
+static_assert(area_bulk_heading.size() == 665);
+static_assert(bulk_column_header.size() == 645);
+static_assert(summary_heading_line.size() == 69);
+
+}  // namespace rptlink
+
+#endif

@@ -1,0 +1,116 @@
+# Compares the export table of the built library with the library's complete list of exports:
+#   cmake -DFORMAT=pe|elf -DTOOL=<objdump for pe, nm for elf> -DLIBRARY=<file>
+#         -DBUILT=<subsystem|subsystem...> -P check_exports.cmake
+# Every exported name must be one of the list, under its right name. A name must be there when
+# its subsystem is built; names of subsystems not built yet are pending and may be absent.
+cmake_minimum_required(VERSION 3.25)
+
+# subsystem | name | name in the Windows DLL | name in the ELF library ("" = the name itself)
+set(exports
+  "frame|get_item_name||"
+  "frame|change_space_to_uscore||"
+  "frame|is_ruv_file||"
+  "frame|get_qor_report_file_type||"
+  "frame|ruv_extract_create_htm_file||"
+  "item_extraction|Get_ItemPage_and_Direct_many||"
+  "item_extraction|ruxext_free_item_page||"
+  "item_extraction|rux_seperate_item_maxi||"
+  "item_extraction|Get_Item_Bulks||"
+  "item_extraction|bulks_adjust_initial_header||"
+  "item_extraction|is_valid_item_bulk||"
+  "item_extraction|get_ruv_code||"
+  "item_extraction|RUX_Create_indiv_files||"
+  "item_document|rux_to_html||"
+  "item_document|ruxhtml_get_templates||"
+  # C++ linkage, int (char *, char *, char *, void *): the host compiler's name on Windows, the
+  # Itanium name on Linux; never the plain name.
+  "item_document|rux_to_html_old|?rux_to_html_old@@YAHPEAD00PEAX@Z|_Z15rux_to_html_oldPcS_S_Pv"
+  "item_document|RUX_Create_HTML_ItemPage||"
+  "item_document|RUX_Create_HTML_Bulks||"
+  "project_pages|RUVGetNextItemPageAndComp||"
+  "project_pages|get_comp_num||"
+  "project_pages|RUV_create_indiv_files||"
+  "project_navigation|sp_link_splitter_htm||"
+  "project_navigation|list2_to_html||"
+  "project_navigation|sphtml_extract_URL||"
+  "project_navigation|sphtml_url_free_buffer||"
+)
+
+if(FORMAT STREQUAL "pe")
+  execute_process(COMMAND ${TOOL} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${TOOL} -p ${LIBRARY} failed")
+  endif()
+  # The name pointer table: "\t[   3] name" lines after its heading, up to an empty line.
+  string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+  set(table "")
+  if(NOT start EQUAL -1)
+    string(SUBSTRING "${dump}" ${start} -1 table)
+    string(FIND "${table}" "\n\n" end)
+    if(NOT end EQUAL -1)
+      string(SUBSTRING "${table}" 0 ${end} table)
+    endif()
+  endif()
+  string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" rows "${table}")
+  list(TRANSFORM rows REPLACE "^\n\t\\[ *[0-9]+\\] " "")
+  set(platform_field 2)
+elseif(FORMAT STREQUAL "elf")
+  execute_process(COMMAND ${TOOL} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${TOOL} -D --defined-only ${LIBRARY} failed")
+  endif()
+  string(REGEX MATCHALL "(^|\n)[0-9a-fA-F]* *[A-Za-z] [^\n]+" rows "${dump}")
+  list(TRANSFORM rows REPLACE "^\n?[0-9a-fA-F]* *[A-Za-z] " "")
+  set(platform_field 3)
+else()
+  message(FATAL_ERROR "FORMAT must be pe or elf")
+endif()
+set(exported "")
+foreach(row IN LISTS rows)
+  string(STRIP "${row}" row)
+  list(APPEND exported "${row}")
+endforeach()
+
+string(REPLACE "|" ";" built "${BUILT}")
+set(problems "")
+set(expected_names "")
+list(LENGTH exports count)
+if(NOT count EQUAL 25)
+  string(APPEND problems "the list holds ${count} exports, the library has 25\n")
+endif()
+foreach(entry IN LISTS exports)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(APPEND fields "" "")
+  list(GET fields 0 subsystem)
+  list(GET fields 1 name)
+  list(GET fields ${platform_field} expected)
+  if(expected STREQUAL "")
+    set(expected ${name})
+  endif()
+  list(APPEND expected_names "${expected}")
+  if(NOT expected IN_LIST exported AND subsystem IN_LIST built)
+    string(APPEND problems "missing: ${expected} (${subsystem} is built)\n")
+  endif()
+  # Known under another form: the plain name of a decorated export, or the other platform's.
+  foreach(other_field 1 2 3)
+    list(GET fields ${other_field} other)
+    if(NOT other STREQUAL "" AND NOT other STREQUAL expected AND other IN_LIST exported)
+      string(APPEND problems "${name} is exported as ${other}, not as ${expected}\n")
+    endif()
+  endforeach()
+endforeach()
+foreach(name IN LISTS exported)
+  if(NOT name IN_LIST expected_names)
+    string(APPEND problems "not an export of the library: ${name}\n")
+  endif()
+endforeach()
+if(exported STREQUAL "")
+  string(APPEND problems "${LIBRARY} exports nothing\n")
+endif()
+
+if(problems)
+  list(JOIN exported "\n  " shown)
+  message(FATAL_ERROR "${problems}--- exported by ${LIBRARY}:\n  ${shown}")
+endif()
+list(LENGTH exported found)
+message(STATUS "${found} exports, each under its right name")

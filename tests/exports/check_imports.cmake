@@ -1,0 +1,42 @@
+# Checks that Windows binaries need nothing but Windows and each other:
+#   cmake -DTOOL=<objdump> "-DBINARIES=<file|file...>" "-DSIBLINGS=<dll|dll...>"
+#         "-DREQUIRED=<dll|dll...>" -P check_imports.cmake
+# Each binary may import the Windows system DLLs below and the DLLs of SIBLINGS (exact names);
+# the first binary must import every DLL of REQUIRED by exactly that name.
+cmake_minimum_required(VERSION 3.25)
+set(system_dlls kernel32.dll msvcrt.dll ucrtbase.dll advapi32.dll user32.dll shell32.dll
+                ws2_32.dll ole32.dll bcrypt.dll)
+
+string(REPLACE "|" ";" binaries "${BINARIES}")
+string(REPLACE "|" ";" siblings "${SIBLINGS}")
+string(REPLACE "|" ";" required "${REQUIRED}")
+set(problems "")
+set(first TRUE)
+foreach(binary IN LISTS binaries)
+  execute_process(COMMAND ${TOOL} -p ${binary} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    string(APPEND problems "${TOOL} -p ${binary} failed\n")
+    continue()
+  endif()
+  string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+  list(TRANSFORM imports REPLACE "^DLL Name: " "")
+  list(TRANSFORM imports STRIP)
+  get_filename_component(shown ${binary} NAME)
+  foreach(dll IN LISTS imports)
+    string(TOLOWER "${dll}" lower)
+    if(NOT dll IN_LIST siblings AND NOT lower IN_LIST system_dlls AND NOT lower MATCHES "^api-ms-win-")
+      string(APPEND problems "${shown} imports ${dll}\n")
+    endif()
+  endforeach()
+  if(first)
+    foreach(dll IN LISTS required)
+      if(NOT dll IN_LIST imports)
+        string(APPEND problems "${shown} does not import ${dll} under that name\n")
+      endif()
+    endforeach()
+    set(first FALSE)
+  endif()
+endforeach()
+if(problems)
+  message(FATAL_ERROR "${problems}")
+endif()

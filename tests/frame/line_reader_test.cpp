@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "frame/line_reader.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using namespace std::string_literals;
+using rptlink::line_reader;
+using rptlink::testing::line_ends;
+using rptlink::testing::lines;
+using rptlink::testing::scratch_directory;
+using rptlink::testing::write_file;
+
+// One file read piece by piece: what each read gives and where the stream stands after it.
+struct piece_case {
+    const char *name;
+    std::string bytes;
+    std::size_t capacity;
+    std::vector<std::string> pieces;
+    std::vector<long> offsets_after;
+    bool at_end_before_failed_read;  // the last piece itself met the end of the file
+};
+
+void PrintTo(const piece_case &c, std::ostream *out) { *out << c.name; }
+
+class LineReaderPieces : public ::testing::TestWithParam<piece_case> {};
+
+TEST_P(LineReaderPieces, ReadsAsFgetsWithTheBufferCapacity)
+{
+    const piece_case &c = GetParam();
+    scratch_directory dir;
+    const std::string path = dir.file("report.txt");
+    write_file(path, c.bytes);
+
+    line_reader reader = line_reader::open(path);
+    ASSERT_TRUE(reader);
+    std::string line;
+    for (std::size_t i = 0; i < c.pieces.size(); ++i) {
+        SCOPED_TRACE("piece " + std::to_string(i));
+        ASSERT_TRUE(reader.read_line(line, c.capacity));
+        EXPECT_EQ(line, c.pieces[i]);
+        EXPECT_EQ(reader.tell(), c.offsets_after[i]);
+        if (i + 1 < c.pieces.size()) {
+            EXPECT_FALSE(reader.at_end());
+        }
+    }
+    EXPECT_EQ(reader.at_end(), c.at_end_before_failed_read);
+
+    line = "stale";
+    EXPECT_FALSE(reader.read_line(line, c.capacity));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(reader.at_end());
+}
+
+const std::string x255(255, 'x');
+const std::string x45(45, 'x');
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, LineReaderPieces,
+    ::testing::Values(
+        // 300 characters with the 256-byte buffer: 255 characters, then 45 and the line end.
+        piece_case{"LongLine", x255 + x45 + "\n", 256, {x255, x45 + "\n"}, {255, 301}, false},
+        piece_case{"LongCrlfLine", x255 + x45 + "\r\n", 256, {x255, x45 + "\n"}, {255, 302}, false},
+        piece_case{"LineFillingTheBuffer", x255 + "\n", 256, {x255, "\n"}, {255, 256}, false},
+        piece_case{"CrlfFittingTheBuffer", "abc\r\n", 5, {"abc\n"}, {5}, false},
+        piece_case{"CrlfJustPastTheBuffer", "abcd\r\nz\n", 5, {"abcd", "\n", "z\n"}, {4, 6, 8}, false},
+        piece_case{"LoneCarriageReturnStays", "a\rb\nc\n", 256, {"a\rb\n", "c\n"}, {4, 6}, false},
+        piece_case{"LoneCarriageReturnEndsAPiece", "abc\rd\n", 5, {"abc\r", "d\n"}, {4, 6}, false},
+        piece_case{"CarriageReturnLastInFile", "abc\r", 256, {"abc\r"}, {4}, true},
+        piece_case{"CarriageReturnBeforeCrlf", "a\r\r\n", 256, {"a\r\n"}, {4}, false},
+        piece_case{"LastLineWithLineEnd", "a\nb\n", 256, {"a\n", "b\n"}, {2, 4}, false},
+        piece_case{"LastCrlfLine", "a\r\nb\r\n", 256, {"a\n", "b\n"}, {3, 6}, false},
+        piece_case{"LastLineWithoutLineEnd", "a\nb", 256, {"a\n", "b"}, {2, 3}, true},
+        piece_case{"EmptyLines", "\n\r\n\n", 256, {"\n", "\n", "\n"}, {1, 3, 4}, false},
+        // The piece is seen up to the NUL byte; the read still goes on to the line end.
+        piece_case{"NulByteInLine", "ab\0cd\nnext\n"s, 256, {"ab", "next\n"}, {6, 11}, false},
+        piece_case{"NulByteFirst", "\0ab\n"s, 256, {""}, {4}, false},
+        piece_case{"EmptyFile", "", 256, {}, {}, false}),
+    [](const ::testing::TestParamInfo<piece_case> &info) { return std::string(info.param.name); });
+
+struct read_line {
+    long offset;
+    std::string text;
+};
+
+std::vector<read_line> read_all(const std::string &path)
+{
+    std::vector<read_line> result;
+    line_reader reader = line_reader::open(path);
+    std::string line;
+    for (long offset = reader.tell(); reader.read_line(line, rptlink::scanner_line_capacity);
+         offset = reader.tell())
+        result.push_back({offset, line});
+    return result;
+}
+
+const std::string report = lines({"\f  PROJECT REPORT            PAGE 1", "  ITEM  P-101 PUMP", "",
+                                  "     DIRECT COST        1,234", "\f  PAGE 2", "END"});
+
+TEST(LineReader, CrlfAndLfReportsGiveTheSameLinesAtTheirOwnOffsets)
+{
+    scratch_directory dir;
+    write_file(dir.file("lf.txt"), report, line_ends::lf);
+    write_file(dir.file("crlf.txt"), report, line_ends::crlf);
+
+    const std::vector<read_line> lf = read_all(dir.file("lf.txt"));
+    const std::vector<read_line> crlf = read_all(dir.file("crlf.txt"));
+    ASSERT_EQ(lf.size(), 6u);
+    ASSERT_EQ(crlf.size(), lf.size());
+
+    const std::string lf_bytes = rptlink::testing::read_file(dir.file("lf.txt"));
+    const std::string crlf_bytes = rptlink::testing::read_file(dir.file("crlf.txt"));
+    for (std::size_t k = 0; k < lf.size(); ++k) {
+        SCOPED_TRACE("line " + std::to_string(k));
+        EXPECT_EQ(crlf[k].text, lf[k].text);
+        // Each line end before line k is one byte longer in the CRLF file.
+        EXPECT_EQ(crlf[k].offset, lf[k].offset + static_cast<long>(k));
+        // The offset is where the line's bytes really stand in the file.
+        const std::string body = lf[k].text.substr(0, lf[k].text.find('\n'));
+        EXPECT_EQ(lf_bytes.compare(static_cast<std::size_t>(lf[k].offset), body.size(), body), 0);
+        EXPECT_EQ(crlf_bytes.compare(static_cast<std::size_t>(crlf[k].offset), body.size(), body), 0);
+    }
+}
+
+class LineReaderSeek : public ::testing::TestWithParam<line_ends> {};
+
+TEST_P(LineReaderSeek, SeekingBackToAStoredOffsetRereadsTheLine)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("report.txt");
+    write_file(path, report, GetParam());
+    const std::vector<read_line> all = read_all(path);
+    ASSERT_FALSE(all.empty());
+
+    line_reader reader = line_reader::open(path);
+    std::string line;
+    while (reader.read_line(line, rptlink::scanner_line_capacity)) {
+    }
+    ASSERT_TRUE(reader.at_end());
+
+    // Backwards, starting from the end of the file: a seek also clears the end indicator.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        SCOPED_TRACE("offset " + std::to_string(it->offset));
+        ASSERT_TRUE(reader.seek(it->offset));
+        EXPECT_FALSE(reader.at_end());
+        ASSERT_TRUE(reader.read_line(line, rptlink::scanner_line_capacity));
+        EXPECT_EQ(line, it->text);
+    }
+    reader.rewind();
+    EXPECT_EQ(reader.tell(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(LineEnds, LineReaderSeek, ::testing::Values(line_ends::lf, line_ends::crlf),
+                         [](const ::testing::TestParamInfo<line_ends> &info) {
+                             return std::string(info.param == line_ends::lf ? "Lf" : "Crlf");
+                         });
+
+TEST(LineReader, MissingFileReadsNothing)
+{
+    scratch_directory dir;
+    line_reader reader = line_reader::open(dir.file("missing.txt"));
+    EXPECT_FALSE(reader);
+    std::string line = "stale";
+    EXPECT_FALSE(reader.read_line(line, 256));
+    EXPECT_EQ(line, "");
+    EXPECT_TRUE(reader.at_end());
+    EXPECT_EQ(reader.tell(), -1);
+    EXPECT_FALSE(reader.seek(0));
+}
+
+TEST(LineReader, BorrowedStreamStaysOpenForItsOwner)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("template.txt");
+    write_file(path, "first\nsecond\n");
+    std::FILE *stream = std::fopen(path.c_str(), "rb");
+    ASSERT_NE(stream, nullptr);
+    {
+        line_reader reader(stream);
+        std::string line;
+        ASSERT_TRUE(reader.read_line(line, 512));
+        EXPECT_EQ(line, "first\n");
+    }
+    char rest[32];
+    ASSERT_NE(std::fgets(rest, sizeof rest, stream), nullptr);
+    EXPECT_STREQ(rest, "second\n");
+    EXPECT_EQ(std::fclose(stream), 0);
+}
+
+}  // namespace
