@@ -16,6 +16,9 @@ int main(int argc, char **argv)
     CLI::App app{"rptlink: linked HTML from the reports of the cost-estimating application"};
     app.set_version_flag("--version", std::string("rptlink ") + RPTLINK_VERSION);
     app.require_subcommand(1);
+    // Options are written alike on every platform ("-o", "--output", never "/o"), so that an
+    // argument such as "/data/report.txt" stays a path in the Windows build as well.
+    app.allow_windows_style_options(false);
 
     std::vector<std::string> kind_files;
     CLI::App *kind = app.add_subcommand("kind", "Tell each file's document kind from its first line");

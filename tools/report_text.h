@@ -10,7 +10,8 @@
 
 namespace rptlink::tools {
 
-// splitmix64: the same sequence on every platform and standard library.
+// splitmix64: the same sequence on every platform and standard library. Draw at most once per
+// expression: the order in which the operands of one expression are evaluated is unspecified.
 class Rng {
 public:
     explicit Rng(std::uint64_t seed) : state_(seed) {}

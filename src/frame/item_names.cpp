@@ -27,19 +27,27 @@ std::string item_name(rl_list item_list, int number)
     return {};
 }
 
-item_name_index::item_name_index(rl_list item_list)
+void item_name_index::build() const
 {
-    const int length = list2_length(item_list);
+    const int length = list2_length(list_);
     names_.reserve(static_cast<std::size_t>(std::max(length, 0)));
     for (int position = 0; position < length; ++position) {
         uint64_t data = 0;
-        if (const char *text = list2_get_item(item_list, position, &data))
+        if (const char *text = list2_get_item(list_, position, &data))
             names_.try_emplace(data, text);  // the first entry with a number wins
     }
+    built_ = true;
 }
 
 std::string_view item_name_index::name(int number) const
 {
+    if (!built_ && !scanned_once_) {
+        scanned_once_ = true;
+        scanned_name_ = item_name(list_, number);
+        return scanned_name_;
+    }
+    if (!built_)
+        build();
     auto found = names_.find(data_word_of(number));
     return found == names_.end() ? std::string_view() : std::string_view(found->second);
 }

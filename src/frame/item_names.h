@@ -14,15 +14,24 @@ namespace rptlink {
 // The name of the first entry whose data word is number (sign-extended), or the empty text.
 std::string item_name(rl_list item_list, int number);
 
-// The same look-up for a whole conversion: the list is read once, then every name is found
-// in constant time. The list must not change while the index is used.
+// The same look-up for a whole call: the first name is found by a scan that stops at the
+// entry, as one look-up needs; from the second on the list has been read once into a hash
+// index, so every further name is found in constant time. The list must not change while the
+// index is used.
 class item_name_index {
 public:
-    explicit item_name_index(rl_list item_list);
+    explicit item_name_index(rl_list item_list) : list_(item_list) {}
+    // Valid until the next call of name().
     std::string_view name(int number) const;
 
 private:
-    std::unordered_map<uint64_t, std::string> names_;
+    void build() const;
+
+    rl_list list_;
+    mutable bool built_ = false;
+    mutable bool scanned_once_ = false;
+    mutable std::string scanned_name_;
+    mutable std::unordered_map<uint64_t, std::string> names_;
 };
 
 }  // namespace rptlink

@@ -199,6 +199,9 @@ bool sheet_scanner::collect_sheet()
         }
         figures_.examine(line);
     }
+    // The report has ended. Its last line, when it lacks its line end, is in this sheet: the
+    // next call starts at the end, not again at that line (it would find the same sheet).
+    scan_.position = static_cast<int>(report_.tell());
     return true;
 }
 

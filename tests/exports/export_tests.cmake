@@ -12,11 +12,16 @@ if(WIN32)
   add_test(NAME exports.table
     COMMAND ${CMAKE_COMMAND} -DFORMAT=pe -DTOOL=${CMAKE_OBJDUMP} -DLIBRARY=$<TARGET_FILE:rptlink>
             "-DBUILT=${built_subsystems}" -P ${CMAKE_CURRENT_LIST_DIR}/check_exports.cmake)
-  # rptlink.dll first: it must take its siblings by the names of the host's libraries.
+  # rptlink.dll first: it must take its siblings by the names of the host's libraries. The
+  # object database is called from the item report document's links table alone.
+  set(required_siblings "Vrlista.dll|Vrutil.dll")
+  if(built_subsystems MATCHES "item_document")
+    string(APPEND required_siblings "|vrbsob.dll")
+  endif()
   add_test(NAME exports.windows_imports
     COMMAND ${CMAKE_COMMAND} -DTOOL=${CMAKE_OBJDUMP}
             "-DBINARIES=$<TARGET_FILE:rptlink>|$<TARGET_FILE:Vrlista>|$<TARGET_FILE:Vrutil>|$<TARGET_FILE:vrbsob>|$<TARGET_FILE:rptlink_cli>"
-            "-DSIBLINGS=Vrlista.dll|Vrutil.dll|vrbsob.dll|rptlink.dll" "-DREQUIRED=Vrlista.dll|Vrutil.dll"
+            "-DSIBLINGS=Vrlista.dll|Vrutil.dll|vrbsob.dll|rptlink.dll" "-DREQUIRED=${required_siblings}"
             -P ${CMAKE_CURRENT_LIST_DIR}/check_imports.cmake)
 else()
   add_test(NAME exports.table

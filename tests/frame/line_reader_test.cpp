@@ -37,7 +37,7 @@ TEST_P(LineReaderPieces, ReadsAsFgetsWithTheBufferCapacity)
     const piece_case &c = GetParam();
     scratch_directory dir;
     const std::string path = dir.file("report.txt");
-    write_file(path, c.bytes);
+    write_file(path, c.bytes, line_ends::lf);  // the bytes as they are
 
     line_reader reader = line_reader::open(path);
     ASSERT_TRUE(reader);
@@ -179,7 +179,7 @@ TEST(LineReader, BorrowedStreamStaysOpenForItsOwner)
 {
     scratch_directory dir;
     const std::string path = dir.file("template.txt");
-    write_file(path, "first\nsecond\n");
+    write_file(path, "first\nsecond\n", line_ends::lf);
     std::FILE *stream = std::fopen(path.c_str(), "rb");
     ASSERT_NE(stream, nullptr);
     {

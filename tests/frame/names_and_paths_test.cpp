@@ -83,8 +83,9 @@ TEST(Paths, FileNameIsWhatFollowsTheLastSeparator)
 TEST(PageNumbering, SkipsPagesThatExist)
 {
     scratch_directory dir;
-    write_file(dir.file("IT000001.htm"), "earlier run\n");
-    write_file(dir.file("IT000003.htm"), "earlier run\n");
+    const auto as_is = rptlink::testing::line_ends::lf;  // read back byte for byte below
+    write_file(dir.file("IT000001.htm"), "earlier run\n", as_is);
+    write_file(dir.file("IT000003.htm"), "earlier run\n", as_is);
     write_file(dir.file("CP000002.htm"), "other prefix\n");
 
     rptlink::page_numbering numbering(dir.with_separator(), "IT");

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "frame/platform.h"
+#include "rptlink/rptlink.h"
 #include "vrutil.h"
 
 namespace rptlink::testing {
@@ -155,6 +156,42 @@ std::vector<std::string> host_list::texts() const
     for (const auto &entry : entries())
         result.push_back(entry.first);
     return result;
+}
+
+void page_text_release::operator()(char *text) const { ruxext_free_item_page(text); }
+
+long line_offset(std::string_view text, std::size_t index, line_ends ends)
+{
+    long offset = 0;
+    for (std::size_t line = 0; line < index; ++line) {
+        std::size_t end = text.find('\n');
+        if (end == std::string_view::npos)
+            return offset + static_cast<long>(text.size());
+        offset += static_cast<long>(end + 1) + (ends == line_ends::crlf ? 1 : 0);
+        text.remove_prefix(end + 1);
+    }
+    return offset;
+}
+
+std::string with_line_ends(std::string_view text, line_ends ends)
+{
+    std::string written;
+    for (char c : text) {
+        if (c == '\n' && ends == line_ends::crlf)
+            written += '\r';
+        written += c;
+    }
+    return written;
+}
+
+std::string bulk_listing_title_line()
+{
+    return at_column(41, "DETAILED BULK MATERIAL AND FIELD MANPOWER LISTING", "  QOR");
+}
+
+std::string bulk_listing_line(std::string_view code, std::string_view text)
+{
+    return " :  11:01:  " + std::string(code) + ": " + std::string(text);
 }
 
 }  // namespace rptlink::testing

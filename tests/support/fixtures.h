@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,6 +18,15 @@
 namespace rptlink::testing {
 
 enum class line_ends { lf, crlf };
+
+// The line ends of the reports and templates that a host writes on this platform: a Windows
+// host writes text files in text mode, so CRLF. Fixtures are written with them unless a test
+// names others, so that positions and line tests are checked as the platform's hosts use them.
+#if defined(_WIN32)
+inline constexpr line_ends host_line_ends = line_ends::crlf;
+#else
+inline constexpr line_ends host_line_ends = line_ends::lf;
+#endif
 
 // A fresh directory for one test, removed when the test ends.
 class scratch_directory {
@@ -37,7 +47,8 @@ private:
 };
 
 // Writes text to path byte for byte; with crlf every "\n" is written as "\r\n".
-void write_file(const std::string &path, std::string_view text, line_ends ends = line_ends::lf);
+void write_file(const std::string &path, std::string_view text, line_ends ends = host_line_ends);
+// The bytes of a file. Pages that the library writes in text mode hold "\r\n" on Windows.
 std::string read_file(const std::string &path);
 bool file_exists(const std::string &path);
 std::vector<std::string> directory_entries(const std::filesystem::path &directory);
@@ -76,6 +87,41 @@ public:
 private:
     rl_list handle_;
 };
+
+// Item reports.
+// A text handed out by the page scanner or the bulk reader, released the way the host
+// releases it (ruxext_free_item_page).
+struct page_text_release {
+    void operator()(char *text) const;
+};
+using page_text = std::unique_ptr<char, page_text_release>;
+
+// The byte offset at which line index (from 0) of text starts once it is written with ends.
+long line_offset(std::string_view text, std::size_t index, line_ends ends);
+// The text as written with ends: "\n" becomes "\r\n" for crlf.
+std::string with_line_ends(std::string_view text, line_ends ends);
+
+// The summary block heading line of an item sheet (20 blanks, then the MATERIAL heading).
+inline constexpr std::string_view summary_heading_line =
+    "                    :---MATERIAL--:*** M A N P O W E R ***: RATIO  :";
+// The heading put in front of every area bulk item: five lines of 132 characters.
+inline constexpr std::string_view area_bulk_heading =
+    " ================================================================================================================================== \n"
+    " :       :   BULK   :                          :       :                              :          :  M A N P O W E R :     TOTAL   : \n"
+    " : BULK  :   ITEM   :  D E S C R I P T I O N   : MAT'L :     D E S I G N   D A T A    : MATERIAL :------------------:    DIRECT   : \n"
+    " :ORIGIN :  SYMBOL  :                          : SYMBOL:                              : COST-USD : MANHOURS:COST-USD:    COST-USD : \n"
+    " ================================================================================================================================== \n";
+// The column header of the detailed bulk listing: five lines of 128 characters.
+inline constexpr std::string_view bulk_column_header =
+    " ===============================================================================================================================\n"
+    " :     :  :        :       :                        :     :                           :             :  MAT'L  :     MANPOWER   :\n"
+    " : CODE:CT: ORIGIN :  I D  :        I T E M         :MAT'L:   D E S C R I P T I O N   :QUANT.  UNITS:   COST  :   MH      COST :\n"
+    " :     :NO:        :       :                        :     :                           :             :   USD   :           USD  :\n"
+    " ===============================================================================================================================\n";
+// The title line of the detailed bulk listing (the title at column 41).
+std::string bulk_listing_title_line();
+// A line of the detailed bulk listing: its 7-character bulk code at columns 12 to 18, then text.
+std::string bulk_listing_line(std::string_view code, std::string_view text);
 
 }  // namespace rptlink::testing
 

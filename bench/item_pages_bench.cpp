@@ -1,0 +1,190 @@
+// Splits item reports into pages with RUX_Create_indiv_files, as a host calls it, and prints
+// items per second for each report and how the time per item changes with the report's size.
+//
+//   rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]
+//                            REPORT ITEMS.csv [REPORT ITEMS.csv]...
+//
+// Each report is split R times (default 3) into a fresh, empty directory under DIR (default:
+// a directory beside the first report), from the given template or a small one with every
+// token (written into DIR); the best and the median wall-clock time are shown.
+// The reports are given smallest first; the last line compares the time per item of the
+// largest with that of the smallest, which stays near 1 when the work is linear.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "item_list_csv.h"
+#include "rptlink/rptlink.h"
+#include "vrlista.h"
+#include "vrutil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Time per item of the largest report over that of the smallest above which the bench says
+// the work is not linear. Measurements on one machine vary by some tens of percent.
+constexpr double linearity_limit = 1.5;
+
+struct run_input {
+    std::string report;
+    std::string item_list;
+};
+
+struct measurement {
+    std::string report;
+    int items = 0;
+    double best = 0;    // seconds
+    double median = 0;  // seconds
+};
+
+class host_list {
+public:
+    host_list() : handle_(list2_create()) {}
+    ~host_list() { list2_delete(handle_); }
+    host_list(const host_list &) = delete;
+    host_list &operator=(const host_list &) = delete;
+    rl_list get() const { return handle_; }
+
+private:
+    rl_list handle_;
+};
+
+void show_message(const char *message) { std::fprintf(stderr, "rptlink: %s\n", message); }
+
+// One split into an empty directory; returns its wall-clock time and the number of items.
+double split_once(const std::string &report, const std::string &page_template, const fs::path &directory,
+                  rl_list item_list, int &items)
+{
+    std::error_code error;
+    fs::remove_all(directory, error);
+    fs::create_directories(directory);
+    host_list item_numbers, page_names, direct_texts;
+    const std::string out_dir = directory.string();
+    const auto start = std::chrono::steady_clock::now();
+    const int result = RUX_Create_indiv_files(report.c_str(), page_template.c_str(), out_dir.c_str(),
+                                              item_numbers.get(), page_names.get(), direct_texts.get(), item_list);
+    const auto end = std::chrono::steady_clock::now();
+    if (result != 1)
+        throw std::runtime_error("the split of '" + report + "' failed");
+    items = list2_length(item_numbers.get());
+    if (list2_length(page_names.get()) != items)
+        throw std::runtime_error("the split of '" + report + "' named fewer pages than items");
+    fs::remove_all(directory, error);
+    return std::chrono::duration<double>(end - start).count();
+}
+
+measurement measure(const run_input &input, const std::string &page_template, const fs::path &scratch, int repeat)
+{
+    host_list item_list;
+    for (const auto &[number, name] : rptlink::cli::read_item_list_csv(input.item_list))
+        list2_append(item_list.get(), name.c_str(), number);
+    measurement m;
+    m.report = fs::path(input.report).filename().string();
+    std::vector<double> times;
+    for (int i = 0; i < repeat; ++i)
+        times.push_back(split_once(input.report, page_template, scratch / "pages", item_list.get(), m.items));
+    std::sort(times.begin(), times.end());
+    m.best = times.front();
+    m.median = times[times.size() / 2];
+    return m;
+}
+
+// A page template with every token, for runs without --template.
+constexpr std::string_view page_template_text =
+    "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+    "<title>_ITEM_NAME_ (item _ITEM_NUM_)</title>\n</head>\n<body>\n"
+    "<h1>_ITEM_NAME_</h1>\n<p>Item _ITEM_NUM_, page written _TIME_</p>\n<ul>\n"
+    "<li><a href=\"#_TARGET_PAGE_\">_ITEM_PAGE_LINK_</a></li>\n"
+    "<li><a href=\"#_TARGET_MAXI_\">_MAXI_BLOCK_LINK_</a></li>\n"
+    "<li><a href=\"#_TARGET_BULK_\">_BULK_LINK_</a></li>\n</ul>\n"
+    "<section id=\"_DEST_PAGE_\">\n<!-- _ITEM_PAGE_ --><pre>\n</pre>\n</section>\n"
+    "<section id=\"_DEST_MAXI_\">\n<!-- _ITEM_MAXI_ --><pre>\n</pre>\n</section>\n"
+    "<section id=\"_DEST_BULK_\">\n<!-- _ITEM_BULK_ --><pre>\n</pre>\n</section>\n"
+    "</body>\n</html>\n";
+
+std::string write_template(const fs::path &scratch)
+{
+    const std::string path = (scratch / "item-page-template.htm").string();
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file || std::fwrite(page_template_text.data(), 1, page_template_text.size(), file) != page_template_text.size() ||
+        std::fclose(file) != 0)
+        throw std::runtime_error("cannot write the template '" + path + "'");
+    return path;
+}
+
+[[noreturn]] void usage()
+{
+    std::fputs("usage: rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]\n"
+               "                                REPORT ITEMS.csv [REPORT ITEMS.csv]...\n",
+               stderr);
+    std::exit(2);
+}
+
+}  // namespace
+
+int main(int argc, char **argv)
+{
+    int repeat = 3;
+    fs::path scratch;
+    std::string page_template;
+    std::vector<run_input> inputs;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--repeat" && i + 1 < argc) {
+            repeat = std::atoi(argv[++i]);
+            if (repeat < 1)
+                usage();
+        } else if (argument == "--scratch" && i + 1 < argc) {
+            scratch = argv[++i];
+        } else if (argument == "--template" && i + 1 < argc) {
+            page_template = argv[++i];
+        } else if (!argument.starts_with("-") && i + 1 < argc) {
+            inputs.push_back({argv[i], argv[i + 1]});
+            ++i;
+        } else {
+            usage();
+        }
+    }
+    if (inputs.empty())
+        usage();
+    if (scratch.empty())
+        scratch = fs::path(inputs.front().report).parent_path() / "bench-scratch";
+
+    vrutil_set_message_handler(show_message);
+    try {
+        fs::create_directories(scratch);
+        if (page_template.empty())
+            page_template = write_template(scratch);
+        std::printf("%-28s %8s %10s %10s %12s %9s\n", "report", "items", "best s", "median s", "items/s", "us/item");
+        std::vector<measurement> results;
+        for (const run_input &input : inputs) {
+            const measurement m = measure(input, page_template, scratch, repeat);
+            std::printf("%-28s %8d %10.3f %10.3f %12.0f %9.2f\n", m.report.c_str(), m.items, m.best, m.median,
+                        m.items / m.best, 1e6 * m.best / m.items);
+            std::fflush(stdout);
+            results.push_back(m);
+        }
+        if (results.size() >= 2) {
+            const measurement &small = results.front();
+            const measurement &large = results.back();
+            const double ratio = (large.best / large.items) / (small.best / small.items);
+            const bool linear = ratio <= linearity_limit;
+            std::printf("time per item at %d items is %.2f times that at %d items: %s\n", large.items, ratio,
+                        small.items, linear ? "linear" : "NOT linear");
+            if (!linear)
+                return 1;
+        }
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "rptlink-bench-item-pages: %s\n", error.what());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,113 @@
+#include "fuzz_support.h"
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <system_error>
+
+#include "frame/process_state.h"
+#include "vrutil.h"
+
+namespace rptlink::fuzz {
+
+namespace {
+
+std::filesystem::path make_scratch_directory()
+{
+    std::error_code error;
+    std::filesystem::path base;
+    if (const char *configured = std::getenv("RPTLINK_FUZZ_TMP"); configured && *configured) {
+        base = configured;
+        std::filesystem::create_directories(base, error);
+    } else {
+        base = std::filesystem::temp_directory_path(error);
+    }
+    check(!error, "no directory for scratch files");
+    std::random_device seed;
+    std::mt19937_64 random(seed());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char name[64];
+        std::snprintf(name, sizeof name, "rptlink-fuzz-%016llx", static_cast<unsigned long long>(random()));
+        std::filesystem::path candidate = base / name;
+        if (std::filesystem::create_directory(candidate, error))
+            return candidate;
+    }
+    fail("cannot make a scratch directory");
+}
+
+struct scratch_owner {
+    std::filesystem::path path = make_scratch_directory();
+    ~scratch_owner()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
+
+void drop_message(const char *message)
+{
+    // The text is looked at once, so that a message formatted from bad memory shows.
+    volatile std::size_t length = std::strlen(message);
+    (void)length;
+}
+
+}  // namespace
+
+const std::filesystem::path &scratch_directory()
+{
+    static scratch_owner owner;
+    return owner.path;
+}
+
+std::string scratch_file(std::string_view name) { return (scratch_directory() / name).string(); }
+
+void write_bytes(const std::string &path, std::string_view bytes)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    check(file != nullptr, "cannot write a scratch file");
+    const bool written = bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    check(std::fclose(file) == 0 && written, "cannot write a scratch file");
+}
+
+std::string read_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void silence_messages()
+{
+    static const bool done = (vrutil_set_message_handler(drop_message), true);
+    (void)done;
+}
+
+void fail(const char *what)
+{
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::fflush(stderr);
+    std::abort();
+}
+
+void fill_item_list(rl_list list)
+{
+    // One name of each kind of item code, in turn, followed by the number.
+    static constexpr std::array<const char *, 15> name_starts{
+        "EPMP PUMP #",  "DHTX DEMOLITION ", "C-COMPONENT ", "SD AREA ",     "BLDG ",
+        "BPT PAINT ",   "BP PIPING ",       "BC CIVIL ",    "BST STEEL ",   "BIN INSTRUMENTS ",
+        "BI INSULATION ", "BE ELECTRICAL ", "LIB ",         "PRUV ",        "ITEM ",
+    };
+    for (int number = 1; number <= 40; ++number) {
+        const std::string name =
+            name_starts[static_cast<std::size_t>(number - 1) % name_starts.size()] + std::to_string(number);
+        list2_append(list, name.c_str(), number);
+    }
+    list2_append(list, "EXXX SECOND NAME OF ITEM 1", 1);  // the first entry of a number wins
+}
+
+void reset_library_state(bool area_bulk_flag) { process_state.area_bulk_flag = area_bulk_flag; }
+
+}  // namespace rptlink::fuzz
