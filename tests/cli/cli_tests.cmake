@@ -47,3 +47,26 @@ rptlink_cli_case(wrap_missing_text EXIT nonzero ARGS wrap|no-such-file|-o|page.h
 rptlink_cli_case(wrap_unwritable_page EXIT nonzero ARGS wrap|${cli_examples}/plain.txt|-o|no-dir/page.htm
   STDERR "^rptlink: cannot write the page 'no-dir/page.htm'@NL@$")
 rptlink_cli_case(wrap_without_output EXIT nonzero ARGS wrap|${cli_examples}/plain.txt STDERR "output")
+
+# Item pages and scans over the shipped example report.
+set(example_report ${PROJECT_SOURCE_DIR}/examples/item-report.txt)
+set(example_items ${PROJECT_SOURCE_DIR}/examples/items.csv)
+rptlink_cli_case(item_pages_example EXIT 0 ARGS item-pages|${example_report}|-o|.|--items|${example_items}
+  STDOUT "^1\t1\tIT000001.htm\t119,227@NL@.*@NL@21 items, 21 pages written in .@NL@$"
+  FILE IT000001.htm REGEX "<title>Item 1 E001 REFLUX PUMP #1 A</title>")
+rptlink_cli_case(item_pages_own_template EXIT 0
+  ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/template.htm
+  STDOUT "21 items, 21 pages written" FILE IT000001.htm REGEX "^page of 1 \\(\\) caption Equipment Design Data@NL@")
+rptlink_cli_case(item_pages_missing_report EXIT nonzero ARGS item-pages|no-such-report|-o|.
+  STDERR "^rptlink: cannot open the report 'no-such-report'@NL@$")
+rptlink_cli_case(item_pages_missing_template EXIT nonzero ARGS item-pages|${example_report}|-o|.|-t|no-such-template
+  STDERR "^rptlink: cannot open the template 'no-such-template'@NL@$")
+rptlink_cli_case(item_pages_missing_directory EXIT nonzero ARGS item-pages|${example_report}|-o|no-such-dir
+  STDERR "^rptlink: the output directory 'no-such-dir' does not exist@NL@$")
+rptlink_cli_case(item_pages_bad_item_list EXIT nonzero ARGS item-pages|${example_report}|-o|.|--items|${cli_examples}/bad-items.csv
+  STDERR "^rptlink: item list '.*bad-items.csv' row 3: expected number,name@NL@$")
+rptlink_cli_case(scan_sheets_example EXIT 0 ARGS scan|sheets|${example_report}
+  STDOUT "^item 1\tkind 1\tat 0\tlength [0-9]+\tdirect 119,227@NL@.*@NL@20 sheets@NL@$")
+rptlink_cli_case(scan_bulks_example EXIT 0 ARGS scan|bulks|${example_report}|--items|${example_items}
+  STDOUT "^item 1\tat 0\tlength [0-9]+@NL@.*@NL@16 bulk runs@NL@$")
+rptlink_cli_case(scan_unknown_target EXIT nonzero ARGS scan|pages|${example_report} STDERR ".")
