@@ -110,30 +110,16 @@ const std::string full_template = lines({
     "</pre></html>",
 });
 
-void set_environment(const char *name, const char *value)
-{
-#if defined(_WIN32)
-    _putenv_s(name, value ? value : "");
-#else
-    if (value)
-        setenv(name, value, 1);
-    else
-        unsetenv(name);
-#endif
-}
-
 class ItemPages : public ::testing::Test {
 protected:
     void SetUp() override
     {
         rptlink::process_state.area_bulk_flag = false;
-        if (const char *epoch = std::getenv("SOURCE_DATE_EPOCH"))
-            saved_epoch = epoch;
-        set_environment("SOURCE_DATE_EPOCH", "0");
+        epoch.emplace("SOURCE_DATE_EPOCH", "0");
     }
     void TearDown() override
     {
-        set_environment("SOURCE_DATE_EPOCH", saved_epoch ? saved_epoch->c_str() : nullptr);
+        epoch.reset();
         rptlink::process_state.area_bulk_flag = false;
     }
 
@@ -159,7 +145,7 @@ protected:
     std::string page(const std::string &name) const { return read_file(out.file(name)); }
     static std::string as_written(const std::string &text) { return with_line_ends(text, host_line_ends); }
 
-    std::optional<std::string> saved_epoch;
+    std::optional<rptlink::testing::scoped_environment_variable> epoch;
     scratch_directory input;
     scratch_directory out;
     std::string report_path = input.file("items.rpt");

@@ -125,33 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Sources, Extract,
                                            extract_case{30, 24}, extract_case{7, 1}, extract_case{6, 0},
                                            extract_case{0, 0}));
 
-// Sets or clears SOURCE_DATE_EPOCH for one test and puts the old value back.
-class epoch_variable {
-public:
-    explicit epoch_variable(const char *value)
-    {
-        if (const char *old = std::getenv(name))
-            saved_ = old;
-        set(value);
-    }
-    ~epoch_variable() { set(saved_ ? saved_->c_str() : nullptr); }
-    epoch_variable(const epoch_variable &) = delete;
-    epoch_variable &operator=(const epoch_variable &) = delete;
-
-private:
-    static void set(const char *value)
-    {
-#if defined(_WIN32)
-        _putenv_s(name, value ? value : "");
-#else
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-#endif
-    }
-    static constexpr const char *name = "SOURCE_DATE_EPOCH";
-    std::optional<std::string> saved_;
+// SOURCE_DATE_EPOCH for one test.
+struct epoch_variable : rptlink::testing::scoped_environment_variable {
+    explicit epoch_variable(const char *value) : scoped_environment_variable("SOURCE_DATE_EPOCH", value) {}
 };
 
 std::string local_time()

@@ -119,6 +119,34 @@ std::string at_column(std::size_t column, std::string_view text, std::string lin
     return line;
 }
 
+namespace {
+
+void set_environment(const std::string &name, const char *value)
+{
+#if defined(_WIN32)
+    _putenv_s(name.c_str(), value ? value : "");
+#else
+    if (value)
+        setenv(name.c_str(), value, 1);
+    else
+        unsetenv(name.c_str());
+#endif
+}
+
+}  // namespace
+
+scoped_environment_variable::scoped_environment_variable(const char *name, const char *value) : name_(name)
+{
+    if (const char *old = std::getenv(name))
+        saved_ = old;
+    set_environment(name_, value);
+}
+
+scoped_environment_variable::~scoped_environment_variable()
+{
+    set_environment(name_, saved_ ? saved_->c_str() : nullptr);
+}
+
 message_capture::message_capture()
 {
     captured_messages().clear();

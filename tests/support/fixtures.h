@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -59,6 +60,19 @@ std::string lines(std::initializer_list<std::string_view> rows);
 std::string pad(std::string_view text, std::size_t width);
 // text placed at column in a line of blanks.
 std::string at_column(std::size_t column, std::string_view text, std::string line = {});
+
+// Sets an environment variable (null clears it) while it lives, then puts back the old value.
+class scoped_environment_variable {
+public:
+    scoped_environment_variable(const char *name, const char *value);
+    ~scoped_environment_variable();
+    scoped_environment_variable(const scoped_environment_variable &) = delete;
+    scoped_environment_variable &operator=(const scoped_environment_variable &) = delete;
+
+private:
+    std::string name_;
+    std::optional<std::string> saved_;
+};
 
 // Collects every message the library shows while it lives.
 class message_capture {
