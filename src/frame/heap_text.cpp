@@ -1,5 +1,6 @@
 #include "heap_text.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -11,9 +12,9 @@ char status_character(std::size_t length)
     if (length <= part)
         return '1';
     std::size_t count = (length + 4000 + part - 1) / part;
-    if (count < 2)
-        count = 2;
-    return static_cast<char>('0' + count);
+    constexpr std::size_t largest_count = 255 - '0';
+    count = std::clamp<std::size_t>(count, 2, largest_count);
+    return static_cast<char>(static_cast<unsigned char>('0' + count));
 }
 
 char *to_heap_text(std::string_view text)

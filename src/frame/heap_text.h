@@ -9,7 +9,9 @@
 namespace rptlink {
 
 // The status character of a page text of this length (status character included): "1" up to
-// 6100 characters, else "0" plus the smallest count n >= 2 with n * 6100 >= length + 4000.
+// 6100 characters, else "0" plus the smallest count n >= 2 with n * 6100 >= length + 4000. The
+// count is held at 207, the largest whose character still fits a byte, so that a text of over
+// 1.2 MB never starts with a wrapped-around character (a NUL would make it read as empty).
 char status_character(std::size_t length);
 
 // A malloc'd copy of text, or null when memory is short.

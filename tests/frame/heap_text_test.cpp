@@ -30,7 +30,12 @@ INSTANTIATE_TEST_SUITE_P(Lengths, StatusCharacter,
                                            status_case{8201, '3'}, status_case{14300, '3'},
                                            status_case{14301, '4'}, status_case{50900, '9'},
                                            status_case{50901, '0' + 10},
-                                           status_case{100000, '0' + 18}));
+                                           status_case{100000, '0' + 18},
+                                           // the count stops at the last byte value instead of
+                                           // wrapping round to NUL and beyond
+                                           status_case{207 * 6100 - 4000, static_cast<char>(255)},
+                                           status_case{207 * 6100 - 3999, static_cast<char>(255)},
+                                           status_case{10'000'000, static_cast<char>(255)}));
 
 TEST(HeapText, CopiesAreReleasedWithFree)
 {
