@@ -81,9 +81,9 @@ private:
     bool look_for_title();
     void locate_first_sheet();
     void begin_sheet_text();
-    // Collects lines into the sheet; false when the area bulk page ended without an item and
-    // the search for a title resumes.
-    bool collect_sheet();
+    // Collects lines into the sheet until the next page or the next area bulk item; an area
+    // bulk page that ends without an item clears the flag, and the search for a title resumes.
+    void collect_sheet();
 
     line_reader &report_;
     sheet_scan &scan_;
@@ -95,7 +95,6 @@ private:
     int kind_ = no_sheet;
     cost_figures figures_;
     bool scan_done_ = false;
-    bool located_ = false;
     std::string page_ = "1";
 };
 
@@ -129,7 +128,6 @@ void sheet_scanner::locate_first_sheet()
     } else if (kind_ == no_sheet) {
         scan_.position = static_cast<int>(ring_offsets_[counter_ % ring_size]);
     }
-    located_ = true;
 }
 
 void sheet_scanner::begin_sheet_text()
@@ -159,7 +157,7 @@ void sheet_scanner::begin_sheet_text()
     }
 }
 
-bool sheet_scanner::collect_sheet()
+void sheet_scanner::collect_sheet()
 {
     figures_.clear();
     std::string &line = ring_[0];
@@ -169,12 +167,11 @@ bool sheet_scanner::collect_sheet()
         if (!report_.read_line(line, scanner_line_capacity))
             continue;
         if (starts_with_form_feed(line)) {
-            if (area_bulk_flag_ && scan_.item_number == 0) {
+            if (area_bulk_flag_ && scan_.item_number == 0)
                 area_bulk_flag_ = false;
-                return false;
-            }
-            scan_done_ = true;  // the next call starts at this page's form-feed line
-            return true;
+            else
+                scan_done_ = true;  // the next call starts at this page's form-feed line
+            return;
         }
         trim_trailing_blanks(line);
         if (line.empty())
@@ -184,7 +181,7 @@ bool sheet_scanner::collect_sheet()
                 // The next area bulk item: the next call starts with it.
                 scan_done_ = true;
                 report_.seek(line_start);
-                return true;
+                return;
             }
             if (figures_.direct_cost.empty() && is_area_bulk_item_line(line)) {
                 figures_.direct_cost = trimmed_blanks(std::string_view(line).substr(117));
@@ -202,12 +199,10 @@ bool sheet_scanner::collect_sheet()
     // The report has ended. Its last line, when it lacks its line end, is in this sheet: the
     // next call starts at the end, not again at that line (it would find the same sheet).
     scan_.position = static_cast<int>(report_.tell());
-    return true;
 }
 
 std::string sheet_scanner::run()
 {
-    scan_.item_number = 0;
     for (; !scan_done_ && !report_.at_end(); ++counter_) {
         if (scan_.locate) {
             area_bulk_flag_ = false;
