@@ -30,4 +30,14 @@ char *to_heap_text(std::string_view text)
 
 char *end_mark() { return to_heap_text("1"); }
 
+void copy_to_caller_buffer(char *buffer, std::size_t capacity, std::string_view text)
+{
+    if (!buffer || capacity == 0)
+        return;
+    const std::size_t length = std::min(text.size(), capacity - 1);
+    if (length)
+        std::memcpy(buffer, text.data(), length);
+    buffer[length] = '\0';
+}
+
 }  // namespace rptlink

@@ -20,6 +20,9 @@ char *to_heap_text(std::string_view text);
 // The end mark "1": nothing more was found. Null when memory is short.
 char *end_mark();
 
+// Copies text into a caller's buffer of capacity bytes, cut so that it ends with its NUL there.
+void copy_to_caller_buffer(char *buffer, std::size_t capacity, std::string_view text);
+
 }  // namespace rptlink
 
 #endif

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "export_guard.h"
+#include "heap_text.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink {
@@ -61,9 +62,6 @@ extern "C" RPTLINK_API void get_item_name(rl_list list, int number, char *name)
     name[0] = '\0';
     rptlink::guarded_void([&] {
         // The caller's buffer holds 512 bytes; a longer name is cut there.
-        std::string found = rptlink::item_name(list, number);
-        std::size_t length = std::min<std::size_t>(found.size(), 511);
-        std::memcpy(name, found.data(), length);
-        name[length] = '\0';
+        rptlink::copy_to_caller_buffer(name, 512, rptlink::item_name(list, number));
     });
 }

@@ -32,6 +32,13 @@ std::string trimmed_blanks(std::string_view text)
     return copy;
 }
 
+void trim_collected_line(std::string &line)
+{
+    trim_trailing_blanks(line);
+    if (line.empty())
+        line.push_back(' ');
+}
+
 int read_number(std::string_view text)
 {
     std::size_t at = 0;

@@ -15,6 +15,8 @@ void trim_trailing_blanks(std::string &line);
 // Removes leading and trailing blanks and the line end (str_del_blanks).
 void trim_blanks(std::string &text);
 std::string trimmed_blanks(std::string_view text);
+// A report line as it is collected into a page text: trimmed, and one blank when nothing is left.
+void trim_collected_line(std::string &line);
 
 // True when the characters at column are text; a line that ends before gives false.
 inline bool text_at(std::string_view line, std::size_t column, std::string_view text)

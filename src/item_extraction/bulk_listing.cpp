@@ -40,14 +40,6 @@ int bulk_item_number(std::string_view line)
     return read_number(field.substr(first_digit));
 }
 
-// A line of the report as examined: trimmed, and one blank when nothing is left.
-void trim_for_listing(std::string &line)
-{
-    trim_trailing_blanks(line);
-    if (line.empty())
-        line.push_back(' ');  // an empty line is kept as one blank
-}
-
 class bulk_walker {
 public:
     bulk_walker(line_reader &report, bulk_walk &walk, const item_name_index &names, bulk_sink &sink)
@@ -118,7 +110,7 @@ bool bulk_walker::find_first_bulk_line()
         store_position();
         if (!read(line))
             return false;
-        trim_for_listing(line);
+        trim_collected_line(line);
         if (contains(line, listing_page_header_mark)) {
             if (page_header_ends_listing())
                 return false;
@@ -189,7 +181,7 @@ void bulk_walker::collect_item()
         store_position();
         if (!read(line))
             continue;
-        trim_for_listing(line);
+        trim_collected_line(line);
         if (line.size() <= 18 || bulk_code_of(line) == code_) {
             take_trimmed(line);
             continue;
@@ -225,14 +217,11 @@ public:
 
     bool begin_item(unsigned item_number) override
     {
-        const int number = static_cast<int>(item_number);
-        std::string path = part_file_path(files_.directory(), 'B', number);
-        const bool appending = files_.written(item_number);
-        file_ = output_file(appending ? open_for_appending(path) : create_for_writing(path));
+        bool first = false;
+        file_ = files_.open_next_piece(static_cast<int>(item_number), first);
         if (!file_)
             return false;
-        files_.mark_written(item_number);
-        if (!appending) {
+        if (first) {
             file_.write(bulk_column_header);
             file_.write("\n");
         }
@@ -278,7 +267,7 @@ int write_item_bulk_file(bulk_part_files &files, line_reader &report, const char
 {
     *item_number = 0;
     if (!report) {
-        m_printf("Cannot open file '%s'. RG-119", report_path);
+        show_cannot_open(report_path);
         return 0;
     }
     bulk_walk walk;
@@ -312,11 +301,9 @@ extern "C" RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *positi
     if (item_number)
         *item_number = 0;
     return rptlink::guarded(static_cast<char *>(nullptr), [&]() -> char * {
-        rptlink::line_reader report = rptlink::line_reader::open(report_path ? report_path : "");
-        if (!report) {
-            m_printf("Cannot open file '%s'. RG-119", report_path ? report_path : "");
+        rptlink::line_reader report = rptlink::open_report(report_path);
+        if (!report)
             return nullptr;
-        }
         std::string text;
         try {
             text.reserve(61440);

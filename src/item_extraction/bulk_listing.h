@@ -4,10 +4,10 @@
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
 #include "frame/item_names.h"
 #include "frame/line_reader.h"
+#include "part_files.h"
 
 namespace rptlink {
 
@@ -37,20 +37,10 @@ enum class bulk_outcome {
 bulk_outcome walk_next_item_bulks(line_reader &report, bulk_walk &walk, const item_name_index &names,
                                   bulk_sink &sink);
 
-// The bulk part files of one splitter call. The first run of an item's bulk lines creates (or
-// replaces) its part file, with the listing's column header; every later run of the same item
-// within the call is appended to it, so that none of its lines is lost.
-class bulk_part_files {
-public:
-    explicit bulk_part_files(std::string directory) : directory_(std::move(directory)) {}
-    const std::string &directory() const { return directory_; }
-    // True when this call already wrote the item's part file.
-    bool written(unsigned item_number) const { return written_.count(item_number) != 0; }
-    void mark_written(unsigned item_number) { written_.insert(item_number); }
-
-private:
-    std::string directory_;
-    std::unordered_set<unsigned> written_;
+// The bulk part files of one splitter call; the first run of an item's bulk lines starts its
+// file with the listing's column header.
+struct bulk_part_files : part_files {
+    explicit bulk_part_files(std::string directory) : part_files(std::move(directory), 'B') {}
 };
 
 // Writes the next item's bulk lines into its part file "<dir>B%06d.tmp". Returns 0 on

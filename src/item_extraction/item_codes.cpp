@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/export_guard.h"
+#include "frame/heap_text.h"
 #include "frame/report_lines.h"
 #include "rptlink/rptlink.h"
 
@@ -72,8 +73,6 @@ extern "C" RPTLINK_API void get_ruv_code(const char *item_name, char *code)
     code[0] = '\0';
     rptlink::guarded_void([&] {
         // At most three characters: the caller's buffer holds four bytes.
-        std::string found = rptlink::item_code(item_name ? item_name : "");
-        std::memcpy(code, found.data(), found.size());
-        code[found.size()] = '\0';
+        rptlink::copy_to_caller_buffer(code, 4, rptlink::item_code(item_name ? item_name : ""));
     });
 }

@@ -3,7 +3,6 @@
 // page is written from the template with its pieces inserted.
 #include <array>
 #include <string>
-#include <unordered_set>
 
 #include "bulk_listing.h"
 #include "frame/anchor_names.h"
@@ -15,6 +14,7 @@
 #include "frame/siblings.h"
 #include "item_page_template.h"
 #include "page_scanner.h"
+#include "part_files.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink {
@@ -23,29 +23,17 @@ namespace {
 
 constexpr item_page_anchors item_report_anchors{"RUXIT_", "RUXMX_", "RUXBK_"};
 
-// The first piece of a kind for an item creates (or replaces) its part file; every later piece
-// of that kind for the same item in this call is appended to it.
-class part_file_writer {
-public:
-    part_file_writer(const std::string &directory, char kind) : directory_(directory), kind_(kind) {}
-
-    bool write(int number, std::string_view text)
-    {
-        const std::string path = part_file_path(directory_, kind_, number);
-        const bool appending = !written_.insert(number).second;
-        output_file file(appending ? open_for_appending(path) : create_for_writing(path));
-        if (!file)
-            return false;
-        file.write(text);
-        file.write("\n");
-        return file.close();
-    }
-
-private:
-    const std::string &directory_;
-    char kind_;
-    std::unordered_set<int> written_;
-};
+// Writes one piece of an item, followed by a line end, into its part file.
+bool write_piece(part_files &files, int number, std::string_view text)
+{
+    bool first = false;
+    output_file file = files.open_next_piece(number, first);
+    if (!file)
+        return false;
+    file.write(text);
+    file.write("\n");
+    return file.close();
+}
 
 class item_report_splitter {
 public:
@@ -83,13 +71,11 @@ void item_report_splitter::record_item(unsigned number, int kind, const std::str
 
 bool item_report_splitter::split_sheets()
 {
-    line_reader report = line_reader::open(report_path_);
-    if (!report) {
-        m_printf("Cannot open file '%s'. RG-119", report_path_);
+    line_reader report = open_report(report_path_);
+    if (!report)
         return false;
-    }
-    part_file_writer pages(directory_, 'P');
-    part_file_writer summaries(directory_, 'M');
+    part_files pages(directory_, 'P');
+    part_files summaries(directory_, 'M');
     sheet_scan scan;
     for (;;) {
         std::optional<std::string> sheet = scan_next_sheet(report, scan);
@@ -101,17 +87,17 @@ bool item_report_splitter::split_sheets()
         // The sheet text without its status character, cut before its summary block.
         std::string_view text = std::string_view(*sheet).substr(1);
         std::size_t summary_at = find_summary_block(text);
-        if (!pages.write(number, text.substr(0, summary_at)))
+        if (!write_piece(pages, number, text.substr(0, summary_at)))
             return false;
         record_item(scan.item_number, scan.sheet_kind, scan.direct_text);
-        if (summary_at != std::string_view::npos && !summaries.write(number, text.substr(summary_at + 1)))
+        if (summary_at != std::string_view::npos && !write_piece(summaries, number, text.substr(summary_at + 1)))
             return false;
     }
 }
 
 bool item_report_splitter::split_bulks()
 {
-    line_reader report = line_reader::open(report_path_);
+    line_reader report = line_reader::open(report_path_);  // the bulk walk tells when it did not open
     bulk_part_files files(directory_);
     int position = 0;
     for (;;) {

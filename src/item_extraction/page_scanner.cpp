@@ -173,9 +173,7 @@ void sheet_scanner::collect_sheet()
                 scan_done_ = true;  // the next call starts at this page's form-feed line
             return;
         }
-        trim_trailing_blanks(line);
-        if (line.empty())
-            line.push_back(' ');  // an empty line is kept as one blank
+        trim_collected_line(line);
         if (area_bulk_flag_) {
             if (!figures_.direct_cost.empty() && line.compare(0, nine_blanks.size(), nine_blanks) != 0) {
                 // The next area bulk item: the next call starts with it.
@@ -256,11 +254,9 @@ std::optional<std::string> scan_next_sheet(line_reader &report, sheet_scan &scan
 std::optional<std::string> scan_next_sheet(const char *report_path, sheet_scan &scan)
 {
     scan.item_number = 0;
-    line_reader report = line_reader::open(report_path ? report_path : "");
-    if (!report) {
-        m_printf("Cannot open file '%s'. RG-119", report_path ? report_path : "");
+    line_reader report = open_report(report_path);
+    if (!report)
         return std::nullopt;
-    }
     return scan_next_sheet(report, scan);
 }
 
@@ -297,9 +293,7 @@ extern "C" RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_pat
             *sheet_kind = scan.sheet_kind;
         if (direct_text && scan.direct_text_set) {
             // The caller's buffer holds 512 bytes; figures from 255-character lines fit.
-            std::size_t length = std::min<std::size_t>(scan.direct_text.size(), 511);
-            std::memcpy(direct_text, scan.direct_text.data(), length);
-            direct_text[length] = '\0';
+            rptlink::copy_to_caller_buffer(direct_text, 512, scan.direct_text);
         }
         return text;
     });
