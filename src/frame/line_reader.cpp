@@ -2,6 +2,7 @@
 
 #include "platform.h"
 #include "siblings.h"
+#include "messages.h"
 
 namespace rptlink {
 
@@ -43,7 +44,7 @@ line_reader open_report(const char *report_path)
 
 void show_cannot_open(const char *report_path)
 {
-    m_printf("Cannot open file '%s'. RG-119", report_path ? report_path : "");
+    m_printf(rptlink::messages::cannot_open_file, report_path ? report_path : "");
 }
 
 }  // namespace rptlink

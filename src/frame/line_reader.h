@@ -9,6 +9,7 @@
 #include <string>
 
 #include "files.h"
+#include "platform.h"
 
 namespace rptlink {
 
@@ -54,11 +55,11 @@ public:
     // scan loop that runs until the end stops on a broken file too.
     bool at_end() const { return file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0; }
 
-    // Byte offset of the next character to be read.
-    long tell() const { return file_ ? std::ftell(file_) : -1L; }
+    // Byte offset of the next character to be read; -1 when the stream cannot tell.
+    file_offset tell() const { return file_ ? tell_offset(file_) : file_offset{-1}; }
 
     // Moves to a byte offset from the start; false when the stream refuses it.
-    bool seek(long offset) { return file_ && std::fseek(file_, offset, SEEK_SET) == 0; }
+    bool seek(file_offset offset) { return file_ && offset >= 0 && seek_offset(file_, offset); }
 
     void rewind() { seek(0); }
 

@@ -1,9 +1,12 @@
-// What differs between the POSIX and the Windows builds: the directory separator and the
-// unlocked character read. Nothing else in the library asks which platform it runs on.
+// What differs between the POSIX and the Windows builds: the directory separator, the
+// unlocked character read and the 64-bit stream positions. Nothing else in the library asks
+// which platform it runs on.
 #ifndef RPTLINK_FRAME_PLATFORM_H
 #define RPTLINK_FRAME_PLATFORM_H
 
+#include <cstdint>
 #include <cstdio>
+#include <sys/types.h>
 
 namespace rptlink {
 
@@ -22,6 +25,36 @@ inline int read_character(std::FILE *file)
     return _getc_nolock(file);
 #else
     return getc_unlocked(file);
+#endif
+}
+
+// A byte offset into a file. 64 bits on every platform, so reports of 2 GiB and more are read
+// whole even where `long` has 32 bits.
+using file_offset = std::int64_t;
+
+inline file_offset tell_offset(std::FILE *file)
+{
+#if defined(_WIN32)
+    return _ftelli64(file);
+#else
+    return static_cast<file_offset>(ftello(file));
+#endif
+}
+
+inline bool seek_offset(std::FILE *file, file_offset offset)
+{
+#if defined(_WIN32)
+    // A seek clears the end-of-file indicator; some run-times' fsetpos (which the 64-bit seek
+    // is made of) leave it set, and a scan that seeks back after reaching the end would stop at
+    // once. A read error stays recorded.
+    std::fpos_t position = offset;
+    if (std::fsetpos(file, &position) != 0)
+        return false;
+    if (!std::ferror(file))
+        std::clearerr(file);
+    return true;
+#else
+    return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 #endif
 }
 

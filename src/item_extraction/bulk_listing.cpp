@@ -14,6 +14,7 @@
 #include "item_codes.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
+#include "frame/messages.h"
 
 namespace rptlink {
 
@@ -89,7 +90,7 @@ bool bulk_walker::find_listing_title()
 // holds "JOB  DATA  SHEET" or the report ends. Otherwise the reader is back after the header.
 bool bulk_walker::page_header_ends_listing()
 {
-    const long after_header = report_.tell();
+    const file_offset after_header = report_.tell();
     std::string next;
     while (read(next)) {
         trim_trailing_blanks(next);
@@ -133,7 +134,7 @@ bool bulk_walker::find_first_bulk_line()
 // file continues the item with the header and the six lines after it, as they stand.
 bool bulk_walker::continue_after_page_break()
 {
-    const long after_form_feed = report_.tell();
+    const file_offset after_form_feed = report_.tell();
     walk_.position = static_cast<int>(after_form_feed);
     std::string line;
     if (!read(line))
@@ -256,7 +257,7 @@ bulk_outcome walk_next_item_bulks(line_reader &report, bulk_walk &walk, const it
     walk.item_number = 0;
     walk.locate = walk.locate && walk.position == 0;
     if (!report.seek(walk.position)) {
-        m_printf("Cannot seek to specified location in file");
+        m_printf(rptlink::messages::cannot_seek_location);
         return bulk_outcome::failed;
     }
     return bulk_walker(report, walk, names, sink).run();
@@ -309,7 +310,7 @@ extern "C" RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *positi
             text.reserve(61440);
             text = "1";
         } catch (const std::bad_alloc &) {
-            m_printf("Out of Memory. RG-115");
+            m_printf(rptlink::messages::out_of_memory_text);
             return nullptr;
         }
         rptlink::bulk_walk walk;
@@ -321,7 +322,7 @@ extern "C" RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *positi
             rptlink::text_sink sink(text);
             outcome = rptlink::walk_next_item_bulks(report, walk, names, sink);
         } catch (const std::bad_alloc &) {
-            m_printf("Out of Memory RG-111 ---");
+            m_printf(rptlink::messages::out_of_memory_bulk_growth);
             return nullptr;
         }
         if (outcome == rptlink::bulk_outcome::failed)
@@ -332,7 +333,7 @@ extern "C" RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *positi
             text[0] = rptlink::status_character(text.size());
         char *result = rptlink::to_heap_text(text);
         if (!result) {
-            m_printf("Out of Memory RG-111 ---");
+            m_printf(rptlink::messages::out_of_memory_bulk_growth);
             return nullptr;
         }
         if (position)

@@ -15,6 +15,7 @@
 #include "report_format.h"
 #include "rptlink/rptlink.h"
 #include "sheet_kind.h"
+#include "frame/messages.h"
 
 namespace rptlink {
 
@@ -90,7 +91,7 @@ private:
     bool &area_bulk_flag_ = process_state.area_bulk_flag;
 
     std::array<std::string, ring_size> ring_;
-    std::array<long, ring_size> ring_offsets_{};
+    std::array<file_offset, ring_size> ring_offsets_{};
     std::size_t counter_ = 0;
     int kind_ = no_sheet;
     cost_figures figures_;
@@ -162,7 +163,7 @@ void sheet_scanner::collect_sheet()
     figures_.clear();
     std::string &line = ring_[0];
     while (!report_.at_end()) {
-        long line_start = report_.tell();
+        file_offset line_start = report_.tell();
         scan_.position = static_cast<int>(line_start);
         if (!report_.read_line(line, scanner_line_capacity))
             continue;
@@ -238,7 +239,7 @@ std::optional<std::string> scan_next_sheet(line_reader &report, sheet_scan &scan
     scan.item_number = 0;
     scan.direct_text_set = false;
     if (!report.seek(scan.position)) {
-        m_printf("Cannot seek specified position in file");
+        m_printf(rptlink::messages::cannot_seek_position);
         return std::nullopt;
     }
     const int start = scan.position;
@@ -272,7 +273,7 @@ extern "C" RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_pat
 {
     if (item_number)
         *item_number = 0;
-    return rptlink::guarded(static_cast<char *>(nullptr), "Out of Memory. RG-115", [&]() -> char * {
+    return rptlink::guarded(static_cast<char *>(nullptr), rptlink::messages::out_of_memory_text, [&]() -> char * {
         rptlink::sheet_scan scan;
         scan.position = position ? *position : 0;
         scan.locate = locate != 0;
@@ -282,7 +283,7 @@ extern "C" RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_pat
             return nullptr;
         char *text = rptlink::to_heap_text(*page);
         if (!text) {
-            m_printf("Out of Memory. RG-115");
+            m_printf(rptlink::messages::out_of_memory_text);
             return nullptr;
         }
         if (position)
