@@ -30,10 +30,10 @@ set(exports
   "project_pages|RUVGetNextItemPageAndComp||"
   "project_pages|get_comp_num||"
   "project_pages|RUV_create_indiv_files||"
-  "project_navigation|sp_link_splitter_htm||"
-  "project_navigation|list2_to_html||"
-  "project_navigation|sphtml_extract_URL||"
-  "project_navigation|sphtml_url_free_buffer||"
+  "project_report|sp_link_splitter_htm||"
+  "navigation|list2_to_html||"
+  "navigation|sphtml_extract_URL||"
+  "navigation|sphtml_url_free_buffer||"
 )
 
 if(FORMAT STREQUAL "pe")

@@ -1,7 +1,7 @@
 # The shared library's export table against the complete list of the library's exports, and,
 # for the Windows build, the DLLs that the built binaries import.
 set(built_subsystems frame)
-foreach(subsystem item_extraction item_document project_pages project_navigation)
+foreach(subsystem item_extraction item_document project_report navigation project_pages)
   if(EXISTS ${PROJECT_SOURCE_DIR}/src/${subsystem}/sources.cmake)
     list(APPEND built_subsystems ${subsystem})
   endif()
