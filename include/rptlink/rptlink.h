@@ -23,6 +23,24 @@
 typedef uint64_t rl_list; /* a list handle of the list library; 0 is never valid */
 #endif
 
+/* Sizes of the buffers that callers pass: item names and direct texts (512 bytes, the
+   terminating NUL included) and item codes (4 bytes). */
+enum {
+    RPTLINK_NAME_SIZE = 512,
+    RPTLINK_DIRECT_TEXT_SIZE = 512,
+    RPTLINK_CODE_SIZE = 4
+};
+
+/* Document kinds, as get_qor_report_file_type tells them from a document's first line. */
+enum {
+    RPTLINK_DOCUMENT_UNREADABLE = -1,
+    RPTLINK_DOCUMENT_ITEM_REPORT = 1,
+    RPTLINK_DOCUMENT_PROJECT_REPORT = 2,
+    RPTLINK_DOCUMENT_VOT_ONE_FILE = 3,
+    RPTLINK_DOCUMENT_VOT_MANY_FILES = 4,
+    RPTLINK_DOCUMENT_UNKNOWN = 9
+};
+
 #ifdef __cplusplus
 extern "C" {
 #endif
@@ -56,7 +74,8 @@ RPTLINK_API int ruv_extract_create_htm_file(const char *text, const char *path);
 /* The next item sheet (or area bulk item) of an item report from *position on. direct_text
    (512 bytes) receives the direct cost figure, "\n" and the material figure; *position moves to
    where the next call starts. With locate nonzero and *position 0, only finds where the first
-   sheet begins. Null on failure. */
+   sheet begins. Null on failure, also when the next position lies beyond the range of int (a
+   report of 2 GiB or more), as when the start position cannot be reached. */
 RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_path, char *direct_text, int *position,
                                                unsigned int *item_number, int locate, int *sheet_kind);
 
@@ -66,7 +85,8 @@ RPTLINK_API char *rux_seperate_item_maxi(char *page_text);
 /* Releases a page text handed out by the scanners; null is ignored. */
 RPTLINK_API void ruxext_free_item_page(char *page_text);
 
-/* The next item's bulk lines from the detailed bulk listing. */
+/* The next item's bulk lines from the detailed bulk listing; *position moves to where the next
+   call starts. Null on failure, also when that position lies beyond the range of int. */
 RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *position, unsigned int *item_number, int locate,
                                  rl_list item_list);
 

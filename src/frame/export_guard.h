@@ -1,5 +1,6 @@
 // Every export runs its body through guarded(): nothing thrown ever crosses the C boundary.
-// An allocation failure becomes the export's documented failure result.
+// An allocation failure becomes the export's documented failure result, here and nowhere else:
+// the steps inside an export let it pass.
 #ifndef RPTLINK_FRAME_EXPORT_GUARD_H
 #define RPTLINK_FRAME_EXPORT_GUARD_H
 
@@ -20,9 +21,10 @@ Result guarded(Result failure, Body &&body) noexcept
     }
 }
 
-// As guarded(), and shows message when memory ran out.
+// As guarded(), and shows a message when memory ran out. The message is read at that moment: a
+// body whose later steps have a message of their own points the variable it names there.
 template <typename Result, typename Body>
-Result guarded(Result failure, const char *out_of_memory_message, Body &&body) noexcept
+Result guarded(Result failure, const char *const &out_of_memory_message, Body &&body) noexcept
 {
     try {
         return std::forward<Body>(body)();

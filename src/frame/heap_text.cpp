@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace rptlink {
 
@@ -21,14 +22,12 @@ char *to_heap_text(std::string_view text)
 {
     char *copy = static_cast<char *>(std::malloc(text.size() + 1));
     if (!copy)
-        return nullptr;
+        throw std::bad_alloc();
     if (!text.empty())
         std::memcpy(copy, text.data(), text.size());
     copy[text.size()] = '\0';
     return copy;
 }
-
-char *end_mark() { return to_heap_text("1"); }
 
 void copy_to_caller_buffer(char *buffer, std::size_t capacity, std::string_view text)
 {

@@ -14,11 +14,8 @@ namespace rptlink {
 // 1.2 MB never starts with a wrapped-around character (a NUL would make it read as empty).
 char status_character(std::size_t length);
 
-// A malloc'd copy of text, or null when memory is short.
+// A malloc'd copy of text; throws std::bad_alloc when memory is short.
 char *to_heap_text(std::string_view text);
-
-// The end mark "1": nothing more was found. Null when memory is short.
-char *end_mark();
 
 // Copies text into a caller's buffer of capacity bytes, cut so that it ends with its NUL there.
 void copy_to_caller_buffer(char *buffer, std::size_t capacity, std::string_view text);

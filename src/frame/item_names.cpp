@@ -62,6 +62,6 @@ extern "C" RPTLINK_API void get_item_name(rl_list list, int number, char *name)
     name[0] = '\0';
     rptlink::guarded_void([&] {
         // The caller's buffer holds 512 bytes; a longer name is cut there.
-        rptlink::copy_to_caller_buffer(name, 512, rptlink::item_name(list, number));
+        rptlink::copy_to_caller_buffer(name, RPTLINK_NAME_SIZE, rptlink::item_name(list, number));
     });
 }

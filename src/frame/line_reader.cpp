@@ -1,8 +1,6 @@
 #include "line_reader.h"
 
 #include "platform.h"
-#include "siblings.h"
-#include "messages.h"
 
 namespace rptlink {
 
@@ -32,19 +30,6 @@ bool line_reader::read_line(std::string &line, std::size_t capacity)
     if (std::size_t nul = line.find('\0'); nul != std::string::npos)
         line.resize(nul);
     return true;
-}
-
-line_reader open_report(const char *report_path)
-{
-    line_reader report = line_reader::open(report_path ? report_path : "");
-    if (!report)
-        show_cannot_open(report_path);
-    return report;
-}
-
-void show_cannot_open(const char *report_path)
-{
-    m_printf(rptlink::messages::cannot_open_file, report_path ? report_path : "");
 }
 
 }  // namespace rptlink

@@ -22,15 +22,6 @@ std::string six_digits(long number)
     return digits;
 }
 
-std::string part_file_path(std::string_view directory, char kind, long number)
-{
-    std::string path(directory);
-    path.push_back(kind);
-    path += six_digits(number);
-    path += ".tmp";
-    return path;
-}
-
 std::string page_file_name(std::string_view prefix, long number)
 {
     std::string name(prefix);

@@ -1,4 +1,4 @@
-// Output directories, part file and page names.
+// Output directories and page names.
 #ifndef RPTLINK_FRAME_PATHS_H
 #define RPTLINK_FRAME_PATHS_H
 
@@ -12,10 +12,6 @@ std::string output_directory(std::string_view directory);
 
 // "%06d": six digits with leading zeros, more digits written in full.
 std::string six_digits(long number);
-
-// The part file of one piece of an item: kind 'P' page, 'M' summary or component block,
-// 'B' bulk lines; "<dir>P000042.tmp".
-std::string part_file_path(std::string_view directory, char kind, long number);
 
 // "IT000007.htm" (item report pages) or "CP000007.htm" (project report pages).
 std::string page_file_name(std::string_view prefix, long number);

@@ -21,14 +21,11 @@ struct marker {
 
 // Tested in this order; the first marker found decides.
 constexpr std::array<marker, 4> document_markers{{
-    {"<! RUV FILE>", 2},
-    {"<! RUX FILE>", 1},
-    {"<! VOT ONE FILE>", 3},
-    {"<! VOT MANY FILE>", 4},
+    {"<! RUV FILE>", RPTLINK_DOCUMENT_PROJECT_REPORT},
+    {"<! RUX FILE>", RPTLINK_DOCUMENT_ITEM_REPORT},
+    {"<! VOT ONE FILE>", RPTLINK_DOCUMENT_VOT_ONE_FILE},
+    {"<! VOT MANY FILE>", RPTLINK_DOCUMENT_VOT_MANY_FILES},
 }};
-
-constexpr int unreadable_kind = -1;
-constexpr int unknown_kind = 9;
 
 std::optional<std::string> first_line(const char *path)
 {
@@ -45,11 +42,11 @@ int document_kind(const char *path)
 {
     std::optional<std::string> line = first_line(path);
     if (!line)
-        return unreadable_kind;
+        return RPTLINK_DOCUMENT_UNREADABLE;
     for (const marker &m : document_markers)
         if (line->find(m.text) != std::string::npos)
             return m.kind;
-    return unknown_kind;
+    return RPTLINK_DOCUMENT_UNKNOWN;
 }
 
 }  // namespace
@@ -66,5 +63,5 @@ extern "C" RPTLINK_API int is_ruv_file(const char *path)
 
 extern "C" RPTLINK_API int get_qor_report_file_type(const char *path)
 {
-    return rptlink::guarded(rptlink::unreadable_kind, [&] { return rptlink::document_kind(path); });
+    return rptlink::guarded(static_cast<int>(RPTLINK_DOCUMENT_UNREADABLE), [&] { return rptlink::document_kind(path); });
 }

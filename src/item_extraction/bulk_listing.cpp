@@ -9,18 +9,21 @@
 #include "frame/export_guard.h"
 #include "frame/files.h"
 #include "frame/heap_text.h"
-#include "frame/paths.h"
+#include "frame/host_positions.h"
+#include "frame/messages.h"
+#include "frame/report_files.h"
 #include "frame/report_lines.h"
 #include "item_codes.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
-#include "frame/messages.h"
 
 namespace rptlink {
 
 namespace {
 
 constexpr std::size_t look_ahead_lines = 5;
+// The bulk text handed to the host starts with room for this much.
+constexpr std::size_t initial_bulk_text_capacity = 61440;
 
 bool is_listing_title(std::string_view line)
 {
@@ -50,7 +53,9 @@ public:
 
 private:
     bool read(std::string &line) { return report_.read_line(line, scanner_line_capacity); }
-    void store_position() { walk_.position = static_cast<int>(report_.tell()); }
+    // Only the listing search and the item's collection store where the next walk starts; the
+    // item search in between passes over lines without moving it.
+    void store_position() { walk_.position = report_.tell(); }
     void take_trimmed(const std::string &line)
     {
         sink_.take(line.empty() ? std::string_view(" ") : std::string_view(line));
@@ -108,7 +113,6 @@ bool bulk_walker::find_first_bulk_line()
 {
     std::string &line = slots_[0];
     for (;;) {
-        store_position();
         if (!read(line))
             return false;
         trim_collected_line(line);
@@ -135,7 +139,7 @@ bool bulk_walker::find_first_bulk_line()
 bool bulk_walker::continue_after_page_break()
 {
     const file_offset after_form_feed = report_.tell();
-    walk_.position = static_cast<int>(after_form_feed);
+    walk_.position = after_form_feed;
     std::string line;
     if (!read(line))
         return false;
@@ -211,18 +215,18 @@ bulk_outcome bulk_walker::run()
     return bulk_outcome::item;
 }
 
-// The bulk lines of one item in a bulk part file.
+// The bulk lines of one item in its bulk part file.
 class part_file_sink final : public bulk_sink {
 public:
-    explicit part_file_sink(bulk_part_files &files) : files_(files) {}
+    explicit part_file_sink(part_files &parts) : parts_(parts) {}
 
     bool begin_item(unsigned item_number) override
     {
-        bool first = false;
-        file_ = files_.open_next_piece(static_cast<int>(item_number), first);
-        if (!file_)
+        piece_file piece = parts_.open_next_piece(piece_kind::bulk, static_cast<int>(item_number));
+        if (!piece.file)
             return false;
-        if (first) {
+        file_ = std::move(piece.file);
+        if (piece.first) {
             file_.write(bulk_column_header);
             file_.write("\n");
         }
@@ -234,7 +238,7 @@ public:
     bool finish() { return file_.close(); }
 
 private:
-    bulk_part_files &files_;
+    part_files &parts_;
     output_file file_;
 };
 
@@ -257,41 +261,28 @@ bulk_outcome walk_next_item_bulks(line_reader &report, bulk_walk &walk, const it
     walk.item_number = 0;
     walk.locate = walk.locate && walk.position == 0;
     if (!report.seek(walk.position)) {
-        m_printf(rptlink::messages::cannot_seek_location);
+        m_printf(messages::cannot_seek_location);
         return bulk_outcome::failed;
     }
     return bulk_walker(report, walk, names, sink).run();
 }
 
-int write_item_bulk_file(bulk_part_files &files, line_reader &report, const char *report_path, int *position,
-                         unsigned *item_number, int locate, const item_name_index &names)
+bulk_outcome write_item_bulk_file(part_files &parts, line_reader &report, const char *report_path, bulk_walk &walk,
+                                  const item_name_index &names)
 {
-    *item_number = 0;
+    walk.item_number = 0;
     if (!report) {
         show_cannot_open(report_path);
-        return 0;
+        return bulk_outcome::failed;
     }
-    bulk_walk walk;
-    walk.position = *position;
-    walk.locate = locate != 0;
-    const int start = walk.position;
-    part_file_sink sink(files);
-    bulk_outcome outcome = walk_next_item_bulks(report, walk, names, sink);
-    *position = walk.position;
-    *item_number = walk.item_number;
-    switch (outcome) {
-    case bulk_outcome::failed:
-        return 0;
-    case bulk_outcome::listing_over:
-        return 2;
-    case bulk_outcome::located:
-        return 1;
-    case bulk_outcome::item:
-        break;
-    }
+    const file_offset start = walk.position;
+    part_file_sink sink(parts);
+    const bulk_outcome outcome = walk_next_item_bulks(report, walk, names, sink);
+    if (outcome != bulk_outcome::item)
+        return outcome;
     if (!sink.finish())
-        return 0;
-    return start != 0 && walk.position == start ? 2 : 1;
+        return bulk_outcome::failed;
+    return start != 0 && walk.position == start ? bulk_outcome::listing_over : bulk_outcome::item;
 }
 
 }  // namespace rptlink
@@ -301,43 +292,39 @@ extern "C" RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *positi
 {
     if (item_number)
         *item_number = 0;
-    return rptlink::guarded(static_cast<char *>(nullptr), [&]() -> char * {
+    // Until the bulk text is had, running out of memory is told as that; from then on as the
+    // text's growth.
+    const char *out_of_memory = rptlink::messages::out_of_memory_text;
+    return rptlink::guarded(static_cast<char *>(nullptr), out_of_memory, [&]() -> char * {
         rptlink::line_reader report = rptlink::open_report(report_path);
         if (!report)
             return nullptr;
         std::string text;
-        try {
-            text.reserve(61440);
-            text = "1";
-        } catch (const std::bad_alloc &) {
-            m_printf(rptlink::messages::out_of_memory_text);
-            return nullptr;
-        }
+        text.reserve(rptlink::initial_bulk_text_capacity);
+        text = "1";
+        out_of_memory = rptlink::messages::out_of_memory_bulk_growth;
+
         rptlink::bulk_walk walk;
         walk.position = position ? *position : 0;
         walk.locate = locate != 0;
-        rptlink::bulk_outcome outcome;
-        try {
-            rptlink::item_name_index names(item_list);
-            rptlink::text_sink sink(text);
-            outcome = rptlink::walk_next_item_bulks(report, walk, names, sink);
-        } catch (const std::bad_alloc &) {
-            m_printf(rptlink::messages::out_of_memory_bulk_growth);
-            return nullptr;
-        }
+        const rptlink::item_name_index names(item_list);
+        rptlink::text_sink sink(text);
+        const rptlink::bulk_outcome outcome = rptlink::walk_next_item_bulks(report, walk, names, sink);
         if (outcome == rptlink::bulk_outcome::failed)
             return nullptr;
+        const std::optional<int> next_position = rptlink::host_position(walk.position);
+        if (!next_position) {
+            // Beyond what the caller's position can hold: as if the start could not be reached.
+            m_printf(rptlink::messages::cannot_seek_location);
+            return nullptr;
+        }
         if (outcome != rptlink::bulk_outcome::item)
             text = "1";
         else
             text[0] = rptlink::status_character(text.size());
         char *result = rptlink::to_heap_text(text);
-        if (!result) {
-            m_printf(rptlink::messages::out_of_memory_bulk_growth);
-            return nullptr;
-        }
         if (position)
-            *position = walk.position;
+            *position = *next_position;
         if (item_number)
             *item_number = walk.item_number;
         return result;

@@ -7,7 +7,8 @@
 
 #include "frame/item_names.h"
 #include "frame/line_reader.h"
-#include "part_files.h"
+#include "frame/part_files.h"
+#include "frame/platform.h"
 
 namespace rptlink {
 
@@ -21,7 +22,7 @@ public:
 };
 
 struct bulk_walk {
-    int position = 0;          // in: 0 for the start of the report, else a position an earlier
+    file_offset position = 0;  // in: 0 for the start of the report, else a position an earlier
                                // walk returned; out: where the next walk starts
     bool locate = false;       // at position 0: only find the listing's title
     unsigned item_number = 0;  // out: the item whose lines were taken, 0 when none
@@ -30,24 +31,21 @@ struct bulk_walk {
 enum class bulk_outcome {
     item,          // one item's run of lines went to the sink
     located,       // locate mode: the position is that of the listing's title
-    listing_over,  // the listing was not found, or it has ended
+    listing_over,  // the listing was not found, or it has ended; the position stays where the
+                   // listing search left it, or where the walk started
     failed,        // the position cannot be reached (message shown) or the sink refused
 };
 
 bulk_outcome walk_next_item_bulks(line_reader &report, bulk_walk &walk, const item_name_index &names,
                                   bulk_sink &sink);
 
-// The bulk part files of one splitter call; the first run of an item's bulk lines starts its
-// file with the listing's column header.
-struct bulk_part_files : part_files {
-    explicit bulk_part_files(std::string directory) : part_files(std::move(directory), 'B') {}
-};
-
-// Writes the next item's bulk lines into its part file "<dir>B%06d.tmp". Returns 0 on
-// failure, 1 when an item's part file was written (in locate mode: the title was found), 2 when
-// the listing is over (not found, ended, or no progress since the last call).
-int write_item_bulk_file(bulk_part_files &files, line_reader &report, const char *report_path, int *position,
-                         unsigned *item_number, int locate, const item_name_index &names);
+// Writes the next item's bulk lines into its bulk part file of the call ("<dir>B%06d.tmp");
+// the first run of an item's lines starts the file with the listing's column header and an
+// empty line, a later run within the call is appended. A walk that makes no progress from a
+// nonzero position counts as the end of the listing. When the report is not open, the user is
+// told that report_path cannot be opened and the walk fails.
+bulk_outcome write_item_bulk_file(part_files &parts, line_reader &report, const char *report_path, bulk_walk &walk,
+                                  const item_name_index &names);
 
 }  // namespace rptlink
 

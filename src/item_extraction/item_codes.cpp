@@ -73,6 +73,6 @@ extern "C" RPTLINK_API void get_ruv_code(const char *item_name, char *code)
     code[0] = '\0';
     rptlink::guarded_void([&] {
         // At most three characters: the caller's buffer holds four bytes.
-        rptlink::copy_to_caller_buffer(code, 4, rptlink::item_code(item_name ? item_name : ""));
+        rptlink::copy_to_caller_buffer(code, RPTLINK_CODE_SIZE, rptlink::item_code(item_name ? item_name : ""));
     });
 }

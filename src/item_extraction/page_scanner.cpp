@@ -10,12 +10,14 @@
 
 #include "frame/export_guard.h"
 #include "frame/heap_text.h"
+#include "frame/host_positions.h"
+#include "frame/messages.h"
 #include "frame/process_state.h"
+#include "frame/report_files.h"
 #include "frame/report_lines.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
 #include "sheet_kind.h"
-#include "frame/messages.h"
 
 namespace rptlink {
 
@@ -75,10 +77,14 @@ class sheet_scanner {
 public:
     sheet_scanner(line_reader &report, sheet_scan &scan) : report_(report), scan_(scan) {}
 
-    std::string run();
+    sheet_outcome run();
 
 private:
-    std::string &slot(std::size_t pass_offset) { return ring_[(counter_ + pass_offset) % ring_size]; }
+    // The ring of the last five lines read while looking for a title: lines_back(0) is the line
+    // of this pass, lines_back(2) the one read two passes earlier. A slot never filled is empty.
+    std::string &lines_back(std::size_t back) { return ring_[(counter_ + ring_size - back) % ring_size]; }
+    file_offset &offset_back(std::size_t back) { return ring_offsets_[(counter_ + ring_size - back) % ring_size]; }
+
     bool look_for_title();
     void locate_first_sheet();
     void begin_sheet_text();
@@ -93,7 +99,7 @@ private:
     std::array<std::string, ring_size> ring_;
     std::array<file_offset, ring_size> ring_offsets_{};
     std::size_t counter_ = 0;
-    int kind_ = no_sheet;
+    sheet_kind kind_ = sheet_kind::none;
     cost_figures figures_;
     bool scan_done_ = false;
     std::string page_ = "1";
@@ -103,31 +109,31 @@ private:
 // go on to the sheet (or to locating it), false when it looks further.
 bool sheet_scanner::look_for_title()
 {
-    if (area_bulk_flag_ || kind_ != no_sheet)
+    if (area_bulk_flag_ || kind_ != sheet_kind::none)
         return true;
-    std::string &line = slot(0);
+    std::string &line = lines_back(0);
     if (!report_.read_line(line, scanner_line_capacity))
         return true;  // the report ended without a further title
     trim_trailing_blanks(line);
-    kind_ = get_data_sheet_kind(line);
-    scan_.sheet_kind = kind_;
-    // The line read two passes earlier carries the item number.
-    if (kind_ == equipment_sheet)
-        scan_.item_number = static_cast<unsigned>(number_at(slot(3), 47));
-    else if (kind_ == component_sheet)
-        scan_.item_number = static_cast<unsigned>(number_at(slot(3), 42));
-    else if (kind_ == area_bulk_report)
+    kind_ = title_sheet_kind(line);
+    scan_.sheet_kind = kind_number(kind_);
+    // The line two above the title carries the item number.
+    if (kind_ == sheet_kind::equipment)
+        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 47));
+    else if (kind_ == sheet_kind::component)
+        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 42));
+    else if (kind_ == sheet_kind::area_bulk)
         area_bulk_flag_ = true;
-    return kind_ != no_sheet || area_bulk_flag_;
+    return kind_ != sheet_kind::none || area_bulk_flag_;
 }
 
 void sheet_scanner::locate_first_sheet()
 {
-    if (kind_ == equipment_sheet || kind_ == component_sheet) {
-        // Where the page header four lines above the title starts.
-        scan_.position = static_cast<int>(counter_ >= 4 ? ring_offsets_[(counter_ + 1) % ring_size] : ring_offsets_[0]);
-    } else if (kind_ == no_sheet) {
-        scan_.position = static_cast<int>(ring_offsets_[counter_ % ring_size]);
+    if (kind_ == sheet_kind::equipment || kind_ == sheet_kind::component) {
+        // Where the page header four lines above the title starts, or the first line read.
+        scan_.position = counter_ >= 4 ? offset_back(4) : ring_offsets_[0];
+    } else if (kind_ == sheet_kind::none) {
+        scan_.position = offset_back(0);  // the end of the report
     }
 }
 
@@ -138,20 +144,20 @@ void sheet_scanner::begin_sheet_text()
         page_ += after;
     };
     switch (kind_) {
-    case equipment_sheet:
+    case sheet_kind::equipment:
         page_ += "\f\n\n";
-        append_line(slot(1), "\n \n");
-        append_line(slot(3), "\n \n");
-        append_line(slot(0), "\n");
+        append_line(lines_back(4), "\n \n");
+        append_line(lines_back(2), "\n \n");
+        append_line(lines_back(0), "\n");
         break;
-    case component_sheet:
+    case sheet_kind::component:
         page_ += "\f\n\n";
-        append_line(slot(3), "\n \n");
-        append_line(slot(0), "\n");
+        append_line(lines_back(2), "\n \n");
+        append_line(lines_back(0), "\n");
         break;
-    case bulk_material_sheet:
+    case sheet_kind::bulk_material:
         page_ += "\f\n\n";
-        append_line(slot(0), "\n");
+        append_line(lines_back(0), "\n");
         break;
     default:
         break;  // each area bulk item brings its own heading
@@ -161,10 +167,14 @@ void sheet_scanner::begin_sheet_text()
 void sheet_scanner::collect_sheet()
 {
     figures_.clear();
+    // The sheet's lines are read into the ring's first slot. When an area bulk page ends without
+    // an item and the title search resumes, that slot still holds the form-feed line as read,
+    // and a title found within the next four passes may take its header line or item number
+    // from it.
     std::string &line = ring_[0];
     while (!report_.at_end()) {
-        file_offset line_start = report_.tell();
-        scan_.position = static_cast<int>(line_start);
+        const file_offset line_start = report_.tell();
+        scan_.position = line_start;
         if (!report_.read_line(line, scanner_line_capacity))
             continue;
         if (starts_with_form_feed(line)) {
@@ -197,68 +207,54 @@ void sheet_scanner::collect_sheet()
     }
     // The report has ended. Its last line, when it lacks its line end, is in this sheet: the
     // next call starts at the end, not again at that line (it would find the same sheet).
-    scan_.position = static_cast<int>(report_.tell());
+    scan_.position = report_.tell();
 }
 
-std::string sheet_scanner::run()
+sheet_outcome sheet_scanner::run()
 {
     for (; !scan_done_ && !report_.at_end(); ++counter_) {
         if (scan_.locate) {
             area_bulk_flag_ = false;
-            ring_offsets_[counter_ % ring_size] = report_.tell();
+            offset_back(0) = report_.tell();
         }
-        if (kind_ == area_bulk_report)
-            kind_ = no_sheet;
+        if (kind_ == sheet_kind::area_bulk)
+            kind_ = sheet_kind::none;
         if (!look_for_title())
             continue;
         if (scan_.locate) {
             locate_first_sheet();
-            return "1";
+            scan_.page_text = "1";
+            return sheet_outcome::located;
         }
         begin_sheet_text();
-        if (kind_ == no_sheet && !area_bulk_flag_)
+        if (kind_ == sheet_kind::none && !area_bulk_flag_)
             break;
         collect_sheet();
     }
-    if (kind_ == no_sheet && !area_bulk_flag_) {
+    if (kind_ == sheet_kind::none && !area_bulk_flag_) {
         scan_.direct_text.clear();
-        scan_.direct_text_set = true;
-        return "1";
+        scan_.page_text = "1";
+        return sheet_outcome::no_more_sheets;
     }
     scan_.direct_text = figures_.direct_text();
-    scan_.direct_text_set = true;
     page_[0] = status_character(page_.size());
-    return std::move(page_);
+    scan_.page_text = std::move(page_);
+    // A report that ends inside an area bulk report without a further item leaves the status
+    // character alone: the end mark, with the direct text of an empty sheet.
+    return scan_.page_text == "1" ? sheet_outcome::no_more_sheets : sheet_outcome::sheet;
 }
 
 }  // namespace
 
-std::optional<std::string> scan_next_sheet(line_reader &report, sheet_scan &scan)
+sheet_outcome scan_next_sheet(line_reader &report, sheet_scan &scan)
 {
     scan.locate = scan.locate && scan.position == 0;
     scan.item_number = 0;
-    scan.direct_text_set = false;
     if (!report.seek(scan.position)) {
-        m_printf(rptlink::messages::cannot_seek_position);
-        return std::nullopt;
+        m_printf(messages::cannot_seek_position);
+        return sheet_outcome::failed;
     }
-    const int start = scan.position;
-    try {
-        return sheet_scanner(report, scan).run();
-    } catch (...) {
-        scan.position = start;
-        scan.item_number = 0;
-        throw;
-    }
-}
-
-std::optional<std::string> scan_next_sheet(const char *report_path, sheet_scan &scan)
-{
-    scan.item_number = 0;
-    line_reader report = open_report(report_path);
-    if (!report)
-        return std::nullopt;
-    return scan_next_sheet(report, scan);
+    return sheet_scanner(report, scan).run();
 }
 
 std::size_t find_summary_block(std::string_view sheet_text)
@@ -274,28 +270,33 @@ extern "C" RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_pat
     if (item_number)
         *item_number = 0;
     return rptlink::guarded(static_cast<char *>(nullptr), rptlink::messages::out_of_memory_text, [&]() -> char * {
+        rptlink::line_reader report = rptlink::open_report(report_path);
+        if (!report)
+            return nullptr;
         rptlink::sheet_scan scan;
         scan.position = position ? *position : 0;
         scan.locate = locate != 0;
         scan.sheet_kind = sheet_kind ? *sheet_kind : 0;
-        std::optional<std::string> page = rptlink::scan_next_sheet(report_path, scan);
-        if (!page)
+        const bool area_bulk_flag = rptlink::process_state.area_bulk_flag;
+        const rptlink::sheet_outcome outcome = rptlink::scan_next_sheet(report, scan);
+        if (outcome == rptlink::sheet_outcome::failed)
             return nullptr;
-        char *text = rptlink::to_heap_text(*page);
-        if (!text) {
-            m_printf(rptlink::messages::out_of_memory_text);
+        const std::optional<int> next_position = rptlink::host_position(scan.position);
+        if (!next_position) {
+            // Beyond what the caller's position can hold: as if the start could not be reached.
+            rptlink::process_state.area_bulk_flag = area_bulk_flag;
+            m_printf(rptlink::messages::cannot_seek_position);
             return nullptr;
         }
+        char *text = rptlink::to_heap_text(scan.page_text);
         if (position)
-            *position = scan.position;
+            *position = *next_position;
         if (item_number)
             *item_number = scan.item_number;
         if (sheet_kind)
             *sheet_kind = scan.sheet_kind;
-        if (direct_text && scan.direct_text_set) {
-            // The caller's buffer holds 512 bytes; figures from 255-character lines fit.
-            rptlink::copy_to_caller_buffer(direct_text, 512, scan.direct_text);
-        }
+        if (direct_text && outcome != rptlink::sheet_outcome::located)
+            rptlink::copy_to_caller_buffer(direct_text, RPTLINK_DIRECT_TEXT_SIZE, scan.direct_text);
         return text;
     });
 }

@@ -4,16 +4,13 @@
 
 #include <string_view>
 
+#include "frame/page_format.h"
+
 namespace rptlink {
 
-// Sheet kinds, as get_data_sheet_kind tells them from a title line.
-enum sheet_kind : int {
-    no_sheet = 0,
-    equipment_sheet = 1,
-    component_sheet = 2,
-    area_bulk_report = 3,
-    bulk_material_sheet = 4,
-};
+// The item pages of an item report: "IT000001.htm", anchors "RUXIT_", "RUXMX_" and "RUXBK_"
+// before the item's anchor base, no marker line.
+inline constexpr page_format item_report_pages{"IT", {{{"RUXIT_", "RUXMX_", "RUXBK_"}}}, ""};
 
 // The summary block of a sheet starts at its MATERIAL heading.
 inline constexpr std::string_view material_heading_mark = ":---MATERIAL--";

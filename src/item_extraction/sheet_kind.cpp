@@ -1,7 +1,6 @@
 #include "sheet_kind.h"
 
 #include "frame/report_lines.h"
-#include "report_format.h"
 
 namespace rptlink {
 
@@ -17,17 +16,17 @@ constexpr std::string_view bulk_material_title = std::string_view("BULK MATERIAL
 
 }  // namespace
 
-int get_data_sheet_kind(std::string_view line)
+sheet_kind title_sheet_kind(std::string_view line)
 {
     if (text_at(line, 14, equipment_title))
-        return equipment_sheet;
+        return sheet_kind::equipment;
     if (text_at(line, 17, component_title) || text_at(line, 17, component_title_narrow))
-        return component_sheet;
+        return sheet_kind::component;
     if (line.size() > 80 && text_at(line, 50, area_bulk_title))
-        return area_bulk_report;
+        return sheet_kind::area_bulk;
     if (text_at(line, 15, bulk_material_title))
-        return bulk_material_sheet;
-    return no_sheet;
+        return sheet_kind::bulk_material;
+    return sheet_kind::none;
 }
 
 }  // namespace rptlink

@@ -55,11 +55,6 @@ TEST(HeapText, CopiesAreReleasedWithFree)
     ASSERT_NE(part, nullptr);
     EXPECT_STREQ(part, "1abc");
     std::free(part);
-
-    char *end = rptlink::end_mark();
-    ASSERT_NE(end, nullptr);
-    EXPECT_STREQ(end, "1");
-    std::free(end);
 }
 
 }  // namespace

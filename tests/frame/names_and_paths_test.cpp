@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "frame/anchor_names.h"
+#include "frame/part_files.h"
 #include "frame/paths.h"
 #include "frame/platform.h"
 #include "rptlink/rptlink.h"
@@ -65,9 +66,9 @@ TEST(Paths, PartFilesAndPagesCarrySixDigitNumbers)
     EXPECT_EQ(rptlink::six_digits(1234567), "1234567");
 
     const std::string dir = with_sep("out");
-    EXPECT_EQ(rptlink::part_file_path(dir, 'P', 42), dir + "P000042.tmp");
-    EXPECT_EQ(rptlink::part_file_path(dir, 'M', 7), dir + "M000007.tmp");
-    EXPECT_EQ(rptlink::part_file_path(dir, 'B', 1234567), dir + "B1234567.tmp");
+    EXPECT_EQ(rptlink::part_file_path(dir, rptlink::piece_kind::page, 42), dir + "P000042.tmp");
+    EXPECT_EQ(rptlink::part_file_path(dir, rptlink::piece_kind::summary, 7), dir + "M000007.tmp");
+    EXPECT_EQ(rptlink::part_file_path(dir, rptlink::piece_kind::bulk, 1234567), dir + "B1234567.tmp");
     EXPECT_EQ(rptlink::page_file_name("IT", 7), "IT000007.htm");
     EXPECT_EQ(rptlink::page_file_name("CP", 1000000), "CP1000000.htm");
 }

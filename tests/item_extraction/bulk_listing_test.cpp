@@ -10,6 +10,7 @@
 
 #include "frame/item_names.h"
 #include "frame/line_reader.h"
+#include "frame/part_files.h"
 #include "item_extraction/bulk_listing.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
@@ -329,16 +330,23 @@ TEST_F(BulkListing, TextGrowsAndCarriesTheStatusCharacter)
 // The part files of one splitter call.
 class BulkPartFiles : public BulkListing {
 protected:
+    using outcome = rptlink::bulk_outcome;
+
     std::string out = dir.with_separator();
-    rptlink::bulk_part_files files{out};
+    rptlink::part_files parts{out};
     rptlink::item_name_index names{items};
 
-    // One call; the result and the item number.
-    std::pair<int, unsigned> write_next(rptlink::line_reader &report, int &position)
+    // One call; what happened and the item number.
+    std::pair<outcome, unsigned> write_next(rptlink::line_reader &report, rptlink::bulk_walk &walk,
+                                            rptlink::part_files &call_parts)
     {
-        unsigned number = 4711;
-        int result = rptlink::write_item_bulk_file(files, report, path.c_str(), &position, &number, 0, names);
-        return {result, number};
+        walk.item_number = 4711;
+        const outcome result = rptlink::write_item_bulk_file(call_parts, report, path.c_str(), walk, names);
+        return {result, walk.item_number};
+    }
+    std::pair<outcome, unsigned> write_next(rptlink::line_reader &report, rptlink::bulk_walk &walk)
+    {
+        return write_next(report, walk, parts);
     }
 
     std::string part_file(unsigned number) const
@@ -354,12 +362,14 @@ TEST_F(BulkPartFiles, HoldTheColumnHeaderAnEmptyLineAndTheItemsLines)
 {
     write_file(path, report_of({a(1), a(2), b(1)}));
     rptlink::line_reader report = rptlink::line_reader::open(path);
-    int position = 0;
-    EXPECT_EQ(write_next(report, position), std::make_pair(1, 101u));
-    EXPECT_EQ(write_next(report, position), std::make_pair(1, 102u));
-    EXPECT_EQ(write_next(report, position).first, 2);
+    rptlink::bulk_walk walk;
+    EXPECT_EQ(write_next(report, walk), std::make_pair(outcome::item, 101u));
+    EXPECT_EQ(write_next(report, walk), std::make_pair(outcome::item, 102u));
+    EXPECT_EQ(write_next(report, walk).first, outcome::listing_over);
     EXPECT_EQ(read_file(part_file(101)), as_written(std::string(bulk_column_header) + "\n" + taken({a(1), a(2)})));
     EXPECT_EQ(read_file(part_file(102)), as_written(std::string(bulk_column_header) + "\n" + taken({b(1)})));
+    EXPECT_TRUE(parts.written(rptlink::piece_kind::bulk, 101));
+    EXPECT_FALSE(parts.written(rptlink::piece_kind::page, 101));
 }
 
 TEST_F(BulkPartFiles, SecondRunOfAnItemIsAppendedWithoutASecondHeader)
@@ -368,11 +378,11 @@ TEST_F(BulkPartFiles, SecondRunOfAnItemIsAppendedWithoutASecondHeader)
     // A part file left by an earlier call is replaced by the first run.
     write_file(part_file(101), "EARLIER\n");
     rptlink::line_reader report = rptlink::line_reader::open(path);
-    int position = 0;
-    EXPECT_EQ(write_next(report, position), std::make_pair(1, 101u));
-    EXPECT_EQ(write_next(report, position), std::make_pair(1, 102u));
-    EXPECT_EQ(write_next(report, position), std::make_pair(1, 101u));
-    EXPECT_EQ(write_next(report, position).first, 2);
+    rptlink::bulk_walk walk;
+    EXPECT_EQ(write_next(report, walk), std::make_pair(outcome::item, 101u));
+    EXPECT_EQ(write_next(report, walk), std::make_pair(outcome::item, 102u));
+    EXPECT_EQ(write_next(report, walk), std::make_pair(outcome::item, 101u));
+    EXPECT_EQ(write_next(report, walk).first, outcome::listing_over);
     EXPECT_EQ(read_file(part_file(101)), as_written(std::string(bulk_column_header) + "\n" + taken({a(1), a(2)})));
 }
 
@@ -381,37 +391,36 @@ TEST_F(BulkPartFiles, ReportEndingAfterTheLastLineWritesNoMoreFiles)
     for (const char *last_line_end : {"\n", ""}) {
         SCOPED_TRACE(*last_line_end ? "with line end" : "without line end");
         write_file(path, report_of({a(1)}) + a(2) + last_line_end);
-        rptlink::bulk_part_files call_files(out);
+        rptlink::part_files call_parts(out);
         rptlink::line_reader report = rptlink::line_reader::open(path);
-        int position = 0;
-        unsigned number = 0;
-        EXPECT_EQ(rptlink::write_item_bulk_file(call_files, report, path.c_str(), &position, &number, 0, names), 1);
+        rptlink::bulk_walk walk;
+        EXPECT_EQ(write_next(report, walk, call_parts).first, outcome::item);
         ASSERT_TRUE(file_exists(part_file(101)));
         std::remove(part_file(101).c_str());
-        EXPECT_EQ(rptlink::write_item_bulk_file(call_files, report, path.c_str(), &position, &number, 0, names), 2);
+        EXPECT_EQ(write_next(report, walk, call_parts), std::make_pair(outcome::listing_over, 0u));
         EXPECT_FALSE(file_exists(part_file(101)));
     }
 }
 
-TEST_F(BulkPartFiles, FailuresGiveZero)
+TEST_F(BulkPartFiles, FailuresAreTold)
 {
     write_file(path, report_of({a(1)}));
     message_capture messages;
-    int position = 0;
 
     rptlink::line_reader unopened = rptlink::line_reader::open(dir.file("missing.rpt"));
-    unsigned number = 4711;
-    EXPECT_EQ(rptlink::write_item_bulk_file(files, unopened, "missing.rpt", &position, &number, 0, names), 0);
-    EXPECT_EQ(number, 0u);
+    rptlink::bulk_walk walk;
+    walk.item_number = 4711;
+    EXPECT_EQ(rptlink::write_item_bulk_file(parts, unopened, "missing.rpt", walk, names), outcome::failed);
+    EXPECT_EQ(walk.item_number, 0u);
 
     rptlink::line_reader report = rptlink::line_reader::open(path);
-    position = -1;
-    EXPECT_EQ(write_next(report, position).first, 0);
+    walk.position = -1;
+    EXPECT_EQ(write_next(report, walk).first, outcome::failed);
 
     // The part file cannot be created.
-    rptlink::bulk_part_files nowhere(dir.file("no-such-directory") + out.back());
-    position = 0;
-    EXPECT_EQ(rptlink::write_item_bulk_file(nowhere, report, path.c_str(), &position, &number, 0, names), 0);
+    rptlink::part_files nowhere(dir.file("no-such-directory") + out.back());
+    walk.position = 0;
+    EXPECT_EQ(write_next(report, walk, nowhere).first, outcome::failed);
 
     EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Cannot open file 'missing.rpt'. RG-119",
                                                              "Cannot seek to specified location in file"}));

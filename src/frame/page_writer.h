@@ -1,0 +1,49 @@
+// Writes the item pages of a splitter call: for every item in the host's item-number list, in
+// order, the first free page, its name in the host's page list, and the template filled for the
+// item with the pieces that the call wrote for it.
+#ifndef RPTLINK_FRAME_PAGE_WRITER_H
+#define RPTLINK_FRAME_PAGE_WRITER_H
+
+#include <string_view>
+
+#include "item_names.h"
+#include "page_format.h"
+#include "page_template.h"
+#include "part_files.h"
+#include "siblings.h"
+
+namespace rptlink {
+
+// The lists a splitter fills for the host, entry i of each belonging to the same item.
+struct host_lists {
+    rl_list item_numbers = 0;  // the item number in decimal; data word: the sheet kind
+    rl_list page_names = 0;    // the page's file name
+    rl_list direct_texts = 0;  // the item's direct (or component) text
+};
+
+class page_writer {
+public:
+    page_writer(const page_format &format, const page_template &page_template, const part_files &parts,
+                host_lists lists, const item_name_index &names)
+        : format_(format), template_(page_template), parts_(parts), lists_(lists), names_(names)
+    {
+    }
+
+    // An item enters the host's lists once, with the sheet kind and the text it is first met with.
+    void add_item(int number, int sheet_kind, std::string_view direct_text);
+
+    // One page for each entry of the item-number list. False when a page cannot be created or
+    // does not reach the disk whole; the pages and list entries made before stay.
+    bool write_pages();
+
+private:
+    const page_format &format_;
+    const page_template &template_;
+    const part_files &parts_;
+    host_lists lists_;
+    const item_name_index &names_;
+};
+
+}  // namespace rptlink
+
+#endif

@@ -1,0 +1,80 @@
+// The pieces of an item's page and the part files that hold them until the page is written.
+// Both splitters cut an item into the same three pieces: its page text (the sheet, or the design
+// data page of a project report), its block (the summary block, or the component block) and its
+// detailed bulk lines. Each piece has its part file letter and the template's insertion mark.
+#ifndef RPTLINK_FRAME_PART_FILES_H
+#define RPTLINK_FRAME_PART_FILES_H
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "files.h"
+
+namespace rptlink {
+
+enum class piece_kind : std::size_t { page, summary, bulk };
+
+// In the order the template writer inserts them.
+inline constexpr std::array<piece_kind, 3> piece_kinds{piece_kind::page, piece_kind::summary, piece_kind::bulk};
+
+// One value for each piece kind.
+template <typename T>
+struct per_piece {
+    std::array<T, piece_kinds.size()> values{};
+
+    constexpr T &operator[](piece_kind kind) { return values[static_cast<std::size_t>(kind)]; }
+    constexpr const T &operator[](piece_kind kind) const { return values[static_cast<std::size_t>(kind)]; }
+};
+
+struct piece_traits {
+    char part_file_letter;            // "<dir>P000042.tmp"
+    std::string_view insertion_mark;  // the piece follows the first template line that holds it
+};
+
+inline constexpr per_piece<piece_traits> piece_table{{{
+    {'P', "_ITEM_PAGE_"},
+    {'M', "_ITEM_MAXI_"},
+    {'B', "_ITEM_BULK_"},
+}}};
+
+constexpr std::string_view insertion_mark(piece_kind kind) { return piece_table[kind].insertion_mark; }
+
+// "<dir>P000042.tmp": the directory with its separator, the piece's letter, the item number.
+std::string part_file_path(std::string_view directory, piece_kind kind, long number);
+
+// A part file opened for the next piece of an item.
+struct piece_file {
+    output_file file;    // not open when it cannot be created
+    bool first = false;  // this piece created (or replaced) the file
+};
+
+// The part files of one splitter call. The first piece of a kind for an item number creates (or
+// replaces) the item's file; every later piece of that kind for the number within the call is
+// appended to it, so that none of the item's text is lost. Only the files that the call wrote
+// belong to it: a part file left in the directory by an earlier run is neither inserted into a
+// page nor removed, unless the call writes that piece again and so replaces it.
+class part_files {
+public:
+    // The output directory, with its separator.
+    explicit part_files(std::string directory) : directory_(std::move(directory)) {}
+
+    const std::string &directory() const { return directory_; }
+
+    piece_file open_next_piece(piece_kind kind, int number);
+    // Writes one piece followed by a line end; false when it did not reach the file whole.
+    bool write_piece(piece_kind kind, int number, std::string_view text);
+
+    bool written(piece_kind kind, int number) const { return written_[kind].count(number) != 0; }
+    std::string path(piece_kind kind, int number) const { return part_file_path(directory_, kind, number); }
+
+private:
+    std::string directory_;
+    per_piece<std::unordered_set<int>> written_;
+};
+
+}  // namespace rptlink
+
+#endif
