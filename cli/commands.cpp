@@ -21,15 +21,15 @@ namespace {
 const char *kind_meaning(int kind)
 {
     switch (kind) {
-    case 1:
+    case RPTLINK_DOCUMENT_ITEM_REPORT:
         return "item report document";
-    case 2:
+    case RPTLINK_DOCUMENT_PROJECT_REPORT:
         return "project report document or project item page";
-    case 3:
+    case RPTLINK_DOCUMENT_VOT_ONE_FILE:
         return "report document of kind VOT in one file";
-    case 4:
+    case RPTLINK_DOCUMENT_VOT_MANY_FILES:
         return "report document of kind VOT in several files";
-    case 9:
+    case RPTLINK_DOCUMENT_UNKNOWN:
         return "no document marker on the first line";
     default:
         return "cannot be read (missing or empty)";
@@ -121,7 +121,7 @@ int run_kind(const std::vector<std::string> &files)
     for (const std::string &file : files) {
         int kind = get_qor_report_file_type(file.c_str());
         std::printf("%s: %d %s\n", file.c_str(), kind, kind_meaning(kind));
-        if (kind == -1)
+        if (kind == RPTLINK_DOCUMENT_UNREADABLE)
             ++unreadable;
     }
     std::fflush(stdout);
@@ -185,7 +185,7 @@ int run_scan(scan_target target, const std::string &report, const std::optional<
     for (;;) {
         const int start = position;
         unsigned int number = 0;
-        char direct[512] = "";
+        char direct[RPTLINK_DIRECT_TEXT_SIZE] = "";
         page_text text(target == scan_target::sheets
                            ? Get_ItemPage_and_Direct_many(report.c_str(), direct, &position, &number, 0, &kind)
                            : Get_Item_Bulks(report.c_str(), &position, &number, 0, items.get()));
@@ -203,7 +203,8 @@ int run_scan(scan_target target, const std::string &report, const std::optional<
             throw command_failure("the scan of '" + report + "' makes no progress at position " +
                                   std::to_string(start));
     }
-    std::printf("%d %s\n", calls, target == scan_target::sheets ? "sheets" : "bulk runs");
+    // Where the walk ended: a host goes on from there (the rest of the report after the listing).
+    std::printf("%d %s, ending at %d\n", calls, target == scan_target::sheets ? "sheets" : "bulk runs", position);
     return 0;
 }
 

@@ -66,7 +66,9 @@ rptlink_cli_case(item_pages_missing_directory EXIT nonzero ARGS item-pages|${exa
 rptlink_cli_case(item_pages_bad_item_list EXIT nonzero ARGS item-pages|${example_report}|-o|.|--items|${cli_examples}/bad-items.csv
   STDERR "^rptlink: item list '.*bad-items.csv' row 3: expected number,name@NL@$")
 rptlink_cli_case(scan_sheets_example EXIT 0 ARGS scan|sheets|${example_report}
-  STDOUT "^item 1\tkind 1\tat 0\tlength [0-9]+\tdirect 119,227@NL@.*@NL@20 sheets@NL@$")
+  STDOUT "^item 1\tkind 1\tat 0\tlength [0-9]+\tdirect 119,227@NL@.*@NL@20 sheets, ending at [0-9]+@NL@$")
+# The end mark leaves the position after the last bulk block, not at the page break that
+# follows it.
 rptlink_cli_case(scan_bulks_example EXIT 0 ARGS scan|bulks|${example_report}|--items|${example_items}
-  STDOUT "^item 1\tat 0\tlength [0-9]+@NL@.*@NL@16 bulk runs@NL@$")
+  STDOUT "^item 1\tat 0\tlength [0-9]+@NL@.*@NL@16 bulk runs, ending at 41992@NL@$")
 rptlink_cli_case(scan_unknown_target EXIT nonzero ARGS scan|pages|${example_report} STDERR ".")

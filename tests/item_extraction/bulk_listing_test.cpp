@@ -139,6 +139,11 @@ TEST_P(BulkListingWalk, GivesEachRunOfAnItemsLinesOnce)
     EXPECT_EQ(walk(&positions), c.runs);
     ASSERT_FALSE(positions.empty());
     EXPECT_EQ(positions.front(), line_offset(report, listing_start.size() + c.first_next_row, ends));
+    // The end mark leaves the position where its call started, after the last run: the lines
+    // that the item search passed over on its way to the end of the listing stay after it.
+    if (positions.size() >= 2) {
+        EXPECT_EQ(positions.back(), positions[positions.size() - 2]);
+    }
 }
 
 const std::vector<walk_case> look_ahead_cases = {
@@ -219,7 +224,26 @@ INSTANTIATE_TEST_SUITE_P(PageBreaks, BulkListingWalk,
                          ::testing::Combine(::testing::ValuesIn(page_break_cases),
                                             ::testing::Values(line_ends::lf, line_ends::crlf)));
 
+const std::vector<std::string> listing_totals = {
+    " ===============================================================================================",
+    "  TOTAL MATERIAL COST . . . . . . . . . . . . . .   USD        1,620,457",
+    "  TOTAL FIELD MANHOURS  . . . . . . . . . . . . .   MH            17,085",
+    "  TOTAL MANPOWER COST . . . . . . . . . . . . . .   USD        1,230,055",
+    "  TOTAL DIRECT COST . . . . . . . . . . . . . . .   USD        2,850,512",
+    "  NUMBER OF BULK LINES  . . . . . . . . . . . . .                    107",
+};
+
 const std::vector<walk_case> end_cases = {
+    // The listing's totals end the last run; the page after them is the job data sheet.
+    {"JobDataSheetAfterTheListingsTotals",
+     [] {
+         std::vector<std::string> rows{a(1)};
+         rows.insert(rows.end(), listing_totals.begin(), listing_totals.end());
+         rows.insert(rows.end(), {"\f", page_header, "", "   JOB  DATA  SHEET", "  PROJECT . . . :  PLANT"});
+         return rows;
+     }(),
+     {{101, taken({a(1)})}},
+     1},
     {"JobDataSheetAfterAPageHeader", {a(1), "\f", page_header, "", "   JOB  DATA  SHEET", b(1)},
      {{101, taken({a(1), "\f"})}}, 2},
     {"JobDataSheetWithSingleBlanksIsNoEnd", {a(1), "\f", page_header, "", "   JOB DATA SHEET", b(1)},

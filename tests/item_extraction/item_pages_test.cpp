@@ -190,7 +190,19 @@ TEST_F(ItemPages, PageHoldsEveryValueAndPieceOfItsItem)
 
 TEST_F(ItemPages, AbsentPiecesDropTheirLinksAndKeepTheirDestinations)
 {
+    // Part files left by an earlier run for pieces that this report lacks (its template had no
+    // marks, or it failed half-way) are not this call's: they reach no page and stay as they are.
+    const std::vector<std::pair<std::string, std::string>> earlier = {
+        {"M000102.tmp", "EARLIER SUMMARY\n"}, {"B000102.tmp", "EARLIER BULK LINES\n"},
+        {"P000103.tmp", "EARLIER SHEET\n"}, {"M000103.tmp", "EARLIER SUMMARY\n"}};
+    for (const auto &[name, text] : earlier)
+        write_file(out.file(name), text);
     ASSERT_EQ(split(three_items, full_template), 1);
+    for (const auto &[name, text] : earlier)
+        EXPECT_EQ(page(name), as_written(text)) << name;
+    EXPECT_EQ(directory_entries(out.path()), (std::vector<std::string>{"B000102.tmp", "IT000001.htm", "IT000002.htm",
+                                                                       "IT000003.htm", "M000102.tmp", "M000103.tmp",
+                                                                       "P000103.tmp"}));
 
     // No summary block, no bulk lines.
     EXPECT_EQ(page("IT000002.htm"), as_written("<html><title>BST-102 FRAME 102</title>\n"
