@@ -16,11 +16,17 @@
 namespace {
 
 using rptlink::testing::area_bulk_heading;
+using rptlink::testing::area_bulk_item;
+using rptlink::testing::area_bulk_title;
 using rptlink::testing::at_column;
 using rptlink::testing::bulk_column_header;
 using rptlink::testing::bulk_listing_line;
 using rptlink::testing::bulk_listing_title_line;
+using rptlink::testing::component_page;
+using rptlink::testing::component_sheet_text;
 using rptlink::testing::directory_entries;
+using rptlink::testing::equipment_page;
+using rptlink::testing::equipment_sheet_text;
 using rptlink::testing::host_line_ends;
 using rptlink::testing::host_list;
 using rptlink::testing::line_ends;
@@ -28,50 +34,11 @@ using rptlink::testing::lines;
 using rptlink::testing::message_capture;
 using rptlink::testing::read_file;
 using rptlink::testing::scratch_directory;
-using rptlink::testing::summary_heading_line;
+using rptlink::testing::summary_block;
 using rptlink::testing::with_line_ends;
 using rptlink::testing::write_file;
 
 using entries = std::vector<std::pair<std::string, uint64_t>>;
-
-const std::string equipment_title = at_column(14, "EQUIPMENT ITEM    DESIGN  DATA  SHEET");
-const std::string component_title = at_column(17, "COMPONENT  DATA  SHEET");
-const std::string area_bulk_title = at_column(50, "A R E A   B U L K   R E P O R T", "  PLANT A");
-const std::string page_header = "  QOR PLANT ESTIMATE  UNIT 100                PAGE   1";
-const std::string summary_heading(summary_heading_line);
-const std::string material_line = "  TOTAL    :    12,345   :   150 :    3,000  :  1.00  :";
-
-std::string number_line(std::size_t column, unsigned number)
-{
-    return at_column(column, std::to_string(number), "  ITEM NO.");
-}
-
-// A page of an equipment sheet and the text that the page scanner makes of its first lines.
-std::string equipment_page(unsigned number, const std::string &body)
-{
-    return lines({"\f", page_header, "", number_line(47, number), "", equipment_title}) + body;
-}
-std::string equipment_sheet_start(unsigned number)
-{
-    return "\f\n\n" + page_header + "\n \n" + number_line(47, number) + "\n \n" + equipment_title + "\n";
-}
-
-std::string component_page(unsigned number, const std::string &body)
-{
-    return lines({"\f", "", number_line(42, number), "", component_title}) + body;
-}
-std::string component_sheet_start(unsigned number)
-{
-    return "\f\n\n" + number_line(42, number) + "\n \n" + component_title + "\n";
-}
-
-std::string summary_block(const std::string &cost_line) { return lines({summary_heading, material_line, cost_line}); }
-
-std::string area_bulk_item(std::string_view origin, std::string_view number, std::string_view cost)
-{
-    return at_column(116, ":" + std::string(cost), "  " + std::string(origin) + std::string(4 - origin.size(), ' ') +
-                                                      std::string(number) + "      PIPE SUPPORTS");
-}
 
 std::string pipe(int i)
 {
@@ -159,9 +126,9 @@ protected:
 
 // An equipment sheet with a summary block and bulk lines, a component sheet without either,
 // and an item that only the bulk listing names.
-const std::string three_items = equipment_page(101, lines({"  ITEM  FEED PUMP"}) +
+const std::string three_items = equipment_page("101", lines({"  ITEM  FEED PUMP"}) +
                                                         summary_block("  INSTALLED DIRECT COST  123,456 INST'L")) +
-                                component_page(102, lines({"  FRAME"})) + listing_page({pipe(1), pipe(2), base(1)});
+                                component_page("102", lines({"  FRAME"})) + listing_page({pipe(1), pipe(2), base(1)});
 
 TEST_F(ItemPages, PageHoldsEveryValueAndPieceOfItsItem)
 {
@@ -181,7 +148,7 @@ TEST_F(ItemPages, PageHoldsEveryValueAndPieceOfItsItem)
                          "<a href=\"#RUXMX_BP-101_LINE_$1\">Summary Information</a>\n"
                          "<a href=\"#RUXBK_BP-101_LINE_$1\">Detailed Bulks</a>\n"
                          "<a name=\"RUXIT_BP-101_LINE_$1\"></a><pre>_ITEM_PAGE_\n" +
-                         equipment_sheet_start(101) + "  ITEM  FEED PUMP\n" +
+                         equipment_sheet_text("101") + "  ITEM  FEED PUMP\n" +
                          "</pre><a name=\"RUXMX_BP-101_LINE_$1\"></a><pre>_ITEM_MAXI_\n" +
                          summary_block("  INSTALLED DIRECT COST  123,456 INST'L") + "\n" +
                          "</pre><a name=\"RUXBK_BP-101_LINE_$1\"></a><pre>_ITEM_BULK_\n" +
@@ -209,7 +176,7 @@ TEST_F(ItemPages, AbsentPiecesDropTheirLinksAndKeepTheirDestinations)
                                                "<p>written 1970-01-01 00:00:00</p>\n"
                                                "<a href=\"#RUXIT_BST-102_FRAME\">Component Design Data</a>\n"
                                                "<a name=\"RUXIT_BST-102_FRAME\"></a><pre>_ITEM_PAGE_\n" +
-                                               component_sheet_start(102) + "  FRAME\n\n" +
+                                               component_sheet_text("102") + "  FRAME\n\n" +
                                                "</pre><a name=\"_DEST_MAXI_\"></a><pre>_ITEM_MAXI_\n"
                                                "</pre><a name=\"_DEST_BULK_\"></a><pre>_ITEM_BULK_\n"
                                                "</pre></html>\n"));
@@ -228,7 +195,7 @@ TEST_F(ItemPages, PlaceholdersAreFilledOnceEachInTheirOrder)
 {
     host_list named{{"X _BULK_LINK_ #", 5}};
     item_list = named;
-    ASSERT_EQ(split(equipment_page(5, lines({"  BODY"})),
+    ASSERT_EQ(split(equipment_page("5", lines({"  BODY"})),
                     lines({"_ITEM_NAME_|_TARGET_PAGE_|_ITEM_NAME_|_ITEM_NUM_|_ITEM_NUM_",
                            "_DEST_PAGE_ _ITEM_PAGE_LINK_ _BULK_LINK_ _BULK_LINK_ _DEST_PAGE_"})),
               1);
@@ -246,8 +213,8 @@ TEST_F(ItemPages, SheetsWithOneItemNumberShareItsPage)
     write_file(out.file("M000101.tmp"), "STALE SUMMARY\n");
     // The second sheet of item 101 is a component sheet with other figures.
     const std::string report =
-        equipment_page(101, lines({"  FIRST"}) + summary_block("  INSTALLED DIRECT COST  1 INST'L")) +
-        component_page(101, lines({"  SECOND"}) + summary_block("  DEMOLITION COST  2")) + lines({"\f", "  END"});
+        equipment_page("101", lines({"  FIRST"}) + summary_block("  INSTALLED DIRECT COST  1 INST'L")) +
+        component_page("101", lines({"  SECOND"}) + summary_block("  DEMOLITION COST  2")) + lines({"\f", "  END"});
     ASSERT_EQ(split(report, lines({"P _ITEM_PAGE_LINK_ _ITEM_PAGE_", "M _ITEM_MAXI_"})), 1);
 
     EXPECT_EQ(item_numbers.entries(), (entries{{"101", 1}}));
@@ -255,8 +222,8 @@ TEST_F(ItemPages, SheetsWithOneItemNumberShareItsPage)
     EXPECT_EQ(page_names.texts(), (std::vector<std::string>{"IT000001.htm"}));
     // Both sheets and both summary blocks, in report order.
     EXPECT_EQ(page("IT000001.htm"),
-              as_written("P Equipment Design Data _ITEM_PAGE_\n" + equipment_sheet_start(101) + "  FIRST\n" +
-                         component_sheet_start(101) + "  SECOND\n" + "M _ITEM_MAXI_\n" +
+              as_written("P Equipment Design Data _ITEM_PAGE_\n" + equipment_sheet_text("101") + "  FIRST\n" +
+                         component_sheet_text("101") + "  SECOND\n" + "M _ITEM_MAXI_\n" +
                          summary_block("  INSTALLED DIRECT COST  1 INST'L") + "\n" +
                          summary_block("  DEMOLITION COST  2") + "\n"));
     EXPECT_EQ(directory_entries(out.path()), (std::vector<std::string>{"IT000001.htm"}));
@@ -264,7 +231,7 @@ TEST_F(ItemPages, SheetsWithOneItemNumberShareItsPage)
 
 TEST_F(ItemPages, BulkMaterialSheetsShareThePageOfItemZero)
 {
-    const std::string bulk_material_title = at_column(15, "BULK MATERIAL    DESIGN  DATA  SHEET");
+    const std::string &bulk_material_title = rptlink::testing::bulk_material_title;
     const std::string report = lines({"\f", "", bulk_material_title, "  FIRST"}) +
                                lines({"\f", "", bulk_material_title, "  SECOND"});
     ASSERT_EQ(split(report, lines({"[_ITEM_NAME_] _TARGET_PAGE_ _ITEM_NUM_ _ITEM_PAGE_LINK_ _ITEM_PAGE_"})), 1);
@@ -330,10 +297,10 @@ class ItemPageTemplates : public ItemPages, public ::testing::WithParamInterface
 TEST_P(ItemPageTemplates, InsertEachPieceAfterItsFirstMark)
 {
     const template_case &c = GetParam();
-    const std::string sheet = equipment_sheet_start(101) + "  ITEM\n";
+    const std::string sheet = equipment_sheet_text("101") + "  ITEM\n";
     const std::string summary = summary_block("  DEMOLITION COST 5") + "\n";
     const std::string bulks = std::string(bulk_column_header) + "\n" + joined({pipe(1)});
-    ASSERT_EQ(split(equipment_page(101, lines({"  ITEM"}) + summary_block("  DEMOLITION COST 5")) +
+    ASSERT_EQ(split(equipment_page("101", lines({"  ITEM"}) + summary_block("  DEMOLITION COST 5")) +
                         listing_page({pipe(1)}),
                     c.template_text),
               1);

@@ -15,55 +15,28 @@
 
 namespace {
 
+using rptlink::testing::area_bulk_item;
+using rptlink::testing::area_bulk_title;
 using rptlink::testing::at_column;
+using rptlink::testing::bulk_material_title;
+using rptlink::testing::component_page;
+using rptlink::testing::component_title;
+using rptlink::testing::component_title_narrow;
+using rptlink::testing::equipment_page;
+using rptlink::testing::equipment_sheet_text;
+using rptlink::testing::equipment_title;
 using rptlink::testing::line_ends;
 using rptlink::testing::line_offset;
 using rptlink::testing::lines;
+using rptlink::testing::material_line;
 using rptlink::testing::message_capture;
+using rptlink::testing::number_line;
 using rptlink::testing::page_text;
 using rptlink::testing::scratch_directory;
-using rptlink::testing::summary_heading_line;
 using rptlink::testing::write_file;
 
-const std::string equipment_title = at_column(14, "EQUIPMENT ITEM    DESIGN  DATA  SHEET");
-const std::string component_title = at_column(17, "COMPONENT  DATA  SHEET");
-const std::string component_title_narrow = at_column(17, "COMPONENT DATA  SHEET");
-const std::string bulk_material_title = at_column(15, "BULK MATERIAL    DESIGN  DATA  SHEET");
-const std::string area_bulk_title = at_column(50, "A R E A   B U L K   R E P O R T", "  PLANT A");
-const std::string page_header = "  QOR PLANT ESTIMATE  UNIT 100                PAGE   1";
-const std::string summary_heading(summary_heading_line);
-const std::string material_line = "  TOTAL    :    12,345   :   150 :    3,000  :  1.00  :";
-
-std::string number_line(std::size_t column, std::string_view number) { return at_column(column, number, "  ITEM NO."); }
-
-// A page of an equipment sheet: form-feed line, page header, blank line, the item number at
-// column 47, blank line, title, body.
-std::string equipment_page(std::string_view number, const std::string &body)
-{
-    return lines({"\f", page_header + "   ", "", number_line(47, number), "", equipment_title}) + body;
-}
-
-std::string component_page(std::string_view number, const std::string &body)
-{
-    return lines({"\f", page_header, "", number_line(42, number), "", component_title}) + body;
-}
-
-// The sheet text that the scanner makes of equipment_page: the page header and the number
-// line repeated with lines of one blank between them.
-std::string equipment_sheet_text(std::string_view number)
-{
-    return "\f\n\n" + page_header + "\n \n" + number_line(47, number) + "\n \n" + equipment_title + "\n";
-}
-
-// An area bulk item line: origin code, item number at columns 6 to 8, the column's colon at
-// 116 and the total direct cost from column 117.
-std::string area_bulk_item(std::string_view origin, std::string_view number, std::string_view cost)
-{
-    return at_column(116, ":" + std::string(cost),
-                     "  " + std::string(origin) + std::string(4 - origin.size(), ' ') + std::string(number) +
-                         "      PIPE SUPPORTS            CS   DN 50");
-}
-
+const std::string &page_header = rptlink::testing::sheet_page_header;
+const std::string summary_heading(rptlink::testing::summary_heading_line);
 const std::string area_bulk_heading(rptlink::testing::area_bulk_heading);
 
 // The report's own column heading above the area bulk items (not copied).

@@ -94,29 +94,11 @@ std::vector<std::string> directory_entries(const std::filesystem::path &director
     return names;
 }
 
-std::string lines(std::initializer_list<std::string_view> rows)
-{
-    std::string text;
-    for (std::string_view row : rows) {
-        text += row;
-        text += '\n';
-    }
-    return text;
-}
-
 std::string pad(std::string_view text, std::size_t width)
 {
     std::string padded(text.substr(0, width));
     padded.resize(width, ' ');
     return padded;
-}
-
-std::string at_column(std::size_t column, std::string_view text, std::string line)
-{
-    if (line.size() < column + text.size())
-        line.resize(column + text.size(), ' ');
-    line.replace(column, text.size(), text);
-    return line;
 }
 
 namespace {
@@ -210,16 +192,6 @@ std::string with_line_ends(std::string_view text, line_ends ends)
         written += c;
     }
     return written;
-}
-
-std::string bulk_listing_title_line()
-{
-    return at_column(41, "DETAILED BULK MATERIAL AND FIELD MANPOWER LISTING", "  QOR");
-}
-
-std::string bulk_listing_line(std::string_view code, std::string_view text)
-{
-    return " :  11:01:  " + std::string(code) + ": " + std::string(text);
 }
 
 }  // namespace rptlink::testing

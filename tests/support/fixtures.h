@@ -1,5 +1,6 @@
 // Helpers shared by the test programs: a scratch directory per test, files written as a
-// Windows or a POSIX host writes them, captured user messages and host lists.
+// Windows or a POSIX host writes them, captured user messages, host lists, and the builders of
+// item report fixtures (item_reports.h).
 #ifndef RPTLINK_TESTS_FIXTURES_H
 #define RPTLINK_TESTS_FIXTURES_H
 
@@ -14,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "item_reports.h"
 #include "vrlista.h"
 
 namespace rptlink::testing {
@@ -54,12 +56,8 @@ std::string read_file(const std::string &path);
 bool file_exists(const std::string &path);
 std::vector<std::string> directory_entries(const std::filesystem::path &directory);
 
-// Lines joined with "\n" after each, the usual way to build a fixture report.
-std::string lines(std::initializer_list<std::string_view> rows);
 // text padded with blanks (or cut) to exactly width characters.
 std::string pad(std::string_view text, std::size_t width);
-// text placed at column in a line of blanks.
-std::string at_column(std::size_t column, std::string_view text, std::string line = {});
 
 // Sets an environment variable (null clears it) while it lives, then puts back the old value.
 class scoped_environment_variable {
@@ -102,7 +100,6 @@ private:
     rl_list handle_;
 };
 
-// Item reports.
 // A text handed out by the page scanner or the bulk reader, released the way the host
 // releases it (ruxext_free_item_page).
 struct page_text_release {
@@ -114,28 +111,6 @@ using page_text = std::unique_ptr<char, page_text_release>;
 long line_offset(std::string_view text, std::size_t index, line_ends ends);
 // The text as written with ends: "\n" becomes "\r\n" for crlf.
 std::string with_line_ends(std::string_view text, line_ends ends);
-
-// The summary block heading line of an item sheet (20 blanks, then the MATERIAL heading).
-inline constexpr std::string_view summary_heading_line =
-    "                    :---MATERIAL--:*** M A N P O W E R ***: RATIO  :";
-// The heading put in front of every area bulk item: five lines of 132 characters.
-inline constexpr std::string_view area_bulk_heading =
-    " ================================================================================================================================== \n"
-    " :       :   BULK   :                          :       :                              :          :  M A N P O W E R :     TOTAL   : \n"
-    " : BULK  :   ITEM   :  D E S C R I P T I O N   : MAT'L :     D E S I G N   D A T A    : MATERIAL :------------------:    DIRECT   : \n"
-    " :ORIGIN :  SYMBOL  :                          : SYMBOL:                              : COST-USD : MANHOURS:COST-USD:    COST-USD : \n"
-    " ================================================================================================================================== \n";
-// The column header of the detailed bulk listing: five lines of 128 characters.
-inline constexpr std::string_view bulk_column_header =
-    " ===============================================================================================================================\n"
-    " :     :  :        :       :                        :     :                           :             :  MAT'L  :     MANPOWER   :\n"
-    " : CODE:CT: ORIGIN :  I D  :        I T E M         :MAT'L:   D E S C R I P T I O N   :QUANT.  UNITS:   COST  :   MH      COST :\n"
-    " :     :NO:        :       :                        :     :                           :             :   USD   :           USD  :\n"
-    " ===============================================================================================================================\n";
-// The title line of the detailed bulk listing (the title at column 41).
-std::string bulk_listing_title_line();
-// A line of the detailed bulk listing: its 7-character bulk code at columns 12 to 18, then text.
-std::string bulk_listing_line(std::string_view code, std::string_view text);
 
 }  // namespace rptlink::testing
 
