@@ -8,6 +8,13 @@
 #include <iterator>
 #include <sstream>
 
+#if defined(_WIN32)
+#define NOMINMAX
+#include <windows.h>
+#else
+#include <sys/stat.h>
+#endif
+
 #include "frame/platform.h"
 #include "rptlink/rptlink.h"
 #include "vrutil.h"
@@ -84,6 +91,61 @@ std::string read_file(const std::string &path)
 }
 
 bool file_exists(const std::string &path) { return std::filesystem::exists(path); }
+
+namespace {
+
+// The bytes the file system stores for a file; -1 when it cannot tell.
+std::int64_t allocated_bytes(const std::string &path)
+{
+#if defined(_WIN32)
+    DWORD high = 0;
+    const DWORD low = GetCompressedFileSizeA(path.c_str(), &high);
+    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+        return -1;
+    return (static_cast<std::int64_t>(high) << 32) | low;
+#else
+    struct stat status {};
+    if (stat(path.c_str(), &status) != 0)
+        return -1;
+    return static_cast<std::int64_t>(status.st_blocks) * 512;
+#endif
+}
+
+bool write_parts(const std::string &path, const std::vector<std::pair<std::int64_t, std::string>> &parts)
+{
+    std::FILE *file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        return false;
+    bool written = true;
+    for (const auto &[offset, text] : parts)
+        written = written && rptlink::seek_offset(file, offset) &&
+                  std::fwrite(text.data(), 1, text.size(), file) == text.size();
+    return std::fclose(file) == 0 && written;
+}
+
+// A file with holes is written only where a small one shows that holes are not stored.
+bool stores_holes_sparsely(const std::string &path, std::int64_t limit)
+{
+    const std::int64_t allocated = allocated_bytes(path);
+    return allocated >= 0 && allocated <= limit;
+}
+
+}  // namespace
+
+bool write_sparse_file(const std::string &path, const std::vector<std::pair<std::int64_t, std::string>> &parts)
+{
+    constexpr std::int64_t probe_hole = 64 << 20;
+    constexpr std::int64_t stored_at_most = 8 << 20;
+    const std::string probe = path + ".probe";
+    const bool sparse = write_parts(probe, {{probe_hole, "x"}}) && stores_holes_sparsely(probe, stored_at_most);
+    std::remove(probe.c_str());
+    if (!sparse)
+        return false;
+    if (write_parts(path, parts) && stores_holes_sparsely(path, stored_at_most))
+        return true;
+    std::remove(path.c_str());
+    return false;
+}
 
 std::vector<std::string> directory_entries(const std::filesystem::path &directory)
 {

@@ -54,6 +54,10 @@ void write_file(const std::string &path, std::string_view text, line_ends ends =
 // The bytes of a file. Pages that the library writes in text mode hold "\r\n" on Windows.
 std::string read_file(const std::string &path);
 bool file_exists(const std::string &path);
+// Writes each text at its byte offset, leaving holes before them that the file system does not
+// store, so that a report of several GiB takes a few blocks. False, with no file left, where
+// the file system would store the holes.
+bool write_sparse_file(const std::string &path, const std::vector<std::pair<std::int64_t, std::string>> &parts);
 std::vector<std::string> directory_entries(const std::filesystem::path &directory);
 
 // text padded with blanks (or cut) to exactly width characters.
