@@ -29,15 +29,9 @@ bool split_sheets(const char *report_path, part_files &parts, page_writer &pages
         return false;
     sheet_scan scan;
     for (;;) {
-        switch (scan_next_sheet(report, scan)) {
-        case sheet_outcome::sheet:
-            break;
-        case sheet_outcome::no_more_sheets:
-        case sheet_outcome::located:
-            return true;
-        case sheet_outcome::failed:
-            return false;
-        }
+        const sheet_outcome outcome = scan_next_sheet(report, scan);
+        if (outcome != sheet_outcome::sheet)
+            return outcome != sheet_outcome::failed;
         const int number = static_cast<int>(scan.item_number);
         // The sheet text without its status character.
         const std::string_view text = std::string_view(scan.page_text).substr(1);
@@ -58,15 +52,9 @@ bool split_bulks(const char *report_path, part_files &parts, page_writer &pages,
     line_reader report = line_reader::open(report_path);  // the bulk walk tells when it did not open
     bulk_walk walk;
     for (;;) {
-        switch (write_item_bulk_file(parts, report, report_path, walk, names)) {
-        case bulk_outcome::item:
-            break;
-        case bulk_outcome::listing_over:
-        case bulk_outcome::located:
-            return true;
-        case bulk_outcome::failed:
-            return false;
-        }
+        const bulk_outcome outcome = write_item_bulk_file(parts, report, report_path, walk, names);
+        if (outcome != bulk_outcome::item)
+            return outcome != bulk_outcome::failed;
         pages.add_item(static_cast<int>(walk.item_number), kind_number(sheet_kind::none), "");
     }
 }
