@@ -9,7 +9,9 @@
 #include <sstream>
 
 #if defined(_WIN32)
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #else
 #include <sys/stat.h>
@@ -98,11 +100,13 @@ namespace {
 std::int64_t allocated_bytes(const std::string &path)
 {
 #if defined(_WIN32)
-    DWORD high = 0;
-    const DWORD low = GetCompressedFileSizeA(path.c_str(), &high);
-    if (low == INVALID_FILE_SIZE && GetLastError() != NO_ERROR)
+    HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
         return -1;
-    return (static_cast<std::int64_t>(high) << 32) | low;
+    FILE_STANDARD_INFO info{};
+    const BOOL known = GetFileInformationByHandleEx(file, FileStandardInfo, &info, sizeof info);
+    CloseHandle(file);
+    return known ? static_cast<std::int64_t>(info.AllocationSize.QuadPart) : -1;
 #else
     struct stat status {};
     if (stat(path.c_str(), &status) != 0)
