@@ -295,6 +295,7 @@ extern "C" RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_pat
             *item_number = scan.item_number;
         if (sheet_kind)
             *sheet_kind = scan.sheet_kind;
+        // Figures from 255-character lines fit the caller's buffer.
         if (direct_text && outcome != rptlink::sheet_outcome::located)
             rptlink::copy_to_caller_buffer(direct_text, RPTLINK_DIRECT_TEXT_SIZE, scan.direct_text);
         return text;
