@@ -22,14 +22,16 @@ Result guarded(Result failure, Body &&body) noexcept
 }
 
 // As guarded(), and shows a message when memory ran out. The message is read at that moment: a
-// body whose later steps have a message of their own points the variable it names there.
+// body whose later steps have a message of their own points the variable it names there, and a
+// step without one points it at null.
 template <typename Result, typename Body>
 Result guarded(Result failure, const char *const &out_of_memory_message, Body &&body) noexcept
 {
     try {
         return std::forward<Body>(body)();
     } catch (const std::bad_alloc &) {
-        m_printf("%s", out_of_memory_message);
+        if (out_of_memory_message)
+            m_printf("%s", out_of_memory_message);
         return failure;
     } catch (...) {
         return failure;

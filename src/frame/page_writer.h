@@ -29,8 +29,11 @@ public:
     {
     }
 
-    // An item enters the host's lists once, with the sheet kind and the text it is first met with.
-    void add_item(int number, int sheet_kind, std::string_view direct_text);
+    // An item enters the host's lists once, with the sheet kind and the text it is first met
+    // with; true when it entered now.
+    bool add_item(int number, int sheet_kind, std::string_view direct_text);
+    // Gives an item already in the lists another direct text (a project report's component text).
+    void replace_direct_text(int number, std::string_view direct_text);
 
     // One page for each entry of the item-number list. False when a page cannot be created or
     // does not reach the disk whole; the pages and list entries made before stay.

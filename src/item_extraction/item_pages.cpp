@@ -45,20 +45,6 @@ bool split_sheets(const char *report_path, part_files &parts, page_writer &pages
     }
 }
 
-// Each run of an item's bulk lines goes to its bulk part file; an item met only here enters the
-// lists without a sheet kind or direct text.
-bool split_bulks(const char *report_path, part_files &parts, page_writer &pages, const item_name_index &names)
-{
-    line_reader report = line_reader::open(report_path);  // the bulk walk tells when it did not open
-    bulk_walk walk;
-    for (;;) {
-        const bulk_outcome outcome = write_item_bulk_file(parts, report, report_path, walk, names);
-        if (outcome != bulk_outcome::item)
-            return outcome != bulk_outcome::failed;
-        pages.add_item(static_cast<int>(walk.item_number), kind_number(sheet_kind::none), "");
-    }
-}
-
 int create_item_pages(const char *report_path, const char *template_path, const char *out_dir, host_lists lists,
                       rl_list item_list)
 {
@@ -71,7 +57,7 @@ int create_item_pages(const char *report_path, const char *template_path, const 
     part_files parts(output_directory(out_dir));
     const item_name_index names(item_list);
     page_writer pages(item_report_pages, item_page_template, parts, lists, names);
-    if (!split_sheets(report_path, parts, pages) || !split_bulks(report_path, parts, pages, names))
+    if (!split_sheets(report_path, parts, pages) || !split_bulk_listing(report_path, parts, pages, names))
         return 0;
     return pages.write_pages() ? 1 : 0;
 }

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "area_bulk_items.h"
 #include "frame/export_guard.h"
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
@@ -24,12 +25,6 @@ namespace rptlink {
 namespace {
 
 constexpr std::size_t ring_size = 5;
-constexpr std::string_view nine_blanks = "         ";
-
-bool is_area_bulk_item_line(std::string_view line)
-{
-    return line.size() > 117 && (line.substr(0, 6) == "  SD  " || line.substr(0, 6) == "  BLD ");
-}
 
 // The figures a sheet's summary block carries.
 struct cost_figures {
@@ -186,15 +181,15 @@ void sheet_scanner::collect_sheet()
         }
         trim_collected_line(line);
         if (area_bulk_flag_) {
-            if (!figures_.direct_cost.empty() && line.compare(0, nine_blanks.size(), nine_blanks) != 0) {
+            if (!figures_.direct_cost.empty() && !is_item_continuation_line(line)) {
                 // The next area bulk item: the next call starts with it.
                 scan_done_ = true;
                 report_.seek(line_start);
                 return;
             }
             if (figures_.direct_cost.empty() && is_area_bulk_item_line(line)) {
-                figures_.direct_cost = trimmed_blanks(std::string_view(line).substr(117));
-                scan_.item_number = static_cast<unsigned>(read_number(std::string_view(line).substr(6, 3)));
+                figures_.direct_cost = area_bulk_item_total(line);
+                scan_.item_number = static_cast<unsigned>(area_bulk_item_number(line));
                 page_ += area_bulk_heading;
             }
         }
