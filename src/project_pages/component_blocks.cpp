@@ -63,10 +63,10 @@ private:
 
     // Decides at the line after a rule whether a block opens there.
     void open_block(std::string &line);
-    // The four lines after the one after a rule; false when they stop early at the end of the
-    // report or at a page line.
-    bool read_four_more();
-    bool holds_block_start(const std::string &line) const;
+    // Up to four lines after the one after a rule, fewer when the report ends or a page line
+    // comes first; how many were read (the page line not counted).
+    std::size_t read_up_to_four_more();
+    bool holds_block_start(const std::string &line, std::size_t more) const;
     void take_into_block(std::string &line);
     void take_block_line(std::string &line);
 
@@ -82,26 +82,26 @@ private:
     bool complete_ = false;
 };
 
-bool component_block_reader::read_four_more()
+std::size_t component_block_reader::read_up_to_four_more()
 {
     for (std::size_t i = 1; i < block_opening_lines; ++i) {
         std::string &next = history_[i];
         if (!read(next))
-            return false;
+            return i - 1;
         trim_trailing_blanks(next);
         if (starts_with_form_feed(next))
-            return false;
+            return i - 1;
     }
-    return true;
+    return block_opening_lines - 1;
 }
 
-// Five lines from the one after a rule that, taken together, hold at least 40 characters and a
-// dash line.
-bool component_block_reader::holds_block_start(const std::string &line) const
+// The lines from the one after a rule (five, or fewer before a page line or the report's end)
+// that, taken together, hold at least 40 characters and a dash line.
+bool component_block_reader::holds_block_start(const std::string &line, std::size_t more) const
 {
     std::size_t length = line.size();
     bool dash_line = is_dash_line(line);
-    for (std::size_t i = 1; i < block_opening_lines; ++i) {
+    for (std::size_t i = 1; i <= more; ++i) {
         length += history_[i].size();
         dash_line = dash_line || is_dash_line(history_[i]);
     }
@@ -120,17 +120,16 @@ void component_block_reader::take_into_block(std::string &line)
 void component_block_reader::open_block(std::string &line)
 {
     remember_position();  // after the line after the rule
-    const bool four_more = read_four_more();
-    if (!four_more || starts_with_form_feed(line)) {
-        go_back();
+    if (starts_with_form_feed(line)) {
         state_ = block_state::seeking_rule;
         return;
     }
+    const std::size_t more = read_up_to_four_more();
     trim_trailing_blanks(line);
     const std::string &heading = history_[1];
     const std::string &third = history_[3];
     std::string &first_block_line = history_[4];
-    if (is_rule(third) && is_table_heading(heading)) {
+    if (more == block_opening_lines - 1 && is_rule(third) && is_table_heading(heading)) {
         // The table heading, a rule, then the block's first line. Should the block hold no more
         // than that line and its total, its closing rule goes back to here, not before the
         // heading (the same block would be read again).
@@ -139,9 +138,10 @@ void component_block_reader::open_block(std::string &line)
         state_ = block_state::in_block;
         return;
     }
-    // Any other group of lines, also one whose third line is a rule (a short block: its first
-    // line, one more and its total), is judged by what it holds.
-    if (holds_block_start(line)) {
+    // Any other group of lines is judged by what it holds: also one whose third line is a rule
+    // (a short block: its first line, one more and its total), and one cut short by a page line
+    // or the report's end (the table's last block, when it is short).
+    if (holds_block_start(line, more)) {
         take_into_block(line);
         state_ = block_state::in_block;
     } else {

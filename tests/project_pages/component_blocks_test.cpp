@@ -92,6 +92,7 @@ struct table_case {
     const char *name;
     std::vector<block> blocks;
     std::vector<read_block> expected;
+    std::string after_table = lines({"", "  END OF APPENDIX"});
 };
 
 void PrintTo(const table_case &c, std::ostream *out) { *out << c.name; }
@@ -101,7 +102,7 @@ class ComponentTables : public ComponentBlocks, public ::testing::WithParamInter
 TEST_P(ComponentTables, GiveEveryBlockOnce)
 {
     open(lines({"\f", "  APPENDIX B - COMPONENT DESIGN DATA", ""}) + component_table(GetParam().blocks) +
-         lines({"", "  END OF APPENDIX"}));
+         GetParam().after_table);
     EXPECT_EQ(read_all(), GetParam().expected);
 }
 
@@ -125,6 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
                    {{201, "125,000\n1200", block_text(vessel)},
                     {204, "3,500\n40", block_text(short_block)},
                     {202, "98,500\n640", block_text(exchanger)}}},
+        // The table's last block, short, followed by a page line or the report's end within the
+        // four lines after its first.
+        table_case{"ShortBlockLastBeforeAPageLine",
+                   {vessel, short_block},
+                   {{201, "125,000\n1200", block_text(vessel)}, {204, "3,500\n40", block_text(short_block)}},
+                   lines({"\f", "  NEXT PAGE"})},
+        table_case{"ShortBlockLastInTheReport",
+                   {vessel, only_total},
+                   {{201, "125,000\n1200", block_text(vessel)}, {203, "7,000\n80", block_text(only_total)}},
+                   ""},
         table_case{"BlockWithoutTotal",
                    {without_total, vessel},
                    {{205, "", block_text(without_total)}, {201, "125,000\n1200", block_text(vessel)}}},
@@ -143,7 +154,7 @@ TEST_F(ComponentBlocks, RuleWithoutTheTableHeadingOpensABlockWhenItsNextFiveLine
         {"DashLineFurtherDown", {data_line("CASING CS"), dash, total_line("1", "2"), "  x", "  y"}, true},
         {"UnderFortyCharacters", {dash, "  a", "  b", "  c", "  d"}, false},
         {"NoDashLine", {data_line("CASING CS"), data_line("IMPELLER CS"), "  x", "  y", "  z"}, false},
-        {"PageLineAmongThem", {dash, data_line("CASING CS"), "\f", total_line("1", "2"), "  y"}, false},
+        {"PageLineAmongThem", {dash, "  a", "\f", total_line("1", "2"), "  y"}, false},
         {"PageLineAfterTheRule", {"\f" + dash.substr(1), data_line("CASING CS"), total_line("1", "2"), "  x", "  y"},
          false},
     };
