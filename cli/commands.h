@@ -24,8 +24,10 @@ struct item_pages_options {
     std::optional<std::string> items_csv;
 };
 int run_item_pages(const item_pages_options &options);
+// The same for a project report: pages of its design data, component blocks and bulk lines.
+int run_project_pages(const item_pages_options &options);
 
-enum class scan_target { sheets, bulks };
+enum class scan_target { sheets, bulks, project };
 int run_scan(scan_target target, const std::string &report, const std::optional<std::string> &items_csv);
 
 }  // namespace rptlink::cli

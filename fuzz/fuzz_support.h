@@ -61,8 +61,9 @@ private:
 // other number has no name, and its bulk lines are taken whatever their code.
 void fill_item_list(rl_list list);
 
-// Resets the state the library keeps between calls, so that every input starts alike.
-void reset_library_state(bool area_bulk_flag = false);
+// Resets the state the library keeps between calls, so that every input starts alike: the area
+// bulk flag of the item report scanner and the area bulk mode of the project report scanner.
+void reset_library_state(bool area_bulk_flag = false, bool area_bulk_mode = false);
 
 }  // namespace rptlink::fuzz
 

@@ -66,4 +66,13 @@ bool page_writer::write_pages()
     return true;
 }
 
+page_split::page_split(const page_format &format, line_reader &template_file, const char *out_dir, host_lists lists,
+                       rl_list item_list)
+    : template_(template_file),
+      parts_(output_directory(out_dir)),
+      names_(item_list),
+      pages_(format, template_, parts_, lists, names_)
+{
+}
+
 }  // namespace rptlink

@@ -286,15 +286,15 @@ bulk_outcome write_item_bulk_file(part_files &parts, line_reader &report, const 
     return start != 0 && walk.position == start ? bulk_outcome::listing_over : bulk_outcome::item;
 }
 
-bool split_bulk_listing(const char *report_path, part_files &parts, page_writer &pages, const item_name_index &names)
+bool split_bulk_listing(const char *report_path, page_split &split)
 {
     line_reader report = line_reader::open(report_path);  // the bulk walk tells when it did not open
     bulk_walk walk;
     for (;;) {
-        const bulk_outcome outcome = write_item_bulk_file(parts, report, report_path, walk, names);
+        const bulk_outcome outcome = write_item_bulk_file(split.parts(), report, report_path, walk, split.names());
         if (outcome != bulk_outcome::item)
             return outcome != bulk_outcome::failed;
-        pages.add_item(static_cast<int>(walk.item_number), kind_number(sheet_kind::none), "");
+        split.pages().add_item(static_cast<int>(walk.item_number), kind_number(sheet_kind::none), "");
     }
 }
 

@@ -51,7 +51,7 @@ bulk_outcome write_item_bulk_file(part_files &parts, line_reader &report, const 
 // The bulk pass of both item page splitters: the listing walked from its start, each run of an
 // item's bulk lines in the item's bulk part file, and an item met only here entered in the
 // host's lists without a sheet kind or direct text. False when the walk fails.
-bool split_bulk_listing(const char *report_path, part_files &parts, page_writer &pages, const item_name_index &names);
+bool split_bulk_listing(const char *report_path, page_split &split);
 
 }  // namespace rptlink
 

@@ -112,11 +112,8 @@ bool sheet_scanner::look_for_title()
     trim_trailing_blanks(line);
     kind_ = title_sheet_kind(line);
     scan_.sheet_kind = kind_number(kind_);
-    // The line two above the title carries the item number.
-    if (kind_ == sheet_kind::equipment)
-        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 47));
-    else if (kind_ == sheet_kind::component)
-        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 42));
+    if (const std::optional<unsigned> number = item_number_above_title(kind_, lines_back(2)))
+        scan_.item_number = *number;
     else if (kind_ == sheet_kind::area_bulk)
         area_bulk_flag_ = true;
     return kind_ != sheet_kind::none || area_bulk_flag_;
@@ -132,32 +129,7 @@ void sheet_scanner::locate_first_sheet()
     }
 }
 
-void sheet_scanner::begin_sheet_text()
-{
-    auto append_line = [this](std::string_view line, std::string_view after) {
-        page_ += line;
-        page_ += after;
-    };
-    switch (kind_) {
-    case sheet_kind::equipment:
-        page_ += "\f\n\n";
-        append_line(lines_back(4), "\n \n");
-        append_line(lines_back(2), "\n \n");
-        append_line(lines_back(0), "\n");
-        break;
-    case sheet_kind::component:
-        page_ += "\f\n\n";
-        append_line(lines_back(2), "\n \n");
-        append_line(lines_back(0), "\n");
-        break;
-    case sheet_kind::bulk_material:
-        page_ += "\f\n\n";
-        append_line(lines_back(0), "\n");
-        break;
-    default:
-        break;  // each area bulk item brings its own heading
-    }
-}
+void sheet_scanner::begin_sheet_text() { page_ += sheet_heading(kind_, lines_back(4), lines_back(2), lines_back(0)); }
 
 void sheet_scanner::collect_sheet()
 {

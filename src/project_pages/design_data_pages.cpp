@@ -100,11 +100,8 @@ bool design_data_scanner::look_for_title()
     trim_trailing_blanks(line);
     kind_ = title_sheet_kind(line);
     scan_.page_kind = kind_number(kind_);
-    // The line two above the title carries the item number.
-    if (kind_ == sheet_kind::equipment)
-        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 47));
-    else if (kind_ == sheet_kind::component)
-        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 42));
+    if (const std::optional<unsigned> number = item_number_above_title(kind_, lines_back(2)))
+        scan_.item_number = *number;
     else if (kind_ == sheet_kind::area_bulk)
         area_bulk_mode_ = true;
     return kind_ != sheet_kind::none || area_bulk_mode_;
@@ -112,24 +109,12 @@ bool design_data_scanner::look_for_title()
 
 bool design_data_scanner::begin_page_text()
 {
-    // The heading replaces what the text held: a page starts with a form feed, so that it reads
-    // as a page of its own, and the lines between the repeated heading lines hold one blank.
-    switch (kind_) {
-    case sheet_kind::equipment:
-        page_ = "1\f\n\n" + lines_back(4) + "\n \n" + lines_back(2) + "\n \n" + lines_back(0) + "\n";
-        return true;
-    case sheet_kind::component:
-        page_ = "1\f\n\n" + lines_back(2) + "\n \n" + lines_back(0) + "\n";
-        return true;
-    case sheet_kind::bulk_material:
-        page_ = "1\f\n\n" + lines_back(0) + "\n";
-        return true;
-    case sheet_kind::area_bulk:
-        return true;  // each area bulk item brings its own heading
-    case sheet_kind::none:
-        break;
-    }
-    return area_bulk_mode_;
+    if (kind_ == sheet_kind::none)
+        return area_bulk_mode_;
+    // The heading replaces what the text held; an area bulk item brings its own.
+    if (kind_ != sheet_kind::area_bulk)
+        page_ = "1" + sheet_heading(kind_, lines_back(4), lines_back(2), lines_back(0));
+    return true;
 }
 
 page_break design_data_scanner::follow_page_break(std::string &line)

@@ -7,12 +7,9 @@
 #include "component_blocks.h"
 #include "design_data_pages.h"
 #include "frame/export_guard.h"
-#include "frame/item_names.h"
 #include "frame/line_reader.h"
-#include "frame/page_template.h"
 #include "frame/page_writer.h"
 #include "frame/part_files.h"
-#include "frame/paths.h"
 #include "frame/sheet_kinds.h"
 #include "item_extraction/bulk_listing.h"
 #include "report_format.h"
@@ -27,7 +24,7 @@ std::string_view without_status(const std::string &text) { return std::string_vi
 
 // Each design data page or area bulk item goes to the item's page part file. An area bulk
 // item's total is the item's component text, also when the item was met before.
-bool split_design_data(line_reader &report, part_files &parts, page_writer &pages, const char *&out_of_memory)
+bool split_design_data(line_reader &report, page_split &split, const char *&out_of_memory)
 {
     design_data_scan scan;
     scan.out_of_memory = &out_of_memory;
@@ -42,18 +39,18 @@ bool split_design_data(line_reader &report, part_files &parts, page_writer &page
         if (outcome != design_data_outcome::page)
             return outcome != design_data_outcome::failed;
         const int number = static_cast<int>(scan.item_number);
-        if (!parts.write_piece(piece_kind::page, number, without_status(scan.page_text)))
+        if (!split.parts().write_piece(piece_kind::page, number, without_status(scan.page_text)))
             return false;
         const bool area_bulk_item = kind == kind_number(sheet_kind::area_bulk);
-        if (!pages.add_item(number, kind, area_bulk_item ? std::string_view(scan.component_text) : "") &&
+        if (!split.pages().add_item(number, kind, area_bulk_item ? std::string_view(scan.component_text) : "") &&
             area_bulk_item)
-            pages.replace_direct_text(number, scan.component_text);
+            split.pages().replace_direct_text(number, scan.component_text);
     }
 }
 
 // Each component block goes to the item's block part file (the component number is the item
 // number), and its totals become the item's component text, whatever the earlier passes gave.
-bool split_component_blocks(line_reader &report, part_files &parts, page_writer &pages, const char *&out_of_memory)
+bool split_component_blocks(line_reader &report, page_split &split, const char *&out_of_memory)
 {
     component_block_scan scan;
     scan.out_of_memory = &out_of_memory;
@@ -63,10 +60,10 @@ bool split_component_blocks(line_reader &report, part_files &parts, page_writer 
         if (outcome != component_block_outcome::block)
             return true;
         const int number = static_cast<int>(scan.component_number);
-        if (!parts.write_piece(piece_kind::summary, number, without_status(scan.block_text)))
+        if (!split.parts().write_piece(piece_kind::summary, number, without_status(scan.block_text)))
             return false;
-        if (!pages.add_item(number, kind_number(sheet_kind::none), scan.component_text))
-            pages.replace_direct_text(number, scan.component_text);
+        if (!split.pages().add_item(number, kind_number(sheet_kind::none), scan.component_text))
+            split.pages().replace_direct_text(number, scan.component_text);
     }
 }
 
@@ -81,15 +78,11 @@ int create_project_item_pages(const char *report_path, const char *template_path
     line_reader template_file = line_reader::open(template_path);
     if (!design_data || !component_table || !template_file)
         return 0;
-    const page_template item_page_template(template_file);
-    part_files parts(output_directory(out_dir));
-    const item_name_index names(item_list);
-    page_writer pages(project_report_pages, item_page_template, parts, lists, names);
-    if (!split_design_data(design_data, parts, pages, out_of_memory) ||
-        !split_bulk_listing(report_path, parts, pages, names) ||
-        !split_component_blocks(component_table, parts, pages, out_of_memory))
+    page_split split(project_report_pages, template_file, out_dir, lists, item_list);
+    if (!split_design_data(design_data, split, out_of_memory) || !split_bulk_listing(report_path, split) ||
+        !split_component_blocks(component_table, split, out_of_memory))
         return 0;
-    return pages.write_pages() ? 1 : 0;
+    return split.write_pages();
 }
 
 }  // namespace

@@ -1,13 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "frame/process_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
+#include "support/page_splits.h"
 
 namespace {
 
@@ -38,18 +37,9 @@ using rptlink::testing::write_file;
 using entries = std::vector<std::pair<std::string, uint64_t>>;
 using block = std::vector<std::string>;
 
-// Every token; each piece inserted after its own line; the caption also in the title.
-const std::string full_template = lines({
-    "<html><title>_ITEM_NAME_ _ITEM_NUM_ _ITEM_PAGE_LINK_</title>",
-    "<p>written _TIME_</p>",
-    "<a href=\"#_TARGET_PAGE_\">_ITEM_PAGE_LINK_</a>",
-    "<a href=\"#_TARGET_MAXI_\">_MAXI_BLOCK_LINK_</a>",
-    "<a href=\"#_TARGET_BULK_\">_BULK_LINK_</a>",
-    "<a name=\"_DEST_PAGE_\"></a><pre>_ITEM_PAGE_",
-    "</pre><a name=\"_DEST_MAXI_\"></a><pre>_ITEM_MAXI_",
-    "</pre><a name=\"_DEST_BULK_\"></a><pre>_ITEM_BULK_",
-    "</pre></html>",
-});
+// Every token, and the caption of the item's design data on a line of its own (where the link
+// to the design data is dropped, it still shows).
+const std::string full_template = lines({"<p>_ITEM_PAGE_LINK_</p>"}) + rptlink::testing::every_token_template;
 
 const std::string report_heading = " : BULK  :   ITEM   :  D E S C R I P T I O N";
 const std::string sd_103 = area_bulk_item("SD", "103", "1,500");
@@ -72,43 +62,19 @@ const std::string project_report =
     component_table({vessel_102, base_103, exchanger_105}) +
     lines({"\f", bulk_listing_title_line(), " ======= :  CODE:CT: ORIGIN  :", pipe_101a, pipe_101b, pipe_106});
 
-class ProjectItemPages : public ::testing::Test {
+class ProjectItemPages : public rptlink::testing::page_split_test {
 protected:
-    void SetUp() override
+    ProjectItemPages()
+        : page_split_test(RUV_create_indiv_files,
+                          {{"BP-101 PUMP LINE", 101}, {"V-102 VESSEL", 102}, {"SD-103 SUPPORTS", 103},
+                           {"BLDG-104", 104}, {"C-105 EXCHANGER", 105}, {"BP-106 LINE #6", 106}})
     {
-        rptlink::process_state.area_bulk_mode = false;
-        epoch.emplace("SOURCE_DATE_EPOCH", "0");
-    }
-    void TearDown() override
-    {
-        epoch.reset();
-        rptlink::process_state.area_bulk_mode = false;
     }
 
     int split(const std::string &report, const std::string &template_text = full_template)
     {
-        write_file(report_path, report);
-        write_file(template_path, template_text);
-        return split_into(out.with_separator());
+        return page_split_test::split(report, template_text);
     }
-
-    int split_into(const std::string &directory)
-    {
-        return RUV_create_indiv_files(report_path.c_str(), template_path.c_str(), directory.c_str(), item_numbers,
-                                      page_names, direct_texts, items);
-    }
-
-    std::string page(const std::string &name) const { return read_file(out.file(name)); }
-    static std::string as_written(const std::string &text) { return with_line_ends(text, host_line_ends); }
-
-    std::optional<rptlink::testing::scoped_environment_variable> epoch;
-    scratch_directory input;
-    scratch_directory out;
-    std::string report_path = input.file("project.rpt");
-    std::string template_path = input.file("item-page.htm");
-    host_list items{{"BP-101 PUMP LINE", 101}, {"V-102 VESSEL", 102}, {"SD-103 SUPPORTS", 103},
-                    {"BLDG-104", 104},         {"C-105 EXCHANGER", 105}, {"BP-106 LINE #6", 106}};
-    host_list item_numbers, page_names, direct_texts;
 };
 
 TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
@@ -126,7 +92,7 @@ TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
 
     // Both design data pages of item 101 and its area bulk item, then its bulk lines.
     EXPECT_EQ(page("CP000001.htm"),
-              as_written(lines({"<! RUV FILE>", "<html><title>BP-101 PUMP LINE 101 Equipment Design Data</title>",
+              as_written(lines({"<! RUV FILE>", "<p>Equipment Design Data</p>", "<html><title>BP-101 PUMP LINE 101</title>",
                                 "<p>written 1970-01-01 00:00:00</p>",
                                 "<a href=\"#RUVIT_BP-101_PUMP_LINE\">Equipment Design Data</a>",
                                 "<a href=\"#RUVBK_BP-101_PUMP_LINE\">Detailed Bulks</a>",
@@ -150,7 +116,7 @@ TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
               std::string::npos);
     // An item met only in the bulk listing: no design data or component block links.
     EXPECT_EQ(page("CP000005.htm"),
-              as_written(lines({"<! RUV FILE>", "<html><title>BP-106 LINE #6 106 Design Data</title>",
+              as_written(lines({"<! RUV FILE>", "<p>Design Data</p>", "<html><title>BP-106 LINE #6 106</title>",
                                 "<p>written 1970-01-01 00:00:00</p>",
                                 "<a href=\"#RUVBK_BP-106_LINE_$6\">Detailed Bulks</a>",
                                 "<a name=\"_DEST_PAGE_\"></a><pre>_ITEM_PAGE_",
@@ -159,7 +125,7 @@ TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
                          std::string(bulk_column_header) + "\n" + lines({pipe_106, "</pre></html>"})));
     // An item with only its component block.
     EXPECT_EQ(page("CP000006.htm"),
-              as_written(lines({"<! RUV FILE>", "<html><title>C-105 EXCHANGER 105 Design Data</title>",
+              as_written(lines({"<! RUV FILE>", "<p>Design Data</p>", "<html><title>C-105 EXCHANGER 105</title>",
                                 "<p>written 1970-01-01 00:00:00</p>",
                                 "<a href=\"#RUVMX_C-105_EXCHANGER\">Summary Information</a>",
                                 "<a name=\"_DEST_PAGE_\"></a><pre>_ITEM_PAGE_",
