@@ -33,7 +33,10 @@ bool is_rule(std::string_view line)
            line.substr(1, rule_width - 1).find_first_not_of('=') == std::string_view::npos;
 }
 
-bool is_table_heading(std::string_view line) { return line.substr(0, component_table_heading.size()) == component_table_heading; }
+bool is_table_heading(std::string_view line)
+{
+    return line.substr(0, component_table_heading.size()) == component_table_heading;
+}
 
 bool is_total_line(std::string_view line) { return text_at(line, total_line_column, total_line_text); }
 

@@ -82,7 +82,8 @@ TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
     ASSERT_EQ(split(project_report), 1);
     // Design data pages first, then the items met only in the bulk listing, then those met
     // only in the component table.
-    EXPECT_EQ(item_numbers.entries(), (entries{{"101", 1}, {"102", 2}, {"103", 3}, {"104", 3}, {"106", 0}, {"105", 0}}));
+    EXPECT_EQ(item_numbers.entries(),
+              (entries{{"101", 1}, {"102", 2}, {"103", 3}, {"104", 3}, {"106", 0}, {"105", 0}}));
     EXPECT_EQ(page_names.texts(), (std::vector<std::string>{"CP000001.htm", "CP000002.htm", "CP000003.htm",
                                                             "CP000004.htm", "CP000005.htm", "CP000006.htm"}));
     // An area bulk item's total replaces what an earlier page gave (101), another kind leaves it
@@ -92,7 +93,8 @@ TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
 
     // Both design data pages of item 101 and its area bulk item, then its bulk lines.
     EXPECT_EQ(page("CP000001.htm"),
-              as_written(lines({"<! RUV FILE>", "<p>Equipment Design Data</p>", "<html><title>BP-101 PUMP LINE 101</title>",
+              as_written(lines({"<! RUV FILE>", "<p>Equipment Design Data</p>",
+                                "<html><title>BP-101 PUMP LINE 101</title>",
                                 "<p>written 1970-01-01 00:00:00</p>",
                                 "<a href=\"#RUVIT_BP-101_PUMP_LINE\">Equipment Design Data</a>",
                                 "<a href=\"#RUVBK_BP-101_PUMP_LINE\">Detailed Bulks</a>",

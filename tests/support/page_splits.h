@@ -42,7 +42,10 @@ protected:
 
     // Writes the report (with ends) and the template, and splits into the output directory.
     int split(const std::string &report, const std::string &template_text, line_ends ends = host_line_ends);
-    int split_into(const std::string &directory) { return split_into(directory, item_numbers, page_names, direct_texts); }
+    int split_into(const std::string &directory)
+    {
+        return split_into(directory, item_numbers, page_names, direct_texts);
+    }
     int split_into(const std::string &directory, rl_list numbers, rl_list names, rl_list texts);
 
     // A page as this platform's text files hold it.
