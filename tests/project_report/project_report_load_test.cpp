@@ -199,6 +199,25 @@ TEST_F(ProjectReportLoad, PointInADirectoryNameStartsTheSuffix)
     EXPECT_TRUE(file_exists("reports/v2.1p"));
 }
 
+// Names, references and paths grow past the sizes of the host's buffers; only a contents
+// title is cut, at 44 characters.
+TEST_F(ProjectReportLoad, LongNamesAndPathsAreKeptWhole)
+{
+    const std::string group_name = "AREA 100  " + std::string(44, 'P');  // 54 characters
+    const std::string long_title = "CONTRACT REPORT OF THE PROCESS UNITS AND THE OFFSITES IN FULL";
+    std::string text = with_line_replaced(contract_report().text, "AREA 100 PROCESS", group_entry(group_name, "- 20"));
+    text = with_line_replaced(text, "CONTRACT C-01 PROCESS UNITS\n", contents_entry(long_title));
+    const std::string directory_name(120, 'd');
+    std::filesystem::create_directory(directory_name);
+    const std::string path = directory_name + "/report.project-report-2024.txt";
+    write_file(path, text);
+    ASSERT_EQ(load_project_report(path.c_str()), 0);
+    EXPECT_EQ(process_state.report_suffix, ".project-report-2024.txt");
+    EXPECT_TRUE(file_exists(directory_name + "/report.1p"));
+    EXPECT_EQ(process_state.section_table[6].name, long_title.substr(0, 44));
+    EXPECT_EQ(process_state.section_table[8].name, group_name);
+}
+
 TEST_F(ProjectReportLoad, TitlePageEndsAfterThePageLineOfTheHeadingPage)
 {
     const std::string text = table_of_contents_report().text;

@@ -220,7 +220,7 @@ inline sample_report contract_report(line_ends ends = host_line_ends)
     b.page().line("  PROJECT REPORT").page(" CONTRACT STRUCTURE");
     const long title_end = b.here();
     s.push_back({"Title page", 'F', 0, title_end, 2});
-    b.line(at_column(30, "C O N T R A C T    S T R U C T U R E")).line("  CONTRACT C-01 PROCESS UNITS");
+    b.line(at_column(30, "C O N T R A C T    S T R U C T U R E")).line("  CONTRACT C-01  PROCESS UNITS");
     long end = b.here();
     b.page(" CONTENTS   PAGE ii");
     s.push_back({"Contract structure", 'F', title_end, end, 1});
