@@ -10,6 +10,7 @@
 // largest with that of the smallest, which stays near 1 when the load is linear.
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -19,13 +20,12 @@
 #include <vector>
 
 #include "frame/process_state.h"
+#include "linearity.h"
 #include "project_report/project_report_load.h"
 #include "project_report/report_subtitle.h"
 #include "project_report/topic_tree.h"
 
 namespace {
-
-constexpr double linearity_limit = 1.5;
 
 struct measurement {
     std::string report;
@@ -108,13 +108,10 @@ int main(int argc, char **argv)
             results.push_back(m);
         }
         if (results.size() >= 2) {
-            const measurement &small = results.front();
-            const measurement &large = results.back();
-            const double ratio = (large.best / large.megabytes) / (small.best / small.megabytes);
-            const bool linear = ratio <= linearity_limit;
-            std::printf("time per MB at %.0f MB is %.2f times that at %.0f MB: %s\n", large.megabytes, ratio,
-                        small.megabytes, linear ? "linear" : "NOT linear");
-            if (!linear)
+            auto sized = [](const measurement &m) {
+                return rptlink::bench::sized_time{m.best, m.megabytes, std::to_string(std::lround(m.megabytes)) + " MB"};
+            };
+            if (!rptlink::bench::report_linearity("MB", sized(results.front()), sized(results.back())))
                 return 1;
         }
     } catch (const std::exception &error) {

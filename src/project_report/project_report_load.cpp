@@ -169,32 +169,24 @@ int report_parser::open_contents_reader(report_stream &reader) const
 bool report_parser::locate_section_end(std::string title, const std::string &page)
 {
     add_section({}, 0);
-    for (;;) {
-        if (!report_.read())
-            return false;
-        if (!report_.at_page_line())
-            continue;
-        ++table_.current().page_count;
-        const std::string_view page_line = report_.line();
-        if (!page.empty() && has_digit(page_line, format::contents_page_column)) {
-            if (contains(page_line, page)) {
-                table_.current().end_pos = report_.line_start();
-                break;
+    bool report_ended = false;
+    const bool ended = scan_to_page_line([&](std::string_view page_line) {
+        if (!page.empty() && has_digit(page_line, format::contents_page_column))
+            return contains(page_line, page);
+        // Without a page number the section goes on when one of the next four lines has text;
+        // else it ends where the fourth of them starts.
+        for (int i = 0; i < format::section_end_look_ahead; ++i) {
+            if (!report_.read()) {
+                report_ended = true;
+                return true;
             }
-            continue;
-        }
-        // Without a page number the section goes on when one of the next four lines has text.
-        bool goes_on = false;
-        for (int i = 0; i < format::section_end_look_ahead && !goes_on; ++i) {
-            if (!report_.read())
+            if (has_text(report_.line()))
                 return false;
-            goes_on = has_text(report_.line());
         }
-        if (!goes_on) {
-            table_.current().end_pos = report_.line_start();
-            break;
-        }
-    }
+        return true;
+    });
+    if (!ended || report_ended)
+        return false;
     table_.current().name = std::move(title);
     return true;
 }
