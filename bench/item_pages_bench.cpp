@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "item_list_csv.h"
+#include "linearity.h"
 #include "rptlink/rptlink.h"
 #include "vrlista.h"
 #include "vrutil.h"
@@ -28,10 +29,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Time per item of the largest report over that of the smallest above which the bench says
-// the work is not linear. Measurements on one machine vary by some tens of percent.
-constexpr double linearity_limit = 1.5;
 
 struct run_input {
     std::string report;
@@ -173,13 +170,10 @@ int main(int argc, char **argv)
             results.push_back(m);
         }
         if (results.size() >= 2) {
-            const measurement &small = results.front();
-            const measurement &large = results.back();
-            const double ratio = (large.best / large.items) / (small.best / small.items);
-            const bool linear = ratio <= linearity_limit;
-            std::printf("time per item at %d items is %.2f times that at %d items: %s\n", large.items, ratio,
-                        small.items, linear ? "linear" : "NOT linear");
-            if (!linear)
+            auto sized = [](const measurement &m) {
+                return rptlink::bench::sized_time{m.best, static_cast<double>(m.items), std::to_string(m.items) + " items"};
+            };
+            if (!rptlink::bench::report_linearity("item", sized(results.front()), sized(results.back())))
                 return 1;
         }
     } catch (const std::exception &error) {

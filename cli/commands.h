@@ -28,6 +28,10 @@ int run_item_pages(const item_pages_options &options);
 enum class scan_target { sheets, bulks };
 int run_scan(scan_target target, const std::string &report, const std::optional<std::string> &items_csv);
 
+// Loads a project report and prints its section table and topic tree; a report that does not
+// load fails with its load result code and what it means.
+int run_sections(const std::string &report);
+
 }  // namespace rptlink::cli
 
 #endif

@@ -45,6 +45,12 @@ int main(int argc, char **argv)
     scan->add_option("REPORT", scan_report, "The item report")->required();
     scan->add_option("--items", scan_items, "The item list, a CSV file of number,name rows");
 
+    std::string sections_report;
+    CLI::App *sections = app.add_subcommand(
+        "sections", "Load a project report and show its sections and topic tree (the load leaves the empty "
+                    "part file <base>.1p beside the report)");
+    sections->add_option("REPORT", sections_report, "The project report")->required();
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -60,6 +66,8 @@ int main(int argc, char **argv)
             return run_item_pages(pages);
         if (scan->parsed())
             return run_scan(scan_what == "sheets" ? scan_target::sheets : scan_target::bulks, scan_report, scan_items);
+        if (sections->parsed())
+            return run_sections(sections_report);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "rptlink: %s\n", error.what());
         return 1;

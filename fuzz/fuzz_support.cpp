@@ -108,6 +108,13 @@ void fill_item_list(rl_list list)
     list2_append(list, "EXXX SECOND NAME OF ITEM 1", 1);  // the first entry of a number wins
 }
 
-void reset_library_state(bool area_bulk_flag) { process_state.area_bulk_flag = area_bulk_flag; }
+void reset_library_state(bool area_bulk_flag)
+{
+    process_state.area_bulk_flag = area_bulk_flag;
+    process_state.section_table.clear();
+    process_state.contract_layout = 0;
+    process_state.bulk_summary_counter = 0;
+    process_state.report_subtitle.clear();
+}
 
 }  // namespace rptlink::fuzz

@@ -106,6 +106,19 @@ RPTLINK_API int RUX_Create_indiv_files(const char *report_path, const char *temp
                                        rl_list item_numbers, rl_list page_names, rl_list direct_texts,
                                        rl_list item_list);
 
+/* Project report navigation. */
+
+/* Converts a project report into one navigation document at output_path, made from the
+   navigation template; *nav_tree_out (when not null) receives the tree of titles and anchor
+   names. The report is loaded into its sections first. Returns 0 on success, the load's code
+   (7 to 24) when the report does not load (after the message "Error while loading report: %d"),
+   or the document writer's nonzero result when the document cannot be written. The first
+   character of report_path is upper-cased in place when it is a drive letter before ":" (on
+   Windows: always). */
+RPTLINK_API int sp_link_splitter_htm(char *report_path, const char *template_path, const char *output_path,
+                                     rl_list *nav_tree_out, rl_list item_list, rl_list name_list,
+                                     unsigned int odb_id);
+
 #ifdef __cplusplus
 }
 #endif
