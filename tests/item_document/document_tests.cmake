@@ -13,7 +13,7 @@ if(WIN32 AND CMAKE_C_COMPILER_ID STREQUAL "GNU")
     string(REPLACE "-lmsvcrt" "-lucrt" ucrt_specs "${mingw_specs}")
     set(ucrt_specs_file ${CMAKE_CURRENT_BINARY_DIR}/ucrt.specs)
     file(WRITE ${ucrt_specs_file} "${ucrt_specs}")
-    add_executable(ucrt_host ${CMAKE_CURRENT_LIST_DIR}/ucrt_host.c)
+    add_executable(ucrt_host ${CMAKE_CURRENT_LIST_DIR}/helpers/ucrt_host.c)
     target_compile_definitions(ucrt_host PRIVATE _UCRT __MSVCRT_VERSION__=0xE00)
     target_compile_options(ucrt_host PRIVATE -specs=${ucrt_specs_file})
     target_link_options(ucrt_host PRIVATE -specs=${ucrt_specs_file})
@@ -26,4 +26,47 @@ if(WIN32 AND CMAKE_C_COMPILER_ID STREQUAL "GNU")
     message(WARNING "The cross toolchain cannot link a host against the Universal C run-time; "
                     "its stream test is left out")
   endif()
+endif()
+
+# The example's display names in a database, made once for the cases that attach it.
+add_executable(rptlink-make-database ${CMAKE_CURRENT_LIST_DIR}/helpers/make_database.cpp)
+target_link_libraries(rptlink-make-database PRIVATE SQLite::SQLite3 rptlink_warnings)
+set(display_names_db ${CMAKE_BINARY_DIR}/test-tmp/display-names.db)
+add_test(NAME item_document.display_names_database
+  COMMAND rptlink-make-database ${PROJECT_SOURCE_DIR}/examples/display-names.sql ${display_names_db})
+set_tests_properties(item_document.display_names_database PROPERTIES FIXTURES_SETUP display_names)
+
+# The command-line host's item-doc.
+set(example_report ${PROJECT_SOURCE_DIR}/examples/item-report.txt)
+set(example_items ${PROJECT_SOURCE_DIR}/examples/items.csv)
+rptlink_cli_case(item_doc_help EXIT 0 ARGS item-doc|--help STDOUT "--object-db.*--legacy")
+rptlink_cli_case(item_doc_example EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}
+  STDOUT "^13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@document written to doc.htm@NL@$"
+  FILE doc.htm REGEX "^<! RUX FILE>@NL@<!DOCTYPE html>@NL@.*<title>item-report.txt - item report</title>.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>")
+rptlink_cli_case(item_doc_display_names EXIT 0
+  ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--object-db|${display_names_db}
+  FILE doc.htm REGEX "<TH scope=\"row\">Reflux pump #1 A</TH>")
+set_tests_properties(cli.item_doc_display_names PROPERTIES FIXTURES_REQUIRED display_names)
+rptlink_cli_case(item_doc_legacy EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--legacy
+  STDOUT "^14 items with item pages, 16 items with bulk blocks@NL@" FILE doc.htm REGEX "^<!DOCTYPE html>.*id=\"ITEM1\".*id=\"BULK1\"")
+rptlink_cli_case(item_doc_missing_report EXIT nonzero ARGS item-doc|no-such-report|-o|doc.htm
+  STDERR "^rptlink: cannot open the report 'no-such-report'@NL@$")
+rptlink_cli_case(item_doc_missing_template EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|-t|no-such-template
+  STDERR "^rptlink: cannot open the template 'no-such-template'@NL@$")
+rptlink_cli_case(item_doc_not_a_database EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|--object-db|${example_items}
+  STDERR "^rptlink: the object database '.*items.csv' is not an SQLite file with the table object_attributes@NL@$")
+rptlink_cli_case(item_doc_unwritable EXIT nonzero ARGS item-doc|${example_report}|-o|no-dir/doc.htm
+  STDERR "^rptlink: cannot write the document 'no-dir/doc.htm' from '.*item-report.txt'@NL@$")
+rptlink_cli_case(item_doc_legacy_with_database EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|--legacy|--object-db|x.db
+  STDERR "excludes")
+
+# The example document in a real browser: every in-page link of its links table leads to an
+# anchor of the parsed page. Needs Debian's chromium.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(RPTLINK_CHROMIUM NAMES chromium chromium-browser)
+  add_test(NAME item_document.browser_links
+    COMMAND ${CMAKE_COMMAND} -DCOMMAND=$<TARGET_FILE:rptlink_cli> -DCHROMIUM=${RPTLINK_CHROMIUM}
+            -DREPORT=${example_report} -DITEMS=${example_items} -DDATABASE=${display_names_db}
+            -DWORKDIR=${CMAKE_BINARY_DIR}/test-tmp/browser -P ${CMAKE_CURRENT_LIST_DIR}/browser_links.cmake)
+  set_tests_properties(item_document.browser_links PROPERTIES FIXTURES_REQUIRED display_names TIMEOUT 180)
 endif()
