@@ -16,6 +16,9 @@
 #include "item_list_csv.h"
 #include "rptlink/rptlink.h"
 #include "vrbsob.h"
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 #include "vrlista.h"
 
 namespace rptlink::cli {
@@ -238,6 +241,24 @@ std::map<std::string, std::set<std::string>> anchored_items(const std::string &d
     return items;
 }
 
+// The earlier conversion has C++ linkage. The Windows DLL exports it under the name that the
+// host application's compiler gives it, which this program's compiler cannot link by, so it is
+// looked up by that name there.
+int convert_earlier(std::string report, std::string page_template, std::string document, rl_list items)
+{
+    void *item_list = reinterpret_cast<void *>(static_cast<uintptr_t>(items));
+#if defined(_WIN32)
+    using conversion = int (*)(char *, char *, char *, void *);
+    const auto earlier = reinterpret_cast<conversion>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("rptlink.dll"), "?rux_to_html_old@@YAHPEAD00PEAX@Z")));
+    if (!earlier)
+        throw command_failure("rptlink.dll does not export the earlier conversion");
+    return earlier(report.data(), page_template.data(), document.data(), item_list);
+#else
+    return rux_to_html_old(report.data(), page_template.data(), document.data(), item_list);
+#endif
+}
+
 void attach_object_database(const std::string &path)
 {
     require_readable_file(path, "object database");
@@ -266,12 +287,11 @@ int run_item_doc(const item_doc_options &options)
         built_in.emplace(default_item_report_template);
     const std::string &template_path = options.template_path ? *options.template_path : built_in->path();
 
-    std::string report = options.report, page_template = template_path, document = options.document;
+    const std::string &document = options.document;
     const int written =
-        options.legacy
-            ? rux_to_html_old(report.data(), page_template.data(), document.data(),
-                              reinterpret_cast<void *>(static_cast<uintptr_t>(items.get())))
-            : rux_to_html(report.c_str(), template_path.c_str(), document.c_str(), items.get(), names.get(), odb_id);
+        options.legacy ? convert_earlier(options.report, template_path, document, items.get())
+                       : rux_to_html(options.report.c_str(), template_path.c_str(), document.c_str(), items.get(),
+                                     names.get(), odb_id);
     if (!written)
         throw command_failure("cannot write the document '" + options.document + "' from '" + options.report + "'");
 

@@ -108,6 +108,10 @@ void fill_item_list(rl_list list)
     list2_append(list, "EXXX SECOND NAME OF ITEM 1", 1);  // the first entry of a number wins
 }
 
-void reset_library_state(bool area_bulk_flag) { process_state.area_bulk_flag = area_bulk_flag; }
+void reset_library_state(bool area_bulk_flag)
+{
+    process_state.area_bulk_flag = area_bulk_flag;
+    process_state.item_html_templates = {};
+}
 
 }  // namespace rptlink::fuzz

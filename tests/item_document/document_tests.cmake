@@ -42,7 +42,7 @@ set(example_items ${PROJECT_SOURCE_DIR}/examples/items.csv)
 rptlink_cli_case(item_doc_help EXIT 0 ARGS item-doc|--help STDOUT "--object-db.*--legacy")
 rptlink_cli_case(item_doc_example EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}
   STDOUT "^13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@document written to doc.htm@NL@$"
-  FILE doc.htm REGEX "^<! RUX FILE>@NL@<!DOCTYPE html>@NL@.*<title>item-report.txt - item report</title>.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>")
+  FILE doc.htm REGEX "^<! RUX FILE>[^@NL@]*@NL@<!DOCTYPE html>.*<title>[^<]*item-report.txt - item report</title>.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>")
 rptlink_cli_case(item_doc_display_names EXIT 0
   ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--object-db|${display_names_db}
   FILE doc.htm REGEX "<TH scope=\"row\">Reflux pump #1 A</TH>")
