@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "item_list_csv.h"
@@ -32,6 +35,51 @@ public:
 private:
     rl_list handle_;
 };
+
+// The command line of a benchmark: [--repeat R] [--scratch DIR] [--template FILE] and pairs of
+// REPORT ITEMS.csv.
+struct arguments {
+    struct input {
+        std::string report;
+        std::string item_list;
+    };
+    int repeat = 3;
+    std::filesystem::path scratch;  // default: a directory beside the first report
+    std::string page_template;
+    std::vector<input> inputs;
+};
+
+// Reads the command line; shows usage and exits with status 2 when it is wrong.
+inline arguments read_arguments(int argc, char **argv, const char *usage)
+{
+    arguments read;
+    auto wrong = [usage] {
+        std::fputs(usage, stderr);
+        std::exit(2);
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view argument = argv[i];
+        if (argument == "--repeat" && i + 1 < argc) {
+            read.repeat = std::atoi(argv[++i]);
+            if (read.repeat < 1)
+                wrong();
+        } else if (argument == "--scratch" && i + 1 < argc) {
+            read.scratch = argv[++i];
+        } else if (argument == "--template" && i + 1 < argc) {
+            read.page_template = argv[++i];
+        } else if (!argument.starts_with("-") && i + 1 < argc) {
+            read.inputs.push_back({argv[i], argv[i + 1]});
+            ++i;
+        } else {
+            wrong();
+        }
+    }
+    if (read.inputs.empty())
+        wrong();
+    if (read.scratch.empty())
+        read.scratch = std::filesystem::path(read.inputs.front().report).parent_path() / "bench-scratch";
+    return read;
+}
 
 struct measurement {
     std::string report;

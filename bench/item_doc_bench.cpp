@@ -58,51 +58,26 @@ measurement measure(const std::string &report, const std::string &item_list_csv,
     return m;
 }
 
-[[noreturn]] void usage()
-{
-    std::fputs("usage: rptlink-bench-item-doc [--repeat R] [--scratch DIR] --template REPORT-TEMPLATE\n"
-               "                              REPORT ITEMS.csv [REPORT ITEMS.csv]...\n",
-               stderr);
-    std::exit(2);
-}
+constexpr const char usage[] =
+    "usage: rptlink-bench-item-doc [--repeat R] [--scratch DIR] --template REPORT-TEMPLATE\n"
+    "                              REPORT ITEMS.csv [REPORT ITEMS.csv]...\n";
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    int repeat = 3;
-    fs::path scratch;
-    std::string page_template;
-    std::vector<std::pair<std::string, std::string>> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--repeat" && i + 1 < argc) {
-            repeat = std::atoi(argv[++i]);
-            if (repeat < 1)
-                usage();
-        } else if (argument == "--scratch" && i + 1 < argc) {
-            scratch = argv[++i];
-        } else if (argument == "--template" && i + 1 < argc) {
-            page_template = argv[++i];
-        } else if (!argument.starts_with("-") && i + 1 < argc) {
-            inputs.emplace_back(argv[i], argv[i + 1]);
-            ++i;
-        } else {
-            usage();
-        }
+    const rptlink::bench::arguments arguments = rptlink::bench::read_arguments(argc, argv, usage);
+    if (arguments.page_template.empty()) {
+        std::fputs(usage, stderr);
+        return 2;
     }
-    if (inputs.empty() || page_template.empty())
-        usage();
-    if (scratch.empty())
-        scratch = fs::path(inputs.front().first).parent_path() / "bench-scratch";
-
     vrutil_set_message_handler(show_message);
     try {
-        fs::create_directories(scratch);
+        fs::create_directories(arguments.scratch);
         rptlink::bench::print_heading();
         std::vector<measurement> results;
-        for (const auto &[report, item_list] : inputs) {
-            results.push_back(measure(report, item_list, page_template, scratch, repeat));
+        for (const auto &[report, item_list] : arguments.inputs) {
+            results.push_back(measure(report, item_list, arguments.page_template, arguments.scratch, arguments.repeat));
             rptlink::bench::print_row(results.back());
         }
         if (!rptlink::bench::print_linearity(results, linearity_limit))

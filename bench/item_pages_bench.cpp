@@ -33,11 +33,7 @@ namespace fs = std::filesystem;
 // the work is not linear. Measurements on one machine vary by some tens of percent.
 constexpr double linearity_limit = 1.5;
 
-struct run_input {
-    std::string report;
-    std::string item_list;
-};
-
+using run_input = rptlink::bench::arguments::input;
 using rptlink::bench::host_list;
 using rptlink::bench::measurement;
 
@@ -101,44 +97,17 @@ std::string write_template(const fs::path &scratch)
     return path;
 }
 
-[[noreturn]] void usage()
-{
-    std::fputs("usage: rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]\n"
-               "                                REPORT ITEMS.csv [REPORT ITEMS.csv]...\n",
-               stderr);
-    std::exit(2);
-}
+constexpr const char usage[] =
+    "usage: rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]\n"
+    "                                REPORT ITEMS.csv [REPORT ITEMS.csv]...\n";
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    int repeat = 3;
-    fs::path scratch;
-    std::string page_template;
-    std::vector<run_input> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--repeat" && i + 1 < argc) {
-            repeat = std::atoi(argv[++i]);
-            if (repeat < 1)
-                usage();
-        } else if (argument == "--scratch" && i + 1 < argc) {
-            scratch = argv[++i];
-        } else if (argument == "--template" && i + 1 < argc) {
-            page_template = argv[++i];
-        } else if (!argument.starts_with("-") && i + 1 < argc) {
-            inputs.push_back({argv[i], argv[i + 1]});
-            ++i;
-        } else {
-            usage();
-        }
-    }
-    if (inputs.empty())
-        usage();
-    if (scratch.empty())
-        scratch = fs::path(inputs.front().report).parent_path() / "bench-scratch";
-
+    const rptlink::bench::arguments arguments = rptlink::bench::read_arguments(argc, argv, usage);
+    const fs::path &scratch = arguments.scratch;
+    std::string page_template = arguments.page_template;
     vrutil_set_message_handler(show_message);
     try {
         fs::create_directories(scratch);
@@ -146,8 +115,8 @@ int main(int argc, char **argv)
             page_template = write_template(scratch);
         rptlink::bench::print_heading();
         std::vector<measurement> results;
-        for (const run_input &input : inputs) {
-            results.push_back(measure(input, page_template, scratch, repeat));
+        for (const run_input &input : arguments.inputs) {
+            results.push_back(measure(input, page_template, scratch, arguments.repeat));
             rptlink::bench::print_row(results.back());
         }
         if (!rptlink::bench::print_linearity(results, linearity_limit))

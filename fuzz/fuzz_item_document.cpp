@@ -85,12 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     static const std::string report = scratch_file("report.txt");
     static const std::string template_path = scratch_file("template.htm");
     static const std::string document = scratch_file("report.htm");
-    const std::string_view input = as_text(data, size);
-    const std::size_t split = input.find('\0');
-    const bool full = split == std::string_view::npos;
-    const std::string report_text(full ? input : input.substr(split + 1));
-    write_bytes(template_path, full ? full_template : input.substr(0, split));
-    write_bytes(report, report_text);
+    write_template_and_report(as_text(data, size), full_template, template_path, report);
+    const std::string report_text = read_bytes(report);
 
     host_list items, names;
     fill_item_list(items.get());

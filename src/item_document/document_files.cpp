@@ -74,8 +74,10 @@ bool document_files::write_head(std::string_view report_file_name)
     return false;
 }
 
-bool document_files::append_body()
+bool document_files::complete(std::string_view links_table, std::string_view final_block)
 {
+    document.write(links_table);
+    document.write("\n");
     if (!body.close())
         return false;
     line_reader copy = line_reader::open(body_path);
@@ -84,11 +86,9 @@ bool document_files::append_body()
     std::string line;
     while (copy.read_line(line, template_line_capacity))
         document.write(line);
-    return true;
-}
-
-bool document_files::finish()
-{
+    copy = line_reader(unique_file());
+    document.write(final_block);
+    document.write("\n");
     const bool written = document.close();
     std::remove(body_path.c_str());
     return written;

@@ -35,13 +35,10 @@ struct document_files {
     // the token replaced by the report's file name. False when the template has no such line.
     bool write_head(std::string_view report_file_name);
 
-    // Closes the body file and copies it, line by line, into the document. False when it does
-    // not reach its end (the body file cannot be written or opened again).
-    bool append_body();
-
-    // Closes the document and removes the body file; false when the document did not reach the
-    // disk whole.
-    bool finish();
+    // Ends the document: the links table and a line end, the body file copied line by line,
+    // the final piece and a line end; then removes the body file. False when the body file cannot
+    // be written or opened again (it stays then), or the document did not reach the disk whole.
+    bool complete(std::string_view links_table, std::string_view final_block);
 };
 
 }  // namespace rptlink

@@ -227,13 +227,7 @@ int convert_item_report_earlier(const char *report_path, const char *template_pa
     }
     files->body.write("\n");
 
-    files->document.write(links);
-    files->document.write("\n");
-    if (!files->append_body())
-        return 0;
-    files->document.write(pieces.final_block);
-    files->document.write("\n");
-    return files->finish() ? 1 : 0;
+    return files->complete(links, pieces.final_block) ? 1 : 0;
 }
 
 }  // namespace

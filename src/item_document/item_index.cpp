@@ -8,6 +8,7 @@
 #include "frame/anchor_names.h"
 #include "document_format.h"
 #include "frame/heap_text.h"
+#include "item_extraction/item_page_template.h"
 #include "placeholder_text.h"
 #include "vrbsob.h"
 #include "working_list.h"
@@ -34,22 +35,6 @@ const std::vector<std::string_view> row_tokens{
 
 constexpr std::size_t caption_cut = 14;
 constexpr std::size_t odb_text_capacity = 512;
-
-std::string_view design_data_caption(int sheet_kind)
-{
-    switch (sheet_kind) {
-    case 1:
-        return "Equipment Design Data";
-    case 2:
-        return "Component Design Data";
-    case 3:
-        return "Area Bulks Report";
-    case 4:
-        return "Bulks Design Data";
-    default:
-        return "Design Data";
-    }
-}
 
 // The host's object database for one table: constructed with the name buffer, opened when it
 // is valid, closed and destroyed when the table is done.
@@ -148,7 +133,7 @@ public:
         table_.substitute(bulk_link_token, bulk ? "Detailed Bulks" : "");
         link(data_target_token, data, data_empty_, std::string(design_data_prefix) + anchor);
         table_.substitute(data_link_token,
-                          data ? design_data_caption(list2_get_data(linked_.data_sheet_items, number.c_str())) : "");
+                          data ? sheet_caption(list2_get_data(linked_.data_sheet_items, number.c_str())) : "");
     }
 
 private:

@@ -195,14 +195,8 @@ int convert_item_report(const char *report_path, const char *template_path, cons
     inputs.name_list = name_list;
     inputs.linked = links.handles();
     inputs.odb_id = odb_id;
-    files->document.write(write_links_table({pieces.links_start, pieces.links_row, pieces.links_end}, inputs));
-    files->document.write("\n");
-
-    if (!files->append_body())
-        return 0;
-    files->document.write(pieces.final_block);
-    files->document.write("\n");
-    return files->finish() ? 1 : 0;
+    const std::string table = write_links_table({pieces.links_start, pieces.links_row, pieces.links_end}, inputs);
+    return files->complete(table, pieces.final_block) ? 1 : 0;
 }
 
 }  // namespace
