@@ -136,13 +136,19 @@ host_runtime host_runtime::of_host()
 
 #else
 
+// Host and library share the C library: its own functions serve.
 struct host_runtime::functions {
-    char *(*gets)(char *, int, std::FILE *) = std::fgets;
-    int (*getc)(std::FILE *) = std::fgetc;
-    int (*ungetc)(int, std::FILE *) = std::ungetc;
-    int (*eof)(std::FILE *) = std::feof;
-    int (*error)(std::FILE *) = std::ferror;
-    std::size_t (*write)(const void *, std::size_t, std::size_t, std::FILE *) = std::fwrite;
+    char *(*gets)(char *, int, std::FILE *) = [](char *buffer, int size, std::FILE *stream) {
+        return std::fgets(buffer, size, stream);
+    };
+    int (*getc)(std::FILE *) = [](std::FILE *stream) { return std::fgetc(stream); };
+    int (*ungetc)(int, std::FILE *) = [](int c, std::FILE *stream) { return std::ungetc(c, stream); };
+    int (*eof)(std::FILE *) = [](std::FILE *stream) { return std::feof(stream); };
+    int (*error)(std::FILE *) = [](std::FILE *stream) { return std::ferror(stream); };
+    std::size_t (*write)(const void *, std::size_t, std::size_t, std::FILE *) =
+        [](const void *data, std::size_t size, std::size_t count, std::FILE *stream) {
+            return std::fwrite(data, size, count, stream);
+        };
 };
 
 host_runtime host_runtime::of_host()

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "frame/anchor_names.h"
@@ -90,17 +91,19 @@ list_entry entry_of(rl_list list, int position)
 // ordered by caption.
 working_list sorted_captions(const item_index_inputs &inputs, int count)
 {
-    working_list captions(list2_copy(inputs.item_list));
+    std::optional<working_list> captions;
     {
+        // The database is opened first, and closed before the captions are sorted.
         display_names names(inputs.odb_id);
+        captions.emplace(list2_copy(inputs.item_list));
         for (int i = 0; i < count; ++i) {
-            const list_entry item = entry_of(captions.get(), i);
+            const list_entry item = entry_of(captions->get(), i);
             const list_entry name = entry_of(inputs.name_list, i);  // a missing entry is empty
             const std::string caption = names.caption(item.text, name.text);
-            list2_replace_data_location(captions.get(), i, caption.c_str(), static_cast<uint64_t>(i));
+            list2_replace_data_location(captions->get(), i, caption.c_str(), static_cast<uint64_t>(i));
         }
     }
-    return working_list(list2_copy_sorted(captions.get()));
+    return working_list(list2_copy_sorted(captions->get()));
 }
 
 bool is_member(rl_list list, const std::string &number) { return list2_member(list, number.c_str()) != 0; }
