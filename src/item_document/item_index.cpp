@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <optional>
 #include <vector>
 
@@ -167,18 +168,23 @@ std::string item_caption(std::string_view item_text, const char *display_name)
     return std::string(item_text.size() > caption_cut ? item_text.substr(caption_cut) : std::string_view());
 }
 
-void write_item_index(std::string &out, std::string_view row_piece, const item_index_inputs &inputs)
+bool write_item_index(std::string &out, std::string_view row_piece, const item_index_inputs &inputs)
 {
-    const int count = list2_length(inputs.item_list);
-    placeholder_text table(out, row_tokens);
-    const working_list sorted = sorted_captions(inputs, count);
-    row_writer rows(table, inputs.linked);
-    for (int i = 0; i < count; ++i) {
-        const list_entry caption = entry_of(sorted.get(), i);
-        const list_entry item = entry_of(inputs.item_list, static_cast<int>(caption.data));
-        rows.write(row_piece, i, caption.text, item);
+    try {
+        const int count = list2_length(inputs.item_list);
+        placeholder_text table(out, row_tokens);
+        const working_list sorted = sorted_captions(inputs, count);
+        row_writer rows(table, inputs.linked);
+        for (int i = 0; i < count; ++i) {
+            const list_entry caption = entry_of(sorted.get(), i);
+            const list_entry item = entry_of(inputs.item_list, static_cast<int>(caption.data));
+            rows.write(row_piece, i, caption.text, item);
+        }
+        out = table.release();
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
     }
-    out = table.release();
 }
 
 std::string write_links_table(const links_table_pieces &pieces, const item_index_inputs &inputs)

@@ -35,10 +35,10 @@ struct links_table_pieces {
 
 // Appends the rows to out, which already holds the table's start piece, and fills their
 // placeholders, each at its first occurrence in the whole of out (so one left in the start piece
-// or in an earlier row is taken first). On an exception out is unchanged.
-void write_item_index(std::string &out, std::string_view row_piece, const item_index_inputs &inputs);
+// or in an earlier row is taken first). False when memory ran out: out is then unchanged.
+bool write_item_index(std::string &out, std::string_view row_piece, const item_index_inputs &inputs);
 
-// The whole table: the start piece, the rows, the end piece.
+// The whole table: the start piece, the rows (none when memory ran out for them), the end piece.
 std::string write_links_table(const links_table_pieces &pieces, const item_index_inputs &inputs);
 
 // The caption of an item: its display name from the object database without its first 14
