@@ -25,6 +25,16 @@ struct item_pages_options {
 };
 int run_item_pages(const item_pages_options &options);
 
+struct item_doc_options {
+    std::string report;
+    std::string document;
+    std::optional<std::string> template_path;  // the built-in template when absent
+    std::optional<std::string> items_csv;
+    std::optional<std::string> object_db;      // an SQLite file with the items' display names
+    bool legacy = false;                       // the earlier conversion
+};
+int run_item_doc(const item_doc_options &options);
+
 enum class scan_target { sheets, bulks };
 int run_scan(scan_target target, const std::string &report, const std::optional<std::string> &items_csv);
 

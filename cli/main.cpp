@@ -37,6 +37,17 @@ int main(int argc, char **argv)
     item_pages->add_option("-t,--template", pages.template_path, "The item-page template (default: built in)");
     item_pages->add_option("--items", pages.items_csv, "The item list, a CSV file of number,name rows");
 
+    item_doc_options doc;
+    CLI::App *item_doc = app.add_subcommand("item-doc", "Write an item report as one HTML document with a links table");
+    item_doc->add_option("REPORT", doc.report, "The item report")->required();
+    item_doc->add_option("-o,--output", doc.document, "The document to write")->required();
+    item_doc->add_option("-t,--template", doc.template_path, "The item-report HTML template (default: built in)");
+    item_doc->add_option("--items", doc.items_csv, "The item list, a CSV file of number,name rows");
+    CLI::Option *object_db = item_doc->add_option(
+        "--object-db", doc.object_db, "An SQLite file with the items' display names (table object_attributes)");
+    item_doc->add_flag("--legacy", doc.legacy, "Use the earlier conversion (anchors ITEM<number>, BULK<number>)")
+        ->excludes(object_db);
+
     std::string scan_what;
     std::string scan_report;
     std::optional<std::string> scan_items;
@@ -64,6 +75,8 @@ int main(int argc, char **argv)
             return run_wrap(wrap_text, wrap_page);
         if (item_pages->parsed())
             return run_item_pages(pages);
+        if (item_doc->parsed())
+            return run_item_doc(doc);
         if (scan->parsed())
             return run_scan(scan_what == "sheets" ? scan_target::sheets : scan_target::bulks, scan_report, scan_items);
         if (sections->parsed())

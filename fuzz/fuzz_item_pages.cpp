@@ -88,11 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     reset_library_state();
     static const std::string report = scratch_file("report.txt");
     static const std::string template_path = scratch_file("template.htm");
-    const std::string_view input = as_text(data, size);
-    const std::size_t split = input.find('\0');
-    const bool full = split == std::string_view::npos;
-    write_bytes(template_path, full ? full_template : input.substr(0, split));
-    write_bytes(report, full ? input : input.substr(split + 1));
+    const bool full = write_template_and_report(as_text(data, size), full_template, template_path, report);
 
     const std::filesystem::path directory = fresh_output_directory();
     // Every other input names the directory with its trailing separator.

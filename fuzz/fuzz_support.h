@@ -30,6 +30,12 @@ inline std::string_view as_text(const uint8_t *data, std::size_t size)
     return {reinterpret_cast<const char *>(data), size};
 }
 
+// An input that holds a template, a NUL byte and a report: both are written to their files. An
+// input without a NUL byte is a report, and full_template is written as its template. True for
+// the latter.
+bool write_template_and_report(std::string_view input, std::string_view full_template,
+                               const std::string &template_path, const std::string &report_path);
+
 // Messages the library shows are formatted and then dropped; set once per process.
 void silence_messages();
 

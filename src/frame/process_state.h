@@ -10,10 +10,24 @@
 
 namespace rptlink {
 
+// The pieces of the item-report HTML template, read by ruxhtml_get_templates. A template that
+// lacks a piece leaves what an earlier read stored (empty at load).
+struct item_html_template_pieces {
+    std::string dest_page;    // the anchor line pattern ("_DEST_PAGE_")
+    std::string dest_bulk;    // the earlier conversion's bulk anchor pattern ("_DEST_BULK_")
+    std::string links_start;  // links table: start piece
+    std::string links_row;    // links table: one row with its placeholders
+    std::string links_end;    // links table: end piece
+    std::string final_block;  // from the "_FINAL_" line to the template's end
+};
+
 struct process_wide_state {
     // Set while the item report page scanner is inside an area bulk report; it keeps its value
     // from one call to the next and is not reset when another report is started.
     bool area_bulk_flag = false;
+
+    // The item-report HTML template's pieces, kept from one conversion to the next.
+    item_html_template_pieces item_html_templates;
 
     // ---- Project report structure -------------------------------------------------------
     // The section table of the last project report loaded. Emptied at the start of every load
