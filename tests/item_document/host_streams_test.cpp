@@ -114,7 +114,7 @@ TEST(HostStreams, StreamsOfTheUniversalCRunTimeAreReadAndWrittenWithItsOwnFuncti
 
     const std::string report = scratch.file("report.txt");
     write_file(report, lines({"\f", document::page_header, "", document::number_line(47, 7), "",
-                              document::equipment_title, "  BODY", "\f", bulk_listing_title_line(),
+                              equipment_title, "  BODY", "\f", bulk_listing_title_line(),
                               bulk_listing_line("007   1", "PIPE")}));
     host_list items{{"E007 PUMP", 7}};
     const std::string body_path = scratch.file("body.txt");
