@@ -20,7 +20,7 @@
 #include <system_error>
 #include <vector>
 
-#include "item_list_csv.h"
+#include "bench_support.h"
 #include "rptlink/rptlink.h"
 #include "vrlista.h"
 #include "vrutil.h"
@@ -33,29 +33,9 @@ namespace fs = std::filesystem;
 // the work is not linear. Measurements on one machine vary by some tens of percent.
 constexpr double linearity_limit = 1.5;
 
-struct run_input {
-    std::string report;
-    std::string item_list;
-};
-
-struct measurement {
-    std::string report;
-    int items = 0;
-    double best = 0;    // seconds
-    double median = 0;  // seconds
-};
-
-class host_list {
-public:
-    host_list() : handle_(list2_create()) {}
-    ~host_list() { list2_delete(handle_); }
-    host_list(const host_list &) = delete;
-    host_list &operator=(const host_list &) = delete;
-    rl_list get() const { return handle_; }
-
-private:
-    rl_list handle_;
-};
+using run_input = rptlink::bench::arguments::input;
+using rptlink::bench::host_list;
+using rptlink::bench::measurement;
 
 void show_message(const char *message) { std::fprintf(stderr, "rptlink: %s\n", message); }
 
@@ -84,16 +64,13 @@ double split_once(const std::string &report, const std::string &page_template, c
 measurement measure(const run_input &input, const std::string &page_template, const fs::path &scratch, int repeat)
 {
     host_list item_list;
-    for (const auto &[number, name] : rptlink::cli::read_item_list_csv(input.item_list))
-        list2_append(item_list.get(), name.c_str(), number);
+    item_list.fill_from(input.item_list);
     measurement m;
     m.report = fs::path(input.report).filename().string();
     std::vector<double> times;
     for (int i = 0; i < repeat; ++i)
         times.push_back(split_once(input.report, page_template, scratch / "pages", item_list.get(), m.items));
-    std::sort(times.begin(), times.end());
-    m.best = times.front();
-    m.median = times[times.size() / 2];
+    m.take(times);
     return m;
 }
 
@@ -120,68 +97,30 @@ std::string write_template(const fs::path &scratch)
     return path;
 }
 
-[[noreturn]] void usage()
-{
-    std::fputs("usage: rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]\n"
-               "                                REPORT ITEMS.csv [REPORT ITEMS.csv]...\n",
-               stderr);
-    std::exit(2);
-}
+constexpr const char usage[] =
+    "usage: rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]\n"
+    "                                REPORT ITEMS.csv [REPORT ITEMS.csv]...\n";
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    int repeat = 3;
-    fs::path scratch;
-    std::string page_template;
-    std::vector<run_input> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--repeat" && i + 1 < argc) {
-            repeat = std::atoi(argv[++i]);
-            if (repeat < 1)
-                usage();
-        } else if (argument == "--scratch" && i + 1 < argc) {
-            scratch = argv[++i];
-        } else if (argument == "--template" && i + 1 < argc) {
-            page_template = argv[++i];
-        } else if (!argument.starts_with("-") && i + 1 < argc) {
-            inputs.push_back({argv[i], argv[i + 1]});
-            ++i;
-        } else {
-            usage();
-        }
-    }
-    if (inputs.empty())
-        usage();
-    if (scratch.empty())
-        scratch = fs::path(inputs.front().report).parent_path() / "bench-scratch";
-
+    const rptlink::bench::arguments arguments = rptlink::bench::read_arguments(argc, argv, usage);
+    const fs::path &scratch = arguments.scratch;
+    std::string page_template = arguments.page_template;
     vrutil_set_message_handler(show_message);
     try {
         fs::create_directories(scratch);
         if (page_template.empty())
             page_template = write_template(scratch);
-        std::printf("%-28s %8s %10s %10s %12s %9s\n", "report", "items", "best s", "median s", "items/s", "us/item");
+        rptlink::bench::print_heading();
         std::vector<measurement> results;
-        for (const run_input &input : inputs) {
-            const measurement m = measure(input, page_template, scratch, repeat);
-            std::printf("%-28s %8d %10.3f %10.3f %12.0f %9.2f\n", m.report.c_str(), m.items, m.best, m.median,
-                        m.items / m.best, 1e6 * m.best / m.items);
-            std::fflush(stdout);
-            results.push_back(m);
+        for (const run_input &input : arguments.inputs) {
+            results.push_back(measure(input, page_template, scratch, arguments.repeat));
+            rptlink::bench::print_row(results.back());
         }
-        if (results.size() >= 2) {
-            const measurement &small = results.front();
-            const measurement &large = results.back();
-            const double ratio = (large.best / large.items) / (small.best / small.items);
-            const bool linear = ratio <= linearity_limit;
-            std::printf("time per item at %d items is %.2f times that at %d items: %s\n", large.items, ratio,
-                        small.items, linear ? "linear" : "NOT linear");
-            if (!linear)
-                return 1;
-        }
+        if (!rptlink::bench::print_linearity(results, linearity_limit))
+            return 1;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "rptlink-bench-item-pages: %s\n", error.what());
         return 1;

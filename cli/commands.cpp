@@ -6,12 +6,19 @@
 #include <fstream>
 #include <iostream>
 #include <memory>
+#include <map>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "default_item_page_template.h"
+#include "default_item_report_template.h"
 #include "item_list_csv.h"
 #include "rptlink/rptlink.h"
+#include "vrbsob.h"
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 #include "vrlista.h"
 
 namespace rptlink::cli {
@@ -84,15 +91,15 @@ void fill_item_list(const owned_list &items, const std::optional<std::string> &i
         list2_append_to_end(items.get(), name.c_str(), static_cast<uint64_t>(static_cast<int64_t>(number)));
 }
 
-// The built-in template, written to a scratch file for the call and removed after it.
+// A built-in template, written to a scratch file for the call and removed after it.
 class scratch_template {
 public:
-    scratch_template()
+    explicit scratch_template(std::string_view text)
     {
         namespace fs = std::filesystem;
         path_ = (fs::temp_directory_path() / ("rptlink-template-" + std::to_string(std::random_device{}()) + ".htm")).string();
         std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out << default_item_page_template;
+        out << text;
         if (!out)
             throw command_failure("cannot write the built-in template to '" + path_ + "'");
     }
@@ -172,7 +179,7 @@ int split_into_pages(const item_pages_options &options, page_splitter splitter, 
     fill_item_list(items, options.items_csv);
     std::optional<scratch_template> built_in;
     if (!options.template_path)
-        built_in.emplace();
+        built_in.emplace(default_item_page_template);
     const std::string &template_path = options.template_path ? *options.template_path : built_in->path();
 
     int written = splitter(options.report.c_str(), template_path.c_str(), options.directory.c_str(),
@@ -204,6 +211,136 @@ int run_item_pages(const item_pages_options &options)
 int run_project_pages(const item_pages_options &options)
 {
     return split_into_pages(options, RUV_create_indiv_files, text_shown::all_lines);
+}
+
+namespace {
+
+// The identifier under which the command attaches the object database.
+constexpr unsigned int object_db_id = 1;
+
+// An anchor line pattern of a template: the text before and after its token (its line end
+// left out), from the last template line that holds the token, as the library takes it.
+struct anchor_pattern {
+    std::string before;
+    std::string after;
+    bool found = false;
+
+    // The anchor name of a document line made from this pattern, or nothing.
+    std::optional<std::string> anchor_of(std::string_view line) const
+    {
+        if (!found || line.size() < before.size() + after.size() || !line.starts_with(before) || !line.ends_with(after))
+            return std::nullopt;
+        return std::string(line.substr(before.size(), line.size() - before.size() - after.size()));
+    }
+};
+
+anchor_pattern find_anchor_pattern(const std::string &template_text, std::string_view token)
+{
+    anchor_pattern pattern;
+    std::istringstream lines(template_text);
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        const std::size_t at = line.find(token);
+        if (at == std::string::npos)
+            continue;
+        pattern.before = line.substr(0, at);
+        pattern.after = line.substr(at + token.size());
+        pattern.found = true;
+    }
+    return pattern;
+}
+
+// The items that received anchors of each kind in a written document, by anchor prefix.
+std::map<std::string, std::set<std::string>> anchored_items(const std::string &document,
+                                                            const std::vector<anchor_pattern> &patterns,
+                                                            const std::vector<std::string> &prefixes)
+{
+    std::map<std::string, std::set<std::string>> items;
+    std::istringstream lines(read_whole(document));
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        for (const anchor_pattern &pattern : patterns) {
+            const std::optional<std::string> anchor = pattern.anchor_of(line);
+            if (!anchor)
+                continue;
+            for (const std::string &prefix : prefixes)
+                if (anchor->starts_with(prefix))
+                    items[prefix].insert(anchor->substr(prefix.size()));
+        }
+    }
+    return items;
+}
+
+// The earlier conversion has C++ linkage. The Windows DLL exports it under the name that the
+// host application's compiler gives it, which this program's compiler cannot link by, so it is
+// looked up by that name there.
+int convert_earlier(std::string report, std::string page_template, std::string document, rl_list items)
+{
+    void *item_list = reinterpret_cast<void *>(static_cast<uintptr_t>(items));
+#if defined(_WIN32)
+    using conversion = int (*)(char *, char *, char *, void *);
+    const auto earlier = reinterpret_cast<conversion>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("rptlink.dll"), "?rux_to_html_old@@YAHPEAD00PEAX@Z")));
+    if (!earlier)
+        throw command_failure("rptlink.dll does not export the earlier conversion");
+    return earlier(report.data(), page_template.data(), document.data(), item_list);
+#else
+    return rux_to_html_old(report.data(), page_template.data(), document.data(), item_list);
+#endif
+}
+
+void attach_object_database(const std::string &path)
+{
+    require_readable_file(path, "object database");
+    if (!vrbsob_attach(object_db_id, path.c_str()))
+        throw command_failure("the object database '" + path + "' is not an SQLite file with the table object_attributes");
+}
+
+}  // namespace
+
+int run_item_doc(const item_doc_options &options)
+{
+    require_readable_file(options.report, "report");
+    if (options.template_path)
+        require_readable_file(*options.template_path, "template");
+    unsigned int odb_id = 0;  // no database attached: every caption comes from the item's text
+    if (options.object_db) {
+        attach_object_database(*options.object_db);
+        odb_id = object_db_id;
+    }
+
+    owned_list items, names;
+    fill_item_list(items, options.items_csv);
+    fill_item_list(names, options.items_csv);  // the object names, one per item
+    std::optional<scratch_template> built_in;
+    if (!options.template_path)
+        built_in.emplace(default_item_report_template);
+    const std::string &template_path = options.template_path ? *options.template_path : built_in->path();
+
+    const std::string &document = options.document;
+    const int written =
+        options.legacy ? convert_earlier(options.report, template_path, document, items.get())
+                       : rux_to_html(options.report.c_str(), template_path.c_str(), document.c_str(), items.get(),
+                                     names.get(), odb_id);
+    if (!written)
+        throw command_failure("cannot write the document '" + options.document + "' from '" + options.report + "'");
+
+    const std::string template_text = read_whole(template_path);
+    const anchor_pattern page_pattern = find_anchor_pattern(template_text, "_DEST_PAGE_");
+    if (options.legacy) {
+        auto linked = anchored_items(document, {page_pattern, find_anchor_pattern(template_text, "_DEST_BULK_")},
+                                     {"ITEM", "BULK"});
+        std::printf("%zu items with item pages, %zu items with bulk blocks\n", linked["ITEM"].size(),
+                    linked["BULK"].size());
+    } else {
+        auto linked = anchored_items(document, {page_pattern}, {"_DD_", "_MX_", "_BK_"});
+        std::printf("%zu items with design data, %zu items with summary blocks, %zu items with detailed bulks\n",
+                    linked["_DD_"].size(), linked["_MX_"].size(), linked["_BK_"].size());
+    }
+    std::printf("document written to %s\n", options.document.c_str());
+    return 0;
 }
 
 int run_scan(scan_target target, const std::string &report, const std::optional<std::string> &items_csv)

@@ -27,8 +27,22 @@ int run_item_pages(const item_pages_options &options);
 // The same for a project report: pages of its design data, component blocks and bulk lines.
 int run_project_pages(const item_pages_options &options);
 
+struct item_doc_options {
+    std::string report;
+    std::string document;
+    std::optional<std::string> template_path;  // the built-in template when absent
+    std::optional<std::string> items_csv;
+    std::optional<std::string> object_db;      // an SQLite file with the items' display names
+    bool legacy = false;                       // the earlier conversion
+};
+int run_item_doc(const item_doc_options &options);
+
 enum class scan_target { sheets, bulks, project };
 int run_scan(scan_target target, const std::string &report, const std::optional<std::string> &items_csv);
+
+// Loads a project report and prints its section table and topic tree; a report that does not
+// load fails with its load result code and what it means.
+int run_sections(const std::string &report);
 
 }  // namespace rptlink::cli
 

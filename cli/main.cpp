@@ -45,6 +45,17 @@ int main(int argc, char **argv)
     project_pages->add_option("-t,--template", project.template_path, "The item-page template (default: built in)");
     project_pages->add_option("--items", project.items_csv, "The item list, a CSV file of number,name rows");
 
+    item_doc_options doc;
+    CLI::App *item_doc = app.add_subcommand("item-doc", "Write an item report as one HTML document with a links table");
+    item_doc->add_option("REPORT", doc.report, "The item report")->required();
+    item_doc->add_option("-o,--output", doc.document, "The document to write")->required();
+    item_doc->add_option("-t,--template", doc.template_path, "The item-report HTML template (default: built in)");
+    item_doc->add_option("--items", doc.items_csv, "The item list, a CSV file of number,name rows");
+    CLI::Option *object_db = item_doc->add_option(
+        "--object-db", doc.object_db, "An SQLite file with the items' display names (table object_attributes)");
+    item_doc->add_flag("--legacy", doc.legacy, "Use the earlier conversion (anchors ITEM<number>, BULK<number>)")
+        ->excludes(object_db);
+
     std::string scan_what;
     std::string scan_report;
     std::optional<std::string> scan_items;
@@ -55,6 +66,12 @@ int main(int argc, char **argv)
         ->check(CLI::IsMember({"sheets", "bulks", "project"}));
     scan->add_option("REPORT", scan_report, "The report")->required();
     scan->add_option("--items", scan_items, "The item list, a CSV file of number,name rows");
+
+    std::string sections_report;
+    CLI::App *sections = app.add_subcommand(
+        "sections", "Load a project report and show its sections and topic tree (the load leaves the empty "
+                    "part file <base>.1p beside the report)");
+    sections->add_option("REPORT", sections_report, "The project report")->required();
 
     try {
         app.parse(argc, argv);
@@ -71,12 +88,16 @@ int main(int argc, char **argv)
             return run_item_pages(pages);
         if (project_pages->parsed())
             return run_project_pages(project);
+        if (item_doc->parsed())
+            return run_item_doc(doc);
         if (scan->parsed()) {
             const scan_target target = scan_what == "sheets"  ? scan_target::sheets
                                        : scan_what == "bulks" ? scan_target::bulks
                                                               : scan_target::project;
             return run_scan(target, scan_report, scan_items);
         }
+        if (sections->parsed())
+            return run_sections(sections_report);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "rptlink: %s\n", error.what());
         return 1;

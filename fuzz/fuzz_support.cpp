@@ -108,10 +108,25 @@ void fill_item_list(rl_list list)
     list2_append(list, "EXXX SECOND NAME OF ITEM 1", 1);  // the first entry of a number wins
 }
 
+bool write_template_and_report(std::string_view input, std::string_view full_template,
+                               const std::string &template_path, const std::string &report_path)
+{
+    const std::size_t split = input.find('\0');
+    const bool full = split == std::string_view::npos;
+    write_bytes(template_path, full ? full_template : input.substr(0, split));
+    write_bytes(report_path, full ? input : input.substr(split + 1));
+    return full;
+}
+
 void reset_library_state(bool area_bulk_flag, bool area_bulk_mode)
 {
     process_state.area_bulk_flag = area_bulk_flag;
     process_state.area_bulk_mode = area_bulk_mode;
+    process_state.item_html_templates = {};
+    process_state.section_table.clear();
+    process_state.contract_layout = 0;
+    process_state.bulk_summary_counter = 0;
+    process_state.report_subtitle.clear();
 }
 
 }  // namespace rptlink::fuzz

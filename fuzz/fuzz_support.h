@@ -30,6 +30,12 @@ inline std::string_view as_text(const uint8_t *data, std::size_t size)
     return {reinterpret_cast<const char *>(data), size};
 }
 
+// An input that holds a template, a NUL byte and a report: both are written to their files. An
+// input without a NUL byte is a report, and full_template is written as its template. True for
+// the latter.
+bool write_template_and_report(std::string_view input, std::string_view full_template,
+                               const std::string &template_path, const std::string &report_path);
+
 // Messages the library shows are formatted and then dropped; set once per process.
 void silence_messages();
 
@@ -61,8 +67,9 @@ private:
 // other number has no name, and its bulk lines are taken whatever their code.
 void fill_item_list(rl_list list);
 
-// Resets the state the library keeps between calls, so that every input starts alike: the area
-// bulk flag of the item report scanner and the area bulk mode of the project report scanner.
+// Resets the state the library keeps between calls, so that every input starts alike; the area
+// bulk flag of the item report scanner and the area bulk mode of the project report scanner as
+// given.
 void reset_library_state(bool area_bulk_flag = false, bool area_bulk_mode = false);
 
 }  // namespace rptlink::fuzz

@@ -85,11 +85,7 @@ void run_page_split(const page_split_target &target, const uint8_t *data, std::s
     reset_library_state();
     static const std::string report = scratch_file("report.txt");
     static const std::string template_path = scratch_file("template.htm");
-    const std::string_view input = as_text(data, size);
-    const std::size_t split = input.find('\0');
-    const bool full = split == std::string_view::npos;
-    write_bytes(template_path, full ? full_template : input.substr(0, split));
-    write_bytes(report, full ? input : input.substr(split + 1));
+    const bool full = write_template_and_report(as_text(data, size), full_template, template_path, report);
 
     const std::vector<earlier_page> earlier = earlier_pages(target.page_prefix);
     const std::filesystem::path directory = fresh_output_directory(earlier);

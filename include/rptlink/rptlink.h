@@ -106,6 +106,43 @@ RPTLINK_API int RUX_Create_indiv_files(const char *report_path, const char *temp
                                        rl_list item_numbers, rl_list page_names, rl_list direct_texts,
                                        rl_list item_list);
 
+/* Item report document. */
+
+/* Writes an item report as one HTML document from an item-report HTML template: the template's
+   head and title, a links table with one row per linked item (captions from the object database
+   odb_id, names from item_list; name_list holds one entry per item for the database), and the
+   report text with an anchor line in front of every design data sheet, summary block and run of
+   an item's bulk lines. 1 when written, 0 on failure. */
+RPTLINK_API int rux_to_html(const char *report_path, const char *template_path, const char *html_path,
+                            rl_list item_list, rl_list name_list, unsigned int odb_id);
+
+/* Reads the pieces of an item-report HTML template from an open stream into the library's
+   storage, where they stay until a later read replaces them. The stream is read with the host's
+   own C run-time and left open. */
+RPTLINK_API int ruxhtml_get_templates(FILE *template_file);
+
+/* The earlier conversion's anchored parts, writing into a stream the host opened. With *position
+   0 (nothing located) nothing is written and the result is 0. RUX_Create_HTML_ItemPage puts an
+   "ITEM<number>" anchor line (from dest_line) and each item page into body_file and the links
+   table into links_buffer (list2_length(item_list) x 1024 + 2048 bytes); RUX_Create_HTML_Bulks
+   puts a "BULK<number>" anchor line and each bulk block. *position ends after the last one. */
+RPTLINK_API int RUX_Create_HTML_ItemPage(const char *report_path, char *links_buffer, FILE *body_file,
+                                         int *position, const char *dest_line, rl_list item_list);
+RPTLINK_API int RUX_Create_HTML_Bulks(const char *report_path, FILE *body_file, int *position,
+                                      const char *dest_line, rl_list item_list);
+/* Project report navigation. */
+
+/* Converts a project report into one navigation document at output_path, made from the
+   navigation template; *nav_tree_out (when not null) receives the tree of titles and anchor
+   names. The report is loaded into its sections first. Returns 0 on success, the load's code
+   (7 to 24) when the report does not load (after the message "Error while loading report: %d"),
+   or the document writer's nonzero result when the document cannot be written. The first
+   character of report_path is upper-cased in place when it is a drive letter before ":" (on
+   Windows: always). */
+RPTLINK_API int sp_link_splitter_htm(char *report_path, const char *template_path, const char *output_path,
+                                     rl_list *nav_tree_out, rl_list item_list, rl_list name_list,
+                                     unsigned int odb_id);
+
 /* Project report item pages. */
 
 /* The next design data page (with the pages that continue it) or area bulk item of a project
@@ -134,6 +171,11 @@ RPTLINK_API int RUV_create_indiv_files(const char *report_path, const char *temp
 
 #ifdef __cplusplus
 }
+
+/* The earlier form of rux_to_html: no kind marker, anchors "ITEM<number>" and "BULK<number>".
+   C++ linkage, so that its exported name carries its parameter types; the pointer's value is
+   the item list's handle. */
+RPTLINK_API int rux_to_html_old(char *report_path, char *template_path, char *html_path, void *item_list);
 #endif
 
 #endif

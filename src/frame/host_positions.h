@@ -20,6 +20,16 @@ inline std::optional<int> host_position(file_offset offset)
     return static_cast<int>(offset);
 }
 
+// Stores the offset into the host's position; false, leaving it unchanged, when it does not fit.
+inline bool hand_back_position(file_offset offset, int &host)
+{
+    const std::optional<int> position = host_position(offset);
+    if (!position)
+        return false;
+    host = *position;
+    return true;
+}
+
 }  // namespace rptlink
 
 #endif

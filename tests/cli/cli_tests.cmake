@@ -4,9 +4,9 @@ set(cli_examples ${PROJECT_SOURCE_DIR}/tests/cli/data)
 
 # Line ends in the expected patterns are written @NL@ (the command line carries no newline).
 # rptlink_cli_case(NAME EXIT <n|nonzero> ARGS <a|b|c> [STDOUT re] [STDERR re] [STDERR_LINES n]
-#                  [STDIN file] [FILE path REGEX re])
+#                  [STDIN file] [COPY file|file] [FILE path REGEX re])
 function(rptlink_cli_case name)
-  cmake_parse_arguments(C "" "EXIT;ARGS;STDOUT;STDERR;STDERR_LINES;STDIN;FILE;REGEX" "" ${ARGN})
+  cmake_parse_arguments(C "" "EXIT;ARGS;STDOUT;STDERR;STDERR_LINES;STDIN;COPY;FILE;REGEX" "" ${ARGN})
   set(defs -DCOMMAND=$<TARGET_FILE:rptlink_cli> "-DARGS=${C_ARGS}" -DEXPECT_EXIT=${C_EXIT}
            -DWORKDIR=${cli_work}/${name} "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}")
   if(DEFINED C_STDOUT)
@@ -20,6 +20,9 @@ function(rptlink_cli_case name)
   endif()
   if(DEFINED C_STDIN)
     list(APPEND defs -DSTDIN_FILE=${C_STDIN})
+  endif()
+  if(DEFINED C_COPY)
+    list(APPEND defs "-DCOPY_FILES=${C_COPY}")
   endif()
   if(DEFINED C_FILE)
     list(APPEND defs -DCHECK_FILE=${cli_work}/${name}/${C_FILE} "-DCHECK_FILE_REGEX=${C_REGEX}")
@@ -72,6 +75,24 @@ rptlink_cli_case(scan_sheets_example EXIT 0 ARGS scan|sheets|${example_report}
 rptlink_cli_case(scan_bulks_example EXIT 0 ARGS scan|bulks|${example_report}|--items|${example_items}
   STDOUT "^item 1\tat 0\tlength [0-9]+@NL@.*@NL@16 bulk runs, ending at 41992@NL@$")
 rptlink_cli_case(scan_unknown_target EXIT nonzero ARGS scan|pages|${example_report} STDERR ".")
+
+# Project report sections, over copies of the shipped examples (the load leaves its part file
+# beside the report).
+set(contents_report ${PROJECT_SOURCE_DIR}/examples/project-report-contents.txt)
+set(contract_report ${PROJECT_SOURCE_DIR}/examples/project-report-contract.txt)
+rptlink_cli_case(sections_help EXIT 0 ARGS sections|--help STDOUT "REPORT")
+rptlink_cli_case(sections_contents EXIT 0 ARGS sections|project-report-contents.txt COPY ${contents_report}
+  STDOUT "^project-report-contents.txt: 43 sections, table of contents@NL@ +# +cat +start +end +pages +group +appendix +name@NL@ +0 +F +0 +[0-9]+ +2 +- +- +\"Title page\"@NL@.* 11 +R +0 +0 +0 +yes +- +\"AREA 001  PROCESS UNIT\"@NL@.* 35 +A +[0-9]+ +[0-9]+ +[0-9]+ +- +A +\"Design data sheets\"@NL@.*subtitle: \"EXAMPLE PROCESS PLANT - GULF COAST EXPANSION\"@NL@@NL@topic tree:@NL@  \"Introduction\"@NL@.*  \"Report Group Information\"@NL@    \"Summary of report groups\"  [0-9]+\\.\\.[0-9]+  pages 2@NL@    \"AREA 001  PROCESS UNIT\"@NL@      \"Equipment List\"  .*  \"Appendices\"@NL@"
+  FILE project-report-contents.1p REGEX "^$")
+rptlink_cli_case(sections_contract EXIT 0 ARGS sections|project-report-contract.txt COPY ${contract_report}
+  STDOUT "^project-report-contract.txt: 47 sections, contract structure@NL@.*  \"Contract Information\"@NL@    \"Contract C-01 Process Units\".*    \"Summaries By Report Group \"  ")
+rptlink_cli_case(sections_not_a_project_report EXIT nonzero ARGS sections|item-report.txt COPY ${example_report}
+  STDERR "^rptlink: the project report 'item-report.txt' does not load: 10 end of file before either contents heading@NL@$")
+rptlink_cli_case(sections_missing_report EXIT nonzero ARGS sections|no-such-report.txt
+  STDERR "^rptlink: the project report 'no-such-report.txt' does not load: 8 the report cannot be opened@NL@$")
+rptlink_cli_case(sections_path_without_point EXIT nonzero ARGS sections|report
+  STDERR "does not load: 7 the report path is missing or empty, or holds no \"\\.\"@NL@$")
+rptlink_cli_case(sections_without_report EXIT nonzero ARGS sections STDERR "REPORT")
 
 # Project report pages and scans over a small project report: a design data page continued on
 # the next page, a component data sheet, an area bulk page, the component design-data table and

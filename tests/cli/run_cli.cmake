@@ -1,10 +1,16 @@
 # Runs the command-line host once and checks what it did:
 #   cmake -DCOMMAND=<host> -DARGS=<;-list> -DEXPECT_EXIT=<n|nonzero> [-DEXPECT_STDOUT=<regex>]
 #         [-DEXPECT_STDERR=<regex>] [-DEXPECT_STDERR_LINES=<n>] [-DSTDIN_FILE=<file>]
-#         [-DWORKDIR=<dir>] [-DCHECK_FILE=<file> -DCHECK_FILE_REGEX=<regex>] -P run_cli.cmake
+#         [-DWORKDIR=<dir>] [-DCOPY_FILES=<file|file...>] [-DCHECK_FILE=<file> -DCHECK_FILE_REGEX=<regex>]
+#         -P run_cli.cmake
+# COPY_FILES are copied into WORKDIR first, for commands that write beside their input.
 if(WORKDIR)
   file(REMOVE_RECURSE ${WORKDIR})
   file(MAKE_DIRECTORY ${WORKDIR})
+endif()
+if(COPY_FILES)
+  string(REPLACE "|" ";" copies "${COPY_FILES}")
+  file(COPY ${copies} DESTINATION ${WORKDIR})
 endif()
 if(STDIN_FILE)
   set(input INPUT_FILE ${STDIN_FILE})

@@ -1,0 +1,97 @@
+#include "document_files.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "document_format.h"
+#include "frame/placeholder.h"
+#include "frame/platform.h"
+#include "frame/report_lines.h"
+
+namespace rptlink {
+
+namespace {
+
+bool same_file(const std::string &a, const std::string &b)
+{
+    std::error_code error;
+    return std::filesystem::equivalent(a, b, error) && !error;
+}
+
+// True when writing `output` would overwrite one of the inputs.
+bool overwrites_input(const std::string &output, const std::string &report, const std::string &page_template)
+{
+    return same_file(output, report) || same_file(output, page_template);
+}
+
+}  // namespace
+
+std::string body_file_path(std::string_view document_path)
+{
+    const std::size_t separator = document_path.find_last_of(directory_separator);
+    std::string path(separator == std::string_view::npos ? std::string_view() : document_path.substr(0, separator + 1));
+    path += body_file_name;
+    return path;
+}
+
+std::optional<document_files> document_files::open(const char *report_path, const char *template_path,
+                                                   const char *document_path)
+{
+    if (!report_path || !template_path || !document_path)
+        return std::nullopt;
+    const std::string report(report_path), page_template(template_path), document(document_path);
+    const std::string body = body_file_path(document);
+    if (overwrites_input(document, report, page_template) || overwrites_input(body, report, page_template) ||
+        same_file(body, document))
+        return std::nullopt;
+    document_files files{line_reader::open(report), {}, line_reader(unique_file()), {}, body};
+    if (!files.report)
+        return std::nullopt;
+    files.document = output_file::create(document);
+    if (!files.document)
+        return std::nullopt;
+    files.page_template = line_reader::open(page_template);
+    if (!files.page_template)
+        return std::nullopt;
+    files.body = output_file::create(body);
+    if (!files.body)
+        return std::nullopt;
+    return files;
+}
+
+bool document_files::write_head(std::string_view report_file_name)
+{
+    std::string line;
+    while (page_template.read_line(line, template_line_capacity)) {
+        if (contains(line, title_token)) {
+            substitute_placeholder(line, title_token, report_file_name);
+            document.write(line);
+            return true;
+        }
+        document.write(line);
+    }
+    return false;
+}
+
+bool document_files::complete(std::string_view links_table, std::string_view final_block)
+{
+    document.write(links_table);
+    document.write("\n");
+    if (!body.close())
+        return false;
+    line_reader copy = line_reader::open(body_path);
+    if (!copy)
+        return false;
+    std::string line;
+    while (copy.read_line(line, template_line_capacity))
+        document.write(line);
+    copy = line_reader(unique_file());
+    document.write(final_block);
+    document.write("\n");
+    const bool written = document.close();
+    std::remove(body_path.c_str());
+    return written;
+}
+
+}  // namespace rptlink

@@ -1,0 +1,81 @@
+#include "contents_reader.h"
+
+#include "project_report_load.h"
+
+namespace rptlink {
+
+namespace format = project_report_format;
+
+namespace {
+
+// Reads the separator line and, when it is a page line, the page's heading lines after it.
+bool skip_separator(report_stream &reader, int heading_lines)
+{
+    if (!reader.read())
+        return false;
+    if (reader.at_page_line())
+        for (int i = 0; i < heading_lines; ++i)
+            if (!reader.read())
+                return false;
+    return true;
+}
+
+bool read_entry_line(report_stream &reader)
+{
+    return skip_separator(reader, format::contents_page_heading_lines) && reader.read();
+}
+
+}  // namespace
+
+int read_contents_title(report_stream &reader, contents_title_mode mode, std::string &title)
+{
+    if (mode == contents_title_mode::first_entry) {
+        do {
+            if (!reader.read())
+                return contents_ended;
+        } while (!contains(reader.line(), format::contents_column_heading));
+    }
+    if (!read_entry_line(reader))
+        return contents_ended;
+    const std::string &line = reader.line();
+    const std::size_t first_letter = line.find_first_of(format::letters);
+    if (first_letter == std::string::npos)
+        return contents_entry_without_letter;
+    // A title taken from a line shorter than the cut ends before the line end.
+    title = without_line_end(std::string_view(line).substr(first_letter, format::contents_title_length));
+    return load_succeeded;
+}
+
+int peek_contents_page(report_stream &reader, std::string &page)
+{
+    const file_offset remembered = reader.position();
+    for (;;) {
+        if (!read_entry_line(reader))
+            return contents_ended;
+        std::string_view line = reader.line();
+        if (line.size() < format::contents_page_column)
+            continue;
+        const std::size_t digit = line.find_first_of(format::digits, format::contents_page_column);
+        if (digit != std::string_view::npos) {
+            page = without_line_end(line.substr(digit));
+            break;
+        }
+    }
+    return reader.seek(remembered) ? load_succeeded : contents_ended;
+}
+
+bool next_group_entry(report_stream &reader, std::string &entry)
+{
+    if (!reader.read() || reader.line().find(format::contents_end_digit) != std::string::npos)
+        return false;
+    if (reader.at_page_line())
+        for (int i = 0; i < format::group_page_heading_lines; ++i)
+            if (!reader.read())
+                return false;
+    if (!reader.read())
+        return false;
+    entry = reader.line();
+    return true;
+}
+
+}  // namespace rptlink

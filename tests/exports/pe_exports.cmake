@@ -1,0 +1,22 @@
+# pe_export_names(<objdump> <dll> <out-var>): the names of the DLL's export name table, in the
+# order objdump -p lists them.
+function(pe_export_names objdump dll out_var)
+  execute_process(COMMAND ${objdump} -p ${dll} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "${objdump} -p ${dll} failed")
+  endif()
+  # The name pointer table: "\t[   3] name" lines after its heading, up to an empty line.
+  string(FIND "${dump}" "[Ordinal/Name Pointer] Table" start)
+  set(table "")
+  if(NOT start EQUAL -1)
+    string(SUBSTRING "${dump}" ${start} -1 table)
+    string(FIND "${table}" "\n\n" end)
+    if(NOT end EQUAL -1)
+      string(SUBSTRING "${table}" 0 ${end} table)
+    endif()
+  endif()
+  string(REGEX MATCHALL "\n\t\\[ *[0-9]+\\] [^\n]+" rows "${table}")
+  list(TRANSFORM rows REPLACE "^\n\t\\[ *[0-9]+\\] " "")
+  list(TRANSFORM rows STRIP)
+  set(${out_var} "${rows}" PARENT_SCOPE)
+endfunction()

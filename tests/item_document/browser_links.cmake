@@ -1,0 +1,60 @@
+# Writes the example item report document and opens it in headless Chromium; the page as the
+# browser parsed it must hold an anchor for every in-page link of its links table.
+#   cmake -DCOMMAND=<rptlink> -DCHROMIUM=<chromium> -DREPORT=<report> -DITEMS=<items.csv>
+#         -DDATABASE=<display names> -DWORKDIR=<dir> -P browser_links.cmake
+if(NOT CHROMIUM OR NOT EXISTS "${CHROMIUM}")
+  message(FATAL_ERROR "chromium is not installed (Debian: apt-get install chromium)")
+endif()
+file(REMOVE_RECURSE ${WORKDIR})
+file(MAKE_DIRECTORY ${WORKDIR}/profile)
+set(document ${WORKDIR}/item-report.htm)
+execute_process(COMMAND ${COMMAND} item-doc ${REPORT} -o ${document} --items ${ITEMS} --object-db ${DATABASE}
+  RESULT_VARIABLE status ERROR_VARIABLE errors)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "rptlink item-doc failed: ${errors}")
+endif()
+
+set(flags --headless --disable-gpu --disable-quic --no-first-run --disable-background-networking
+          --disable-component-update --disable-sync --user-data-dir=${WORKDIR}/profile)
+execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+if(user STREQUAL "0")
+  list(APPEND flags --no-sandbox)  # Chromium's sandbox does not run as root
+endif()
+execute_process(COMMAND ${CHROMIUM} ${flags} --dump-dom file://${document}
+  RESULT_VARIABLE status OUTPUT_VARIABLE dom ERROR_VARIABLE errors TIMEOUT 120)
+if(NOT status EQUAL 0 OR NOT dom MATCHES "</html>")
+  message(FATAL_ERROR "chromium could not show ${document} (${status}):\n${errors}")
+endif()
+file(WRITE ${WORKDIR}/parsed.htm "${dom}")
+
+string(FIND "${dom}" "<table id=\"links\">" table_start)
+string(FIND "${dom}" "</table>" table_end)
+if(table_start LESS 0 OR table_end LESS table_start)
+  message(FATAL_ERROR "the parsed page has no links table (see ${WORKDIR}/parsed.htm)")
+endif()
+math(EXPR table_length "${table_end} - ${table_start}")
+string(SUBSTRING "${dom}" ${table_start} ${table_length} table)
+string(REGEX MATCHALL "<a [^>]*href=\"[^\"]*\"" links "${table}")
+set(problems "")
+set(count 0)
+foreach(link IN LISTS links)
+  string(REGEX REPLACE ".*href=\"([^\"]*)\"" "\\1" target "${link}")
+  math(EXPR count "${count} + 1")
+  if(NOT target MATCHES "^#.")
+    string(APPEND problems "a link of the table does not lead into the page: ${target}\n")
+    continue()
+  endif()
+  string(SUBSTRING "${target}" 1 -1 name)
+  string(FIND "${dom}" "id=\"${name}\"" at)
+  if(at LESS 0)
+    string(APPEND problems "no anchor for the link ${target}\n")
+  endif()
+endforeach()
+# The example has 13 design data sheets, 8 summary blocks and 16 items with bulk lines.
+if(NOT count EQUAL 37)
+  string(APPEND problems "the links table has ${count} links, expected 37\n")
+endif()
+if(problems)
+  message(FATAL_ERROR "${problems}(the parsed page is in ${WORKDIR}/parsed.htm)")
+endif()
+message(STATUS "${count} links of the links table lead to anchors of the parsed page")

@@ -1,0 +1,72 @@
+# The item report document beyond the test program: its databases, the command-line host's
+# item-doc, the example document in a real browser, and hosts with another C run-time.
+target_link_libraries(item_document_tests PRIVATE SQLite::SQLite3)
+
+# Windows: a host built against the Universal C run-time, whose streams the library must read and
+# write with that run-time's functions, found from the host's imports. The cross compiler links it
+# with its specs rewritten to take the Universal C run-time instead of msvcrt.dll.
+if(WIN32 AND CMAKE_C_COMPILER_ID STREQUAL "GNU")
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE mingw_specs RESULT_VARIABLE specs_status)
+  execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libucrt.a OUTPUT_VARIABLE ucrt_library
+                  OUTPUT_STRIP_TRAILING_WHITESPACE)
+  if(specs_status EQUAL 0 AND IS_ABSOLUTE "${ucrt_library}" AND EXISTS "${ucrt_library}")
+    string(REPLACE "-lmsvcrt" "-lucrt" ucrt_specs "${mingw_specs}")
+    set(ucrt_specs_file ${CMAKE_CURRENT_BINARY_DIR}/ucrt.specs)
+    file(WRITE ${ucrt_specs_file} "${ucrt_specs}")
+    add_executable(ucrt_host ${CMAKE_CURRENT_LIST_DIR}/helpers/ucrt_host.c)
+    target_compile_definitions(ucrt_host PRIVATE _UCRT __MSVCRT_VERSION__=0xE00)
+    target_compile_options(ucrt_host PRIVATE -specs=${ucrt_specs_file})
+    target_link_options(ucrt_host PRIVATE -specs=${ucrt_specs_file})
+    target_link_libraries(ucrt_host PRIVATE rptlink Vrlista rptlink_warnings)
+    set(ucrt_work ${CMAKE_BINARY_DIR}/test-tmp/ucrt-host)
+    file(MAKE_DIRECTORY ${ucrt_work})
+    add_test(NAME item_document.ucrt_host_streams COMMAND ucrt_host ${ucrt_work})
+    set_tests_properties(item_document.ucrt_host_streams PROPERTIES ENVIRONMENT "RPTLINK_HOST_CRT=")
+  else()
+    message(WARNING "The cross toolchain cannot link a host against the Universal C run-time; "
+                    "its stream test is left out")
+  endif()
+endif()
+
+# The example's display names in a database, made once for the cases that attach it.
+add_executable(rptlink-make-database ${CMAKE_CURRENT_LIST_DIR}/helpers/make_database.cpp)
+target_link_libraries(rptlink-make-database PRIVATE SQLite::SQLite3 rptlink_warnings)
+set(display_names_db ${CMAKE_BINARY_DIR}/test-tmp/display-names.db)
+add_test(NAME item_document.display_names_database
+  COMMAND rptlink-make-database ${PROJECT_SOURCE_DIR}/examples/display-names.sql ${display_names_db})
+set_tests_properties(item_document.display_names_database PROPERTIES FIXTURES_SETUP display_names)
+
+# The command-line host's item-doc.
+set(example_report ${PROJECT_SOURCE_DIR}/examples/item-report.txt)
+set(example_items ${PROJECT_SOURCE_DIR}/examples/items.csv)
+rptlink_cli_case(item_doc_help EXIT 0 ARGS item-doc|--help STDOUT "--object-db.*--legacy")
+rptlink_cli_case(item_doc_example EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}
+  STDOUT "^13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@document written to doc.htm@NL@$"
+  FILE doc.htm REGEX "^<! RUX FILE>[^@NL@]*@NL@<!DOCTYPE html>.*<title>[^<]*item-report.txt - item report</title>.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>")
+rptlink_cli_case(item_doc_display_names EXIT 0
+  ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--object-db|${display_names_db}
+  FILE doc.htm REGEX "<TH scope=\"row\">Reflux pump #1 A</TH>")
+set_tests_properties(cli.item_doc_display_names PROPERTIES FIXTURES_REQUIRED display_names)
+rptlink_cli_case(item_doc_legacy EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--legacy
+  STDOUT "^14 items with item pages, 16 items with bulk blocks@NL@" FILE doc.htm REGEX "^<!DOCTYPE html>.*id=\"ITEM1\".*id=\"BULK1\"")
+rptlink_cli_case(item_doc_missing_report EXIT nonzero ARGS item-doc|no-such-report|-o|doc.htm
+  STDERR "^rptlink: cannot open the report 'no-such-report'@NL@$")
+rptlink_cli_case(item_doc_missing_template EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|-t|no-such-template
+  STDERR "^rptlink: cannot open the template 'no-such-template'@NL@$")
+rptlink_cli_case(item_doc_not_a_database EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|--object-db|${example_items}
+  STDERR "^rptlink: the object database '.*items.csv' is not an SQLite file with the table object_attributes@NL@$")
+rptlink_cli_case(item_doc_unwritable EXIT nonzero ARGS item-doc|${example_report}|-o|no-dir/doc.htm
+  STDERR "^rptlink: cannot write the document 'no-dir/doc.htm' from '.*item-report.txt'@NL@$")
+rptlink_cli_case(item_doc_legacy_with_database EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|--legacy|--object-db|x.db
+  STDERR "excludes")
+
+# The example document in a real browser: every in-page link of its links table leads to an
+# anchor of the parsed page. Needs Debian's chromium.
+if(NOT CMAKE_CROSSCOMPILING)
+  find_program(RPTLINK_CHROMIUM NAMES chromium chromium-browser)
+  add_test(NAME item_document.browser_links
+    COMMAND ${CMAKE_COMMAND} -DCOMMAND=$<TARGET_FILE:rptlink_cli> -DCHROMIUM=${RPTLINK_CHROMIUM}
+            -DREPORT=${example_report} -DITEMS=${example_items} -DDATABASE=${display_names_db}
+            -DWORKDIR=${CMAKE_BINARY_DIR}/test-tmp/browser -P ${CMAKE_CURRENT_LIST_DIR}/browser_links.cmake)
+  set_tests_properties(item_document.browser_links PROPERTIES FIXTURES_REQUIRED display_names TIMEOUT 180)
+endif()

@@ -1,0 +1,315 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "frame/process_state.h"
+#include "project_report/project_report_load.h"
+#include "project_report/report_parser.h"
+#include "sample_reports.h"
+#include "support/fixtures.h"
+
+namespace {
+
+using rptlink::load_project_report;
+using rptlink::process_state;
+using namespace rptlink::testing;
+
+// Loads run with the test's directory as the current one and a relative report path, so the
+// part file "<base>.1p" lands beside the report.
+class ProjectReportLoad : public ::testing::Test {
+protected:
+    void SetUp() override { process_state.bulk_summary_counter = 0; }
+
+    int load_text(const std::string &text, line_ends ends = host_line_ends, const char *path = "report.txt")
+    {
+        write_file(path, text, ends);
+        return load_project_report(path);
+    }
+
+    scratch_directory directory;
+    scoped_current_directory current{directory.path()};
+};
+
+enum class layout { table_of_contents, contract };
+
+class ProjectReportLayouts : public ProjectReportLoad,
+                             public ::testing::WithParamInterface<std::tuple<layout, line_ends>> {};
+
+TEST_P(ProjectReportLayouts, SectionTableHoldsEverySectionFieldByField)
+{
+    const auto [which, ends] = GetParam();
+    const sample_report report = which == layout::contract ? contract_report(ends) : table_of_contents_report(ends);
+    ASSERT_EQ(load_text(report.text, ends), 0);
+    EXPECT_EQ(loaded_sections(), report.sections);
+    EXPECT_EQ(process_state.contract_layout, which == layout::contract ? 1 : 0);
+    EXPECT_EQ(process_state.report_suffix, ".txt");
+    // The offsets are the report's own bytes: the input statistics start at their first card.
+    const std::string bytes = read_file("report.txt");
+    const auto &statistics = process_state.section_table[process_state.section_table.size() - 2];
+    EXPECT_EQ(bytes.substr(static_cast<std::size_t>(statistics.start_pos), 19), "  1*  PROJECT PLANT");
+    EXPECT_EQ(static_cast<std::size_t>(process_state.section_table.current().end_pos), bytes.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(BothLayouts, ProjectReportLayouts,
+                         ::testing::Combine(::testing::Values(layout::table_of_contents, layout::contract),
+                                            ::testing::Values(line_ends::lf, line_ends::crlf)),
+                         [](const auto &info) {
+                             return std::string(std::get<0>(info.param) == layout::contract ? "Contract" : "Contents") +
+                                    (std::get<1>(info.param) == line_ends::crlf ? "Crlf" : "Lf");
+                         });
+
+struct failing_report {
+    const char *name;
+    std::function<std::string()> text;
+    int code;
+};
+
+std::string without_last_lines(std::string text, int count)
+{
+    for (int i = 0; i < count; ++i)
+        text.erase(text.rfind('\n', text.size() - 2) + 1);
+    return text;
+}
+
+const std::vector<failing_report> &failing_reports()
+{
+    static const std::vector<failing_report> cases = {
+        {"NoContentsHeading", [] { return cut_before(table_of_contents_report().text, "T A B L E"); }, 10},
+        {"ContractStructurePageWithoutEnd",
+         [] { return cut_before(contract_report().text, " CONTENTS   PAGE ii"); }, 14},
+        {"ContentsWithoutEnd", [] { return cut_before(table_of_contents_report().text, "PAGE 1\n"); }, 15},
+        {"ContractContentsWithoutReportsByContract",
+         [] {
+             return with_line_replaced(contract_report().text, "REPORTS BY CONTRACT",
+                                       contents_entry("REPORTS FOR CONTRACTS", "4"));
+         },
+         12},
+        {"GroupEntryWithoutPageReference",
+         [] {
+             return with_line_replaced(table_of_contents_report().text, "AREA 200",
+                                       "  AREA 200 UTILITIES    NO PAGE");
+         },
+         15},
+        {"ContentsEntryWithoutLetter",
+         [] { return with_line_replaced(contract_report().text, "PROJECT DATA SHEET", contents_entry("--- 22 --", "2")); },
+         16},
+        {"NoReportGroupHeadingInContents",
+         [] {
+             return with_line_replaced(table_of_contents_report().text, "EQUIPMENT AND BULK",
+                                       contents_entry("EQUIPMENT BY GROUP", "11"));
+         },
+         16},
+        {"FirstEntryPageWithoutEnd", [] { return cut_before(contract_report().text, "PAGE 2\n"); }, 11},
+        {"ChapterWithoutEnd", [] { return cut_before(contract_report().text, "PAGE 3\n"); }, 12},
+        {"ContractReportWithoutEnd", [] { return cut_before(contract_report().text, "PAGE 6\n"); }, 13},
+        {"ContentsChapterWithoutEnd", [] { return cut_before(table_of_contents_report().text, "PAGE 7\n"); }, 18},
+        {"GroupEntryWithoutFourBlanks",
+         [] {
+             return with_line_replaced(table_of_contents_report().text, "AREA 200",
+                                       "  AREA 200 . . . . . . . . . . . . . . . . . . . . . . . . . . 12");
+         },
+         19},
+        {"GroupEntryWithoutName",
+         [] { return with_line_replaced(table_of_contents_report().text, "AREA 100", "  -- --      -- --"); },
+         19},
+        {"CostSummaryWithoutEnd", [] { return cut_before(table_of_contents_report().text, "PAGE 12\n"); }, 20},
+        {"ReportEndsInEquipmentList", [] { return cut_before(table_of_contents_report().text, "PAGE 11.04"); }, 21},
+        {"ReportEndsInAppendix", [] { return cut_before(table_of_contents_report().text, " EQUIPMENT SHEET"); }, 21},
+        {"ReportEndsOnSecondLineAfterAppendix",
+         [] { return without_last_lines(cut_before(table_of_contents_report().text, "APPENDIX B"), 2); }, 21},
+        // The end of the report on the first line after an appendix ends it normally; the
+        // input statistics then find no end.
+        {"ReportEndsRightAfterAppendix",
+         [] { return without_last_lines(cut_before(table_of_contents_report().text, "APPENDIX B"), 3); }, 22},
+        {"InputStatisticsWithoutEndLine",
+         [] { return cut_before(table_of_contents_report().text, " *** END OF"); }, 22},
+    };
+    return cases;
+}
+
+class ProjectReportFailures : public ProjectReportLoad, public ::testing::WithParamInterface<failing_report> {};
+
+TEST_P(ProjectReportFailures, EndsWithItsCodeAndAnEmptyTable)
+{
+    EXPECT_EQ(load_text(GetParam().text()), GetParam().code);
+    EXPECT_TRUE(process_state.section_table.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(CutOrChanged, ProjectReportFailures, ::testing::ValuesIn(failing_reports()),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(ProjectReportLoad, PathsAndFilesThatDoNotServe)
+{
+    EXPECT_EQ(load_project_report(nullptr), 7);
+    EXPECT_EQ(load_project_report(""), 7);
+    write_file("report", table_of_contents_report().text);
+    EXPECT_EQ(load_project_report("report"), 7);
+    EXPECT_EQ(directory_entries(directory.path()), std::vector<std::string>{"report"});  // nothing touched
+    EXPECT_EQ(load_project_report("missing.txt"), 8);
+    std::filesystem::create_directory("report.1p");  // the part file cannot be created
+    EXPECT_EQ(load_text(table_of_contents_report().text), 9);
+    EXPECT_TRUE(process_state.section_table.empty());
+}
+
+TEST_F(ProjectReportLoad, ReportThatCannotBeOpenedASecondTimeGives23InBothLayouts)
+{
+    for (const sample_report &report : {contract_report(), table_of_contents_report()}) {
+        write_file("report.txt", report.text);
+        rptlink::report_stream stream = rptlink::report_stream::open("report.txt");
+        rptlink::section_records table;
+        process_state.report_suffix = ".txt";
+        rptlink::report_parser parser(stream, "report", table,
+                                      [](const std::string &) { return rptlink::report_stream(); });
+        EXPECT_EQ(parser.parse(), 23);
+    }
+}
+
+TEST_F(ProjectReportLoad, PartFileIsLeftEmptyAfterSuccessAndAfterFailuresThatReachedIt)
+{
+    write_file("report.1p", "left by an earlier run\n");
+    ASSERT_EQ(load_text(contract_report().text), 0);
+    EXPECT_TRUE(file_exists("report.1p"));
+    EXPECT_EQ(read_file("report.1p"), "");
+
+    std::filesystem::remove("report.1p");
+    EXPECT_EQ(load_text(cut_before(table_of_contents_report().text, " *** END OF")), 22);
+    EXPECT_EQ(read_file("report.1p"), "");
+
+    std::filesystem::remove("report.1p");
+    EXPECT_EQ(load_text(cut_before(table_of_contents_report().text, "T A B L E")), 10);
+    EXPECT_FALSE(file_exists("report.1p"));
+}
+
+TEST_F(ProjectReportLoad, PointInADirectoryNameStartsTheSuffix)
+{
+    std::filesystem::create_directories("reports/v2.1");
+    write_file("reports/x.rpt", contract_report().text);
+    ASSERT_EQ(load_project_report("./reports/x.rpt"), 0);
+    EXPECT_EQ(process_state.report_suffix, "./reports/x.rpt");
+    EXPECT_TRUE(file_exists(".1p"));  // the base path is empty
+    EXPECT_EQ(loaded_sections(), contract_report().sections);
+
+    write_file("reports/v2.1/report", table_of_contents_report().text);
+    ASSERT_EQ(load_project_report("reports/v2.1/report"), 0);
+    EXPECT_EQ(process_state.report_suffix, ".1/report");
+    EXPECT_TRUE(file_exists("reports/v2.1p"));
+}
+
+// Names, references and paths grow past the sizes of the host's buffers; only a contents
+// title is cut, at 44 characters.
+TEST_F(ProjectReportLoad, LongNamesAndPathsAreKeptWhole)
+{
+    const std::string group_name = "AREA 100  " + std::string(44, 'P');  // 54 characters
+    const std::string long_title = "CONTRACT REPORT OF THE PROCESS UNITS AND THE OFFSITES IN FULL";
+    std::string text = with_line_replaced(contract_report().text, "AREA 100 PROCESS", group_entry(group_name, "- 20"));
+    text = with_line_replaced(text, "CONTRACT C-01 PROCESS UNITS\n", contents_entry(long_title));
+    const std::string directory_name(120, 'd');
+    std::filesystem::create_directory(directory_name);
+    const std::string path = directory_name + "/report.project-report-2024.txt";
+    write_file(path, text);
+    ASSERT_EQ(load_project_report(path.c_str()), 0);
+    EXPECT_EQ(process_state.report_suffix, ".project-report-2024.txt");
+    EXPECT_TRUE(file_exists(directory_name + "/report.1p"));
+    EXPECT_EQ(process_state.section_table[6].name, long_title.substr(0, 44));
+    EXPECT_EQ(process_state.section_table[8].name, group_name);
+}
+
+TEST_F(ProjectReportLoad, TitlePageEndsAfterThePageLineOfTheHeadingPage)
+{
+    const std::string text = table_of_contents_report().text;
+    const std::string heading_page_first = text.substr(text.find("\f CONTENTS"));
+    ASSERT_EQ(load_text(heading_page_first), 0);
+    const auto &title = process_state.section_table[0];
+    EXPECT_EQ(title.start_pos, 0);
+    EXPECT_EQ(title.end_pos, static_cast<long>(heading_page_first.find('\n') + 1) +
+                                 (host_line_ends == line_ends::crlf ? 1 : 0));
+    EXPECT_EQ(title.page_count, 1u);
+
+    // Without a page line before the heading the title page is empty.
+    ASSERT_EQ(load_text(heading_page_first.substr(heading_page_first.find('\n') + 1)), 0);
+    EXPECT_EQ(process_state.section_table[0].start_pos, 0);
+    EXPECT_EQ(process_state.section_table[0].end_pos, 0);
+    EXPECT_EQ(process_state.section_table[0].page_count, 0u);
+    EXPECT_EQ(process_state.section_table[1].start_pos, 0);
+}
+
+TEST_F(ProjectReportLoad, LineWithBothHeadingsSelectsTheContractLayout)
+{
+    const std::string both = at_column(30, "C O N T R A C T    S T R U C T U R E   T A B L E    O F    C O N T E N T S");
+    ASSERT_EQ(load_text(with_line_replaced(contract_report().text, "C O N T R A C T", both)), 0);
+    EXPECT_EQ(process_state.contract_layout, 1);
+    EXPECT_EQ(process_state.section_table[1].name, "Contract structure");
+}
+
+TEST_F(ProjectReportLoad, ReportEndingAfterTheInputStatisticsHasNoBarCharts)
+{
+    const sample_report report = table_of_contents_report();
+    ASSERT_EQ(load_text(cut_before(report.text, "BAR CHARTS")), 0);
+    std::vector<expected_section> expected = report.sections;
+    expected.pop_back();
+    EXPECT_EQ(loaded_sections(), expected);
+}
+
+// Lines are read 133 characters at a time: a form feed that is the 134th character of a line
+// begins a piece of its own, which is a page line.
+TEST_F(ProjectReportLoad, LongLinesArriveInPiecesOf133Characters)
+{
+    const sample_report report = table_of_contents_report();
+    for (std::size_t before : {133u, 132u}) {
+        const std::string long_line = std::string(before, '=') + "\f PAGE 1.01";
+        ASSERT_EQ(load_text(with_line_replaced(report.text, " Master summary TEXT", long_line)), 0);
+        const auto &master_summary = process_state.section_table[2];
+        const long line_start = report.sections[2].start;
+        const long line_end = host_line_ends == line_ends::crlf ? 2 : 1;
+        if (before == 133)  // the piece after 133 characters is a page line and ends the chapter
+            EXPECT_EQ(master_summary.end_pos, line_start + 133);
+        else  // the chapter ends at the next page line
+            EXPECT_EQ(master_summary.end_pos, line_start + static_cast<long>(long_line.size()) + line_end);
+    }
+}
+
+TEST_F(ProjectReportLoad, BulkSummaryNamesGoOnAcrossLoads)
+{
+    const sample_report report = table_of_contents_report();
+    const char *expected[] = {"Bulk summary, groups", "Bulk summary, total", "Bulk summary, groups"};
+    for (const char *name : expected) {
+        ASSERT_EQ(load_text(report.text), 0);
+        EXPECT_EQ(process_state.section_table[process_state.section_table.size() - 3].name, name);
+    }
+    // In the contract layout the cycle has three steps; a failed load keeps what it counted.
+    process_state.bulk_summary_counter = 0;
+    const sample_report contract = contract_report();
+    EXPECT_EQ(load_text(cut_before(contract.text, " *** END OF")), 22);
+    for (const char *name : {"Bulk summary, contract", "Bulk summary, total", "Bulk summary, groups"}) {
+        ASSERT_EQ(load_text(contract.text), 0);
+        EXPECT_EQ(process_state.section_table[process_state.section_table.size() - 3].name, name);
+    }
+}
+
+TEST(AppendixTitles, MapToTheirShortNames)
+{
+    process_state.contract_layout = 0;
+    process_state.bulk_summary_counter = 0;
+    EXPECT_EQ(rptlink::map_appendix_title("DESIGN  DATA  SHEETS"), "Design data sheets");
+    EXPECT_EQ(rptlink::map_appendix_title("DETAILED BULK MATERIAL AND FIELD MANPOWER LISTING"), "Detailed bulks");
+    EXPECT_EQ(rptlink::map_appendix_title("DIRECT MATERIAL AND MANPOWER SUMMARY BY MAJOR ACCOUNT"),
+              "Major account summary");
+    EXPECT_EQ(rptlink::map_appendix_title("UNITS OF MEASURE DATA SHEET"), "Units of measure data");
+    EXPECT_EQ(rptlink::map_appendix_title("DESIGN DATA SHEETS"), "DESIGN DATA SHEETS");  // not the exact text
+    EXPECT_EQ(process_state.bulk_summary_counter, 0);
+    const std::string bulk_summary = "BULK MATERIAL AND FIELD MANPOWER SUMMARY";
+    EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, groups");
+    EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, total");
+    process_state.contract_layout = 1;
+    EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, groups");
+    EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, contract");
+    process_state.contract_layout = 0;  // the counter at 2 gives the total in either layout
+    EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, total");
+    EXPECT_EQ(process_state.bulk_summary_counter, 0);
+}
+
+}  // namespace
