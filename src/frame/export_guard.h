@@ -38,6 +38,23 @@ Result guarded(Result failure, const char *const &out_of_memory_message, Body &&
     }
 }
 
+// Where the steps of a walk point the out-of-memory message that their export's guard shows
+// (the variable the guard names); empty for a walk whose caller shows none.
+class out_of_memory_message {
+public:
+    out_of_memory_message() = default;
+    explicit out_of_memory_message(const char *&guard_message) : guard_message_(&guard_message) {}
+
+    void point_at(const char *message) const
+    {
+        if (guard_message_)
+            *guard_message_ = message;
+    }
+
+private:
+    const char **guard_message_ = nullptr;
+};
+
 template <typename Body>
 void guarded_void(Body &&body) noexcept
 {

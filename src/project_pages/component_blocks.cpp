@@ -56,11 +56,6 @@ public:
 
 private:
     bool read(std::string &line) { return report_.read_line(line, scanner_line_capacity); }
-    void point_out_of_memory_message(const char *message)
-    {
-        if (scan_.out_of_memory)
-            *scan_.out_of_memory = message;
-    }
     void remember_position() { remembered_ = report_.tell(); }
     void go_back() { report_.seek(remembered_); }
 
@@ -171,12 +166,12 @@ void component_block_reader::take_block_line(std::string &line)
 component_block_outcome component_block_reader::run()
 {
     const file_offset start = report_.tell();
-    point_out_of_memory_message(messages::out_of_memory_text);
+    scan_.out_of_memory.point_at(messages::out_of_memory_text);
     block_.reserve(initial_block_capacity);
-    point_out_of_memory_message(messages::out_of_memory_line);
+    scan_.out_of_memory.point_at(messages::out_of_memory_line);
     for (std::string &line : history_)
         line.reserve(scanner_line_capacity);
-    point_out_of_memory_message(messages::out_of_memory_text);
+    scan_.out_of_memory.point_at(messages::out_of_memory_text);
 
     std::string &line = history_[0];
     while (!complete_ && !report_.at_end()) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/export_guard.h"
 #include "frame/line_reader.h"
 
 namespace rptlink {
@@ -14,8 +15,8 @@ struct component_block_scan {
     unsigned component_number = 0;  // out: from the block's first dash line, 0 when none
     std::string component_text;     // out: the totals, cost "\n" manhours; empty when none
     std::string block_text;         // out: status character "1" first; "1" alone when no block
-    // Where the message for running out of memory is pointed while the scan runs; null for none.
-    const char **out_of_memory = nullptr;
+    // Pointed at the message for running out of memory as the scan goes on.
+    out_of_memory_message out_of_memory;
 };
 
 enum class component_block_outcome {

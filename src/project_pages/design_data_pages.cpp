@@ -59,11 +59,6 @@ public:
 
 private:
     bool read(std::string &line) { return report_.read_line(line, scanner_line_capacity); }
-    void point_out_of_memory_message(const char *message)
-    {
-        if (scan_.out_of_memory)
-            *scan_.out_of_memory = message;
-    }
 
     // The history of the lines read while looking for a title: lines_back(0) is the line of
     // this pass, lines_back(2) the one read two passes earlier. A slot not yet filled is empty.
@@ -199,12 +194,12 @@ body_end design_data_scanner::collect_body()
 
 design_data_outcome design_data_scanner::run()
 {
-    point_out_of_memory_message(messages::out_of_memory_text);
+    scan_.out_of_memory.point_at(messages::out_of_memory_text);
     page_.reserve(initial_page_capacity);
-    point_out_of_memory_message(messages::out_of_memory_line);
+    scan_.out_of_memory.point_at(messages::out_of_memory_line);
     for (std::string &line : history_)
         line.reserve(scanner_line_capacity);
-    point_out_of_memory_message(messages::out_of_memory_project_page);
+    scan_.out_of_memory.point_at(messages::out_of_memory_project_page);
 
     bool done = false;
     for (; !done && !report_.at_end(); ++pass_) {
@@ -256,7 +251,7 @@ extern "C" RPTLINK_API char *RUVGetNextItemPageAndComp(const char *path, int *po
             return nullptr;
         rptlink::design_data_scan scan;
         scan.page_kind = page_kind ? *page_kind : 0;
-        scan.out_of_memory = &out_of_memory;
+        scan.out_of_memory = rptlink::out_of_memory_message(out_of_memory);
         const bool area_bulk_mode = rptlink::process_state.area_bulk_mode;
         const rptlink::design_data_outcome outcome = rptlink::scan_next_design_data_page(report, scan);
         out_of_memory = rptlink::messages::out_of_memory_text;

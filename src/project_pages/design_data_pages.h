@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/export_guard.h"
 #include "frame/line_reader.h"
 
 namespace rptlink {
@@ -15,9 +16,8 @@ struct design_data_scan {
                                  // when the call goes on inside an area bulk report
     std::string component_text;  // out: an area bulk item's total (from column 117), else empty
     std::string page_text;       // out: status character first; "1" when nothing more was found
-    // Where the message for running out of memory is pointed while the scan runs (the export's
-    // guard shows it); null for none.
-    const char **out_of_memory = nullptr;
+    // Pointed at the message for running out of memory as the scan goes on.
+    out_of_memory_message out_of_memory;
 };
 
 enum class design_data_outcome {

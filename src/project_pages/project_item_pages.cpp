@@ -27,7 +27,7 @@ std::string_view without_status(const std::string &text) { return std::string_vi
 bool split_design_data(line_reader &report, page_split &split, const char *&out_of_memory)
 {
     design_data_scan scan;
-    scan.out_of_memory = &out_of_memory;
+    scan.out_of_memory = out_of_memory_message(out_of_memory);
     // The scanner leaves the kind as it was while it goes on inside an area bulk report, so its
     // later items keep kind 3.
     int kind = kind_number(sheet_kind::none);
@@ -53,7 +53,7 @@ bool split_design_data(line_reader &report, page_split &split, const char *&out_
 bool split_component_blocks(line_reader &report, page_split &split, const char *&out_of_memory)
 {
     component_block_scan scan;
-    scan.out_of_memory = &out_of_memory;
+    scan.out_of_memory = out_of_memory_message(out_of_memory);
     for (;;) {
         const component_block_outcome outcome = scan_next_component_block(report, scan);
         out_of_memory = nullptr;
