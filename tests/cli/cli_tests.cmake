@@ -113,3 +113,11 @@ rptlink_cli_case(scan_project_fixture EXIT 0 ARGS scan|project|${project_report}
   STDOUT "^item 101\tkind 1\tat 0\tlength [0-9]+\tcomponent @NL@item 102\tkind 2\tat [0-9]+\tlength [0-9]+\tcomponent @NL@item 103\tkind 3\tat [0-9]+\tlength [0-9]+\tcomponent 1,500@NL@.*@NL@5 pages, ending at [0-9]+@NL@$")
 rptlink_cli_case(scan_project_cut_report EXIT nonzero ARGS scan|project|${cli_examples}/project-cut.txt
   STDERR "^Error in Get_ItemPage_and_comp2@NL@rptlink: the scan of '.*project-cut.txt' failed at position 0@NL@$")
+
+# The shipped project report: its area bulk items (in the report groups), design data sheets with
+# a continued page, component blocks and bulk lines.
+rptlink_cli_case(project_pages_example EXIT 0 ARGS project-pages|${contents_report}|-o|.|--items|${example_items}
+  STDOUT "^5\t3\tCP000001.htm\t48,062@NL@.*@NL@3\t2\tCP000007.htm\t73,236 / 334@NL@.*@NL@10\t1\tCP000012.htm\t@NL@.*@NL@21 items, 21 pages written in .@NL@$"
+  FILE CP000012.htm REGEX " N30 [^@NL@]*@NL@ MARK [^@NL@]*@NL@ N31 .* N61 ")
+rptlink_cli_case(scan_project_example EXIT 0 ARGS scan|project|${contents_report}
+  STDOUT "^item 5\tkind 3\tat 0\tlength [0-9]+\tcomponent 48,062@NL@.*@NL@item 10\tkind 1\tat [0-9]+\tlength 7094\tcomponent @NL@.*@NL@20 pages, ending at 90928@NL@$")
