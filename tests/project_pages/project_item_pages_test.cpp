@@ -142,18 +142,18 @@ TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
 
 TEST_F(ProjectItemPages, EarlierPagesAndPartFilesOfOtherRunsStayAsTheyAre)
 {
-    write_file(out.file("CP000002.htm"), as_written("an earlier page\n"));
+    write_file(out.file("CP000002.htm"), "an earlier page\n");
     // Part files that this call does not write: never inserted, never removed.
-    write_file(out.file("M000101.tmp"), as_written("a block of another report\n"));
-    write_file(out.file("P000106.tmp"), as_written("a page of another report\n"));
+    write_file(out.file("M000101.tmp"), "a block of another report\n");
+    write_file(out.file("P000106.tmp"), "a page of another report\n");
     ASSERT_EQ(split(project_report), 1);
     EXPECT_EQ(page_names.texts(), (std::vector<std::string>{"CP000001.htm", "CP000003.htm", "CP000004.htm",
                                                             "CP000005.htm", "CP000006.htm", "CP000007.htm"}));
-    EXPECT_EQ(read_file(out.file("CP000002.htm")), "an earlier page\n");
+    EXPECT_EQ(page("CP000002.htm"), as_written("an earlier page\n"));
     EXPECT_EQ(page("CP000001.htm").find("another report"), std::string::npos);
     EXPECT_EQ(page("CP000006.htm").find("another report"), std::string::npos);
-    EXPECT_EQ(read_file(out.file("M000101.tmp")), "a block of another report\n");
-    EXPECT_EQ(read_file(out.file("P000106.tmp")), "a page of another report\n");
+    EXPECT_EQ(page("M000101.tmp"), as_written("a block of another report\n"));
+    EXPECT_EQ(page("P000106.tmp"), as_written("a page of another report\n"));
 }
 
 TEST_F(ProjectItemPages, MarkerLineComesBeforeTheTemplatesFirstLine)
