@@ -1,20 +1,48 @@
-// What the benchmarks share: host lists read from an item list file, the table of results and
-// the linearity verdict.
+// What the benchmark's programs share: child processes with their time and peak memory, the
+// host lists read from an item list file, medians, and the one table of results with its
+// verdicts against the targets.
 #ifndef RPTLINK_BENCH_SUPPORT_H
 #define RPTLINK_BENCH_SUPPORT_H
 
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <string_view>
 #include <vector>
 
-#include "item_list_csv.h"
 #include "vrlista.h"
 
 namespace rptlink::bench {
+
+namespace fs = std::filesystem;
+
+// ---- processes ----------------------------------------------------------------------------
+
+struct process_result {
+    int exit_status = -1;      // -1 when it did not exit normally
+    double wall_seconds = 0;   // from the spawn to the end of the wait, as the parent saw it
+    double peak_megabytes = 0; // the child's largest resident set (getrusage of the child)
+    std::string output;        // its standard output, when captured
+};
+
+// Runs a program (found on the PATH when the name has no "/") and waits for it; its standard
+// output is captured when asked, its standard error goes where ours goes.
+process_result run_process(const std::vector<std::string> &arguments, bool capture_output);
+
+// The path of the running program.
+std::string own_path();
+
+// Writes the file system's dirty pages out, so that one run's writing back does not fall into
+// the next run's time.
+void settle_file_system(const fs::path &on);
+
+// Removes a file or a directory tree; nothing when it is not there.
+void remove_path(const fs::path &path);
+
+// The resident set of this process now, in kilobytes (0 when it cannot be told).
+long resident_kilobytes();
+
+double median(std::vector<double> values);
+
+// ---- host lists ---------------------------------------------------------------------------
 
 // A list of the list library, deleted with its scope.
 class host_list {
@@ -26,102 +54,48 @@ public:
     rl_list get() const { return handle_; }
 
     // The items of an item list file: text = name, data word = number.
-    void fill_from(const std::string &item_list_csv)
-    {
-        for (const auto &[number, name] : rptlink::cli::read_item_list_csv(item_list_csv))
-            list2_append(handle_, name.c_str(), number);
-    }
+    void fill_from(const std::string &item_list_csv);
 
 private:
     rl_list handle_;
 };
 
-// The command line of a benchmark: [--repeat R] [--scratch DIR] [--template FILE] and pairs of
-// REPORT ITEMS.csv.
-struct arguments {
-    struct input {
-        std::string report;
-        std::string item_list;
-    };
-    int repeat = 3;
-    std::filesystem::path scratch;  // default: a directory beside the first report
-    std::string page_template;
-    std::vector<input> inputs;
+// ---- the table ----------------------------------------------------------------------------
+
+// What a row is held to, and how its growth is judged.
+struct targets {
+    double ratio_goal = 0;  // at most this many times its floor (0: no floor target)
+    double ratio_most = 0;  // and never more than this
+    bool items_are_the_work = false;  // growth judged against the items, else the megabytes
 };
 
-// Reads the command line; shows usage and exits with status 2 when it is wrong.
-inline arguments read_arguments(int argc, char **argv, const char *usage)
-{
-    arguments read;
-    auto wrong = [usage] {
-        std::fputs(usage, stderr);
-        std::exit(2);
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view argument = argv[i];
-        if (argument == "--repeat" && i + 1 < argc) {
-            read.repeat = std::atoi(argv[++i]);
-            if (read.repeat < 1)
-                wrong();
-        } else if (argument == "--scratch" && i + 1 < argc) {
-            read.scratch = argv[++i];
-        } else if (argument == "--template" && i + 1 < argc) {
-            read.page_template = argv[++i];
-        } else if (!argument.starts_with("-") && i + 1 < argc) {
-            read.inputs.push_back({argv[i], argv[i + 1]});
-            ++i;
-        } else {
-            wrong();
-        }
-    }
-    if (read.inputs.empty())
-        wrong();
-    if (read.scratch.empty())
-        read.scratch = std::filesystem::path(read.inputs.front().report).parent_path() / "bench-scratch";
-    return read;
-}
+// Ten times the work may take at most about eleven times the time.
+inline constexpr double growth_allowance = 1.1;
+// The largest input's peak memory must stay below this.
+inline constexpr double memory_limit_megabytes = 64;
 
-struct measurement {
-    std::string report;
-    int items = 0;
-    double best = 0;    // seconds
-    double median = 0;  // seconds
-
-    void take(std::vector<double> times)
-    {
-        std::sort(times.begin(), times.end());
-        best = times.front();
-        median = times[times.size() / 2];
-    }
+struct row {
+    std::string operation;
+    std::string input;
+    double megabytes = 0;  // of the report
+    long items = 0;        // 0 when items are not the unit
+    double median_seconds = 0;
+    double peak_megabytes = 0;
+    double call_megabytes = -1;  // what the call added to the host's process; -1 not known
+    std::string floor;           // the name of its floor, empty for a floor's own row
+    double floor_seconds = 0;
+    // Filled for the larger input of a pair: how the time grew, and how the work grew.
+    double growth = 0;
+    double work_growth = 0;
+    bool large = false;
+    bool judged = true;  // false for a floor's or the peer's own row
+    targets held_to;
 };
 
-inline void print_heading()
-{
-    std::printf("%-28s %8s %10s %10s %12s %9s\n", "report", "items", "best s", "median s", "items/s", "us/item");
-}
+// The verdict of a row: the targets it misses, empty when it meets them all.
+std::vector<std::string> missed_targets(const row &r);
 
-inline void print_row(const measurement &m)
-{
-    std::printf("%-28s %8d %10.3f %10.3f %12.0f %9.2f\n", m.report.c_str(), m.items, m.best, m.median,
-                m.items / m.best, 1e6 * m.best / m.items);
-    std::fflush(stdout);
-}
-
-// Compares the time per item of the largest report with that of the smallest; false when it
-// grew by more than limit.
-inline bool print_linearity(const std::vector<measurement> &results, double limit)
-{
-    if (results.size() < 2)
-        return true;
-    const measurement &small = results.front();
-    const measurement &large = results.back();
-    const double ratio = (large.best / large.items) / (small.best / small.items);
-    const bool linear = ratio <= limit;
-    std::printf("%.1f times the items take %.2f times the time (%.2f times the time per item): %s\n",
-                static_cast<double>(large.items) / small.items, large.best / small.best, ratio,
-                linear ? "linear" : "NOT linear");
-    return linear;
-}
+void print_table(const std::vector<row> &rows);
 
 }  // namespace rptlink::bench
 
