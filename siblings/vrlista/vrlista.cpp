@@ -1,5 +1,6 @@
-// The list library stand-in: handles name lists in a registry, every list keeps a hash index
-// from entry text to the positions holding it, so look-ups by text take constant time.
+// The list library stand-in: handles name lists in a registry; a list that is looked up by
+// text keeps a hash index from entry text to the positions holding it, so look-ups by text take
+// constant time.
 #include "vrlista.h"
 
 #include <algorithm>
@@ -23,8 +24,17 @@ struct text_hash {
     }
 };
 
+// The index from entry text to positions is made when a list is first asked for a text, and
+// kept up to date from then on; a list that is only appended to, read by position or copied
+// never makes one, and a copy starts without it.
 class text_list {
 public:
+    text_list() = default;
+    text_list(const text_list &other) : entries_(other.entries_) {}
+    text_list(text_list &&) noexcept = default;
+    text_list &operator=(const text_list &) = delete;
+    text_list &operator=(text_list &&) noexcept = default;
+
     int length() const { return static_cast<int>(entries_.size()); }
 
     const entry *at(int position) const
@@ -37,7 +47,8 @@ public:
     void append(std::string_view text, uint64_t data)
     {
         entries_.push_back(entry{std::string(text), data});
-        positions_of(text).push_back(length() - 1);
+        if (indexed_)
+            positions_of(text).push_back(length() - 1);
     }
 
     void insert(std::string_view text, int position, uint64_t data)
@@ -49,7 +60,7 @@ public:
             return;
         }
         entries_.insert(entries_.begin() + position, entry{std::string(text), data});
-        rebuild_index();  // every later position moved up by one
+        forget_index();  // every later position moved up by one
     }
 
     void replace(int position, std::string_view text, uint64_t data)
@@ -58,18 +69,21 @@ public:
             return;
         entry &target = entries_[static_cast<std::size_t>(position)];
         if (target.text != text) {
-            forget_position(target.text, position);
-            std::vector<int> &positions = positions_of(text);
-            positions.insert(std::lower_bound(positions.begin(), positions.end(), position),
-                             position);
+            if (indexed_) {
+                forget_position(target.text, position);
+                std::vector<int> &positions = positions_of(text);
+                positions.insert(std::lower_bound(positions.begin(), positions.end(), position), position);
+            }
             target.text.assign(text);
         }
         target.data = data;
     }
 
     // Position of the first entry with exactly this text, or -1.
-    int find(std::string_view text) const
+    int find(std::string_view text)
     {
+        if (!indexed_)
+            build_index();
         auto found = index_.find(text);
         if (found == index_.end() || found->second.empty())
             return -1;
@@ -78,11 +92,9 @@ public:
 
     text_list sorted_copy() const
     {
-        text_list copy;
-        copy.entries_ = entries_;
+        text_list copy(*this);
         std::stable_sort(copy.entries_.begin(), copy.entries_.end(),
                          [](const entry &a, const entry &b) { return a.text < b.text; });
-        copy.rebuild_index();
         return copy;
     }
 
@@ -108,14 +120,23 @@ private:
             index_.erase(found);
     }
 
-    void rebuild_index()
+    void build_index()
     {
         index_.clear();
+        index_.reserve(entries_.size());
         for (int position = 0; position < length(); ++position)
             positions_of(entries_[static_cast<std::size_t>(position)].text).push_back(position);
+        indexed_ = true;
+    }
+
+    void forget_index()
+    {
+        index_.clear();
+        indexed_ = false;
     }
 
     std::vector<entry> entries_;
+    bool indexed_ = false;
     std::unordered_map<std::string, std::vector<int>, text_hash, std::equal_to<>> index_;
 };
 

@@ -3,9 +3,11 @@
 #define RPTLINK_FRAME_FILES_H
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rptlink {
 
@@ -37,21 +39,54 @@ inline bool can_open_for_reading(const std::string &path)
     return static_cast<bool>(open_for_reading(path));
 }
 
-// Writes text and remembers whether every write went through.
+// Writes text and remembers whether every write went through. The text is gathered in a
+// buffer of the writer's own and goes out in blocks of 64 KB, so that a long document is written
+// with few, large writes however short its lines are.
 class output_file {
 public:
+    static constexpr std::size_t buffer_size = 64 * 1024;
+
     output_file() = default;
-    explicit output_file(unique_file file) : file_(std::move(file)) {}
+    explicit output_file(unique_file file) : file_(std::move(file))
+    {
+        if (file_) {
+            std::setvbuf(file_.get(), nullptr, _IONBF, 0);
+            buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+        }
+    }
+    output_file(output_file &&other) noexcept { *this = std::move(other); }
+    output_file &operator=(output_file &&other) noexcept
+    {
+        if (this != &other) {
+            discard();
+            buffer_ = std::move(other.buffer_);
+            file_ = std::move(other.file_);
+            used_ = std::exchange(other.used_, 0);
+            failed_ = other.failed_;
+        }
+        return *this;
+    }
+    output_file(const output_file &) = delete;
+    output_file &operator=(const output_file &) = delete;
+    ~output_file() { discard(); }
 
     static output_file create(const std::string &path) { return output_file(create_for_writing(path)); }
 
     explicit operator bool() const { return static_cast<bool>(file_); }
-    std::FILE *get() const { return file_.get(); }
 
     void write(std::string_view text)
     {
-        if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
-            failed_ = true;
+        if (!file_ || text.empty())
+            return;
+        if (text.size() > buffer_size - used_) {
+            flush();
+            if (text.size() >= buffer_size) {
+                put(text);
+                return;
+            }
+        }
+        std::memcpy(buffer_.get() + used_, text.data(), text.size());
+        used_ += text.size();
     }
 
     // Closes the file; true when everything written reached it.
@@ -59,13 +94,35 @@ public:
     {
         if (!file_)
             return false;
+        flush();
         bool ok = !failed_ && std::ferror(file_.get()) == 0;
         ok = std::fclose(file_.release()) == 0 && ok;
         return ok;
     }
 
 private:
+    void put(std::string_view text)
+    {
+        if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
+            failed_ = true;
+    }
+    void flush()
+    {
+        if (used_ > 0)
+            put(std::string_view(buffer_.get(), used_));
+        used_ = 0;
+    }
+    // A file given up without close() still gets what was written to it.
+    void discard()
+    {
+        if (file_)
+            flush();
+        file_.reset();
+    }
+
+    std::unique_ptr<char[]> buffer_;
     unique_file file_;
+    std::size_t used_ = 0;
     bool failed_ = false;
 };
 

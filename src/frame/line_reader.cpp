@@ -1,14 +1,86 @@
 #include "line_reader.h"
 
-#include "platform.h"
+#include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace rptlink {
 
-bool line_reader::read_line(std::string &line, std::size_t capacity)
+namespace {
+
+const char *find_byte(const char *from, std::size_t count, char wanted)
 {
-    line.clear();
-    if (!file_ || capacity < 2)
+    return static_cast<const char *>(std::memchr(from, wanted, count));
+}
+
+// The last line end among count characters, or null.
+const char *find_last_line_end(const char *from, std::size_t count)
+{
+    for (std::size_t i = count; i > 0; --i)
+        if (from[i - 1] == '\n')
+            return from + i - 1;
+    return nullptr;
+}
+
+}  // namespace
+
+line_reader::line_reader(unique_file file, std::size_t block) : owned_(std::move(file)), file_(owned_.get())
+{
+    if (!file_)
+        return;
+    // The reader's own buffer takes the stream's place.
+    std::setvbuf(file_, nullptr, _IONBF, 0);
+    block_ = std::max<std::size_t>(block, 1);
+    buffer_ = std::make_unique_for_overwrite<char[]>(block_);
+    block_offset_ = tell_offset(file_);
+}
+
+line_reader::line_reader(line_reader &&other) noexcept { *this = std::move(other); }
+
+line_reader &line_reader::operator=(line_reader &&other) noexcept
+{
+    if (this != &other) {
+        owned_ = std::move(other.owned_);
+        file_ = std::exchange(other.file_, nullptr);
+        buffer_ = std::move(other.buffer_);
+        block_ = other.block_;
+        block_offset_ = other.block_offset_;
+        next_ = other.next_;
+        end_ = other.end_;
+        end_seen_ = other.end_seen_;
+        failed_ = other.failed_;
+    }
+    return *this;
+}
+
+bool line_reader::refill()
+{
+    if (end_seen_ || failed_)
         return false;
+    if (block_offset_ >= 0)
+        block_offset_ += static_cast<file_offset>(end_);
+    next_ = end_ = 0;
+    const std::size_t got = std::fread(buffer_.get(), 1, block_, file_);
+    if (got == 0) {
+        if (std::ferror(file_))
+            failed_ = true;
+        else
+            end_seen_ = true;
+        return false;
+    }
+    end_ = got;
+    return true;
+}
+
+int line_reader::peek()
+{
+    if (next_ == end_ && !refill())
+        return EOF;
+    return static_cast<unsigned char>(buffer_[next_]);
+}
+
+bool line_reader::read_line_by_character(std::string &line, std::size_t capacity)
+{
     const std::size_t limit = capacity - 1;
     while (line.size() < limit) {
         int c = read_character(file_);
@@ -25,10 +97,160 @@ bool line_reader::read_line(std::string &line, std::size_t capacity)
         if (c == '\n')
             break;
     }
+    return !line.empty();
+}
+
+bool line_reader::read_line(std::string &line, std::size_t capacity)
+{
+    line.clear();
+    if (!file_ || capacity < 2)
+        return false;
+    if (!buffer_) {
+        read_line_by_character(line, capacity);
+    } else {
+        const std::size_t limit = capacity - 1;
+        while (line.size() < limit) {
+            if (next_ == end_ && !refill())
+                break;
+            const char *from = buffer_.get() + next_;
+            const std::size_t count = std::min(end_ - next_, limit - line.size());
+            const char *line_end = find_byte(from, count, '\n');
+            const std::size_t span = line_end ? static_cast<std::size_t>(line_end - from) : count;
+            if (const char *carriage_return = find_byte(from, span, '\r')) {
+                const std::size_t before = static_cast<std::size_t>(carriage_return - from);
+                line.append(from, before);
+                next_ += before + 1;
+                if (peek() == '\n') {
+                    ++next_;
+                    line.push_back('\n');
+                    break;
+                }
+                line.push_back('\r');
+                continue;
+            }
+            if (line_end) {
+                line.append(from, span + 1);
+                next_ += span + 1;
+                break;
+            }
+            line.append(from, count);
+            next_ += count;
+        }
+    }
     if (line.empty())
         return false;
-    if (std::size_t nul = line.find('\0'); nul != std::string::npos)
-        line.resize(nul);
+    if (const char *nul = find_byte(line.data(), line.size(), '\0'))
+        line.resize(static_cast<std::size_t>(nul - line.data()));
+    return true;
+}
+
+bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
+{
+    if (buffer_ && capacity >= 2 && next_ < end_) {
+        const char *from = buffer_.get() + next_;
+        const std::size_t limit = capacity - 1;
+        const std::size_t count = std::min(end_ - next_, limit);
+        const char *line_end = find_byte(from, count, '\n');
+        // A piece ends after its line end, or when it is full; one that the block's end cuts is
+        // read the long way.
+        if (line_end || count == limit) {
+            const std::size_t length = line_end ? static_cast<std::size_t>(line_end - from) + 1 : count;
+            if (!find_byte(from, length, '\r') && !find_byte(from, length, '\0')) {
+                next_ += length;
+                piece = std::string_view(from, length);
+                return true;
+            }
+        }
+    }
+    const bool read = read_line(piece_, capacity);
+    piece = piece_;
+    return read;
+}
+
+void line_reader::copy_rest_to(output_file &out, std::size_t capacity)
+{
+    if (!file_ || capacity < 2)
+        return;
+    if (!buffer_) {
+        std::string line;
+        while (read_line(line, capacity))
+            out.write(line);
+        return;
+    }
+    // The text goes out in runs as long as the blocks. Only the pieces matter where a NUL byte
+    // stands: its piece ends there. The column (characters read since the last line end) tells
+    // where the current piece began.
+    const std::size_t limit = capacity - 1;
+    std::size_t column = 0;
+    auto take_converted = [this]() -> int {
+        int c = peek();
+        if (c == EOF)
+            return EOF;
+        ++next_;
+        if (c == '\r' && peek() == '\n') {
+            ++next_;
+            c = '\n';
+        }
+        return c;
+    };
+    for (;;) {
+        if (next_ == end_ && !refill())
+            return;
+        const char *from = buffer_.get() + next_;
+        const std::size_t count = end_ - next_;
+        const char *carriage_return = find_byte(from, count, '\r');
+        const char *nul = find_byte(from, carriage_return ? static_cast<std::size_t>(carriage_return - from) : count, '\0');
+        const char *special = nul ? nul : carriage_return;
+        const std::size_t plain = special ? static_cast<std::size_t>(special - from) : count;
+        out.write(std::string_view(from, plain));
+        const char *last_line_end = find_last_line_end(from, plain);
+        column = last_line_end ? plain - static_cast<std::size_t>(last_line_end - from) - 1 : column + plain;
+        next_ += plain;
+        if (!special)
+            continue;
+        if (special == carriage_return) {
+            ++next_;
+            if (peek() == '\n') {
+                ++next_;
+                out.write("\n");
+                column = 0;
+            } else {
+                out.write("\r");
+                ++column;
+            }
+            continue;
+        }
+        // The NUL's piece is read to its end and left out: its line end, or its last place.
+        const std::size_t left_in_piece = limit - column % limit;
+        std::size_t taken = 0;
+        bool line_ended = false;
+        while (taken < left_in_piece && !line_ended) {
+            const int c = take_converted();
+            if (c == EOF)
+                break;
+            ++taken;
+            line_ended = c == '\n';
+        }
+        column = line_ended ? 0 : column + taken;
+    }
+}
+
+bool line_reader::seek(file_offset offset)
+{
+    if (!file_ || offset < 0)
+        return false;
+    if (!buffer_)
+        return seek_offset(file_, offset);
+    if (block_offset_ >= 0 && offset >= block_offset_ && offset <= block_offset_ + static_cast<file_offset>(end_)) {
+        next_ = static_cast<std::size_t>(offset - block_offset_);
+        end_seen_ = false;
+        return true;
+    }
+    if (!seek_offset(file_, offset))
+        return false;
+    block_offset_ = offset;
+    next_ = end_ = 0;
+    end_seen_ = false;
     return true;
 }
 

@@ -2,11 +2,17 @@
 // most (capacity - 1) characters and stops after a line end, which it keeps, so a longer line
 // arrives in pieces. "\r\n" reads as "\n", as the Windows run-time's text mode reads it, while
 // positions stay byte offsets into the file.
+//
+// A file the reader opened itself is read in large blocks into the reader's own buffer, and
+// lines are cut from there; a stream the caller owns is read a character at a time, so that
+// the caller finds it exactly after the last line read.
 #ifndef RPTLINK_FRAME_LINE_READER_H
 #define RPTLINK_FRAME_LINE_READER_H
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "files.h"
 #include "platform.h"
@@ -21,26 +27,18 @@ inline constexpr std::size_t statistics_line_capacity = 255;  // one statistics 
 
 class line_reader {
 public:
+    // The size of the blocks a reader reads from a file it opened.
+    static constexpr std::size_t block_size = 64 * 1024;
+
     // Reads a file the reader opened itself and closes it when done.
-    explicit line_reader(unique_file file) : owned_(std::move(file)), file_(owned_.get()) {}
+    explicit line_reader(unique_file file, std::size_t block = block_size);
     // Reads a stream the caller owns and leaves open.
     explicit line_reader(std::FILE *borrowed) : file_(borrowed) {}
 
     static line_reader open(const std::string &path) { return line_reader(open_for_reading(path)); }
 
-    line_reader(line_reader &&other) noexcept : owned_(std::move(other.owned_)), file_(other.file_)
-    {
-        other.file_ = nullptr;
-    }
-    line_reader &operator=(line_reader &&other) noexcept
-    {
-        if (this != &other) {
-            owned_ = std::move(other.owned_);
-            file_ = other.file_;
-            other.file_ = nullptr;
-        }
-        return *this;
-    }
+    line_reader(line_reader &&other) noexcept;
+    line_reader &operator=(line_reader &&other) noexcept;
     line_reader(const line_reader &) = delete;
     line_reader &operator=(const line_reader &) = delete;
 
@@ -51,21 +49,56 @@ public:
     // seen up to that byte, as a C string is.
     bool read_line(std::string &line, std::size_t capacity);
 
+    // The same piece as read_line, handed out as a view: into the reader's block when the piece
+    // stands there as read (no carriage return, no NUL byte, not cut by the block's end), else
+    // into a buffer of the reader's own. Valid until the next read or seek.
+    bool read_piece(std::string_view &piece, std::size_t capacity);
+
+    // Writes the rest of the file to out as the pieces that read_line would give, one after the
+    // other: the text with "\r\n" read as "\n", and each piece cut at a NUL byte in it.
+    void copy_rest_to(output_file &out, std::size_t capacity);
+
     // True once a read has met the end of the file (feof), or the file failed to read: a
     // scan loop that runs until the end stops on a broken file too.
-    bool at_end() const { return file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0; }
+    bool at_end() const
+    {
+        if (buffer_)
+            return end_seen_ || failed_;
+        return file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0;
+    }
 
     // Byte offset of the next character to be read; -1 when the stream cannot tell.
-    file_offset tell() const { return file_ ? tell_offset(file_) : file_offset{-1}; }
+    file_offset tell() const
+    {
+        if (buffer_)
+            return block_offset_ < 0 ? file_offset{-1} : block_offset_ + static_cast<file_offset>(next_);
+        return file_ ? tell_offset(file_) : file_offset{-1};
+    }
 
     // Moves to a byte offset from the start; false when the stream refuses it.
-    bool seek(file_offset offset) { return file_ && offset >= 0 && seek_offset(file_, offset); }
+    bool seek(file_offset offset);
 
     void rewind() { seek(0); }
 
 private:
+    bool read_line_by_character(std::string &line, std::size_t capacity);
+    // Reads the next block; false at the end of the file or on a read error (then noted).
+    bool refill();
+    // The next character without taking it; EOF when the file has ended.
+    int peek();
+
     unique_file owned_;
     std::FILE *file_ = nullptr;
+    // Of a file the reader opened: the block read last, the offset of its first byte, the next
+    // character to hand out and the end of what was read.
+    std::unique_ptr<char[]> buffer_;
+    std::size_t block_ = 0;
+    file_offset block_offset_ = 0;
+    std::size_t next_ = 0;
+    std::size_t end_ = 0;
+    bool end_seen_ = false;  // a read met the end of the file (the feof of the reader)
+    bool failed_ = false;    // a read failed (its ferror)
+    std::string piece_;      // a piece that read_piece could not hand out from the block
 };
 
 }  // namespace rptlink

@@ -1,5 +1,6 @@
 #include "page_template.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -18,9 +19,7 @@ void page_piece::insert_into(output_file &page)
 {
     if (!reader_)
         return;
-    std::string line;
-    while (reader_.read_line(line, template_line_capacity))
-        page.write(line);
+    reader_.copy_rest_to(page, template_line_capacity);
     reader_ = line_reader(unique_file());
     std::remove(path_.c_str());
 }
@@ -120,25 +119,40 @@ void fill_line(std::string &line, const page_values &values, const per_piece<pag
     }
 }
 
+bool holds_a_token(std::string_view line)
+{
+    return std::any_of(template_tokens.begin(), template_tokens.end(),
+                       [line](const template_token &token) { return contains(line, token.text); });
+}
+
 }  // namespace
 
 page_template::page_template(line_reader &source)
 {
     std::string line;
-    while (source.read_line(line, template_line_capacity))
-        lines_.push_back(line);
+    while (source.read_line(line, template_line_capacity)) {
+        // A line without a token is written as it stands: no substitution can change it.
+        template_line read{line, holds_a_token(line), {}};
+        for (piece_kind kind : piece_kinds)
+            read.marks_held[kind] = contains(line, insertion_mark(kind));
+        lines_.push_back(std::move(read));
+    }
 }
 
 void page_template::write_page(output_file &page, const page_values &values, per_piece<page_piece> &pieces) const
 {
     std::string line;
-    for (const std::string &template_line : lines_) {
-        line = template_line;
-        fill_line(line, values, pieces);
-        page.write(line);
+    for (const template_line &template_line : lines_) {
+        if (template_line.filled) {
+            line = template_line.text;
+            fill_line(line, values, pieces);
+            page.write(line);
+        } else {
+            page.write(template_line.text);
+        }
         // The insertion marks stay in the written line; each piece follows the first of them.
         for (piece_kind kind : piece_kinds)
-            if (contains(line, insertion_mark(kind)))
+            if (template_line.filled ? contains(line, insertion_mark(kind)) : template_line.marks_held[kind])
                 pieces[kind].insert_into(page);
     }
 }

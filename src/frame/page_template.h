@@ -48,7 +48,12 @@ public:
     void write_page(output_file &page, const page_values &values, per_piece<page_piece> &pieces) const;
 
 private:
-    std::vector<std::string> lines_;
+    struct template_line {
+        std::string text;
+        bool filled = false;         // it holds a token, so it is filled for every page
+        per_piece<bool> marks_held;  // of a line that is not filled: the insertion marks in it
+    };
+    std::vector<template_line> lines_;
 };
 
 // The caption of an item's sheet by its kind (the data word of the item's entry).

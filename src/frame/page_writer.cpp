@@ -52,6 +52,7 @@ bool page_writer::write_pages()
         output_file page = output_file::create(numbering.page_path(page_number));
         if (!page)
             return false;
+        numbering.taken(page_number);
         char time[512] = "";  // the utility library's time buffer
         timefunc_get_local_time(time);
         values.time = time;

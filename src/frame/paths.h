@@ -26,6 +26,9 @@ public:
         : directory_(std::move(directory)), prefix_(std::move(prefix)) {}
 
     long next_free();
+    // The page of this number has been written: the next search starts after it, without
+    // opening it again.
+    void taken(long number) { last_found_ = number + 1; }
     std::string page_path(long number) const { return directory_ + page_file_name(prefix_, number); }
     std::string page_name(long number) const { return page_file_name(prefix_, number); }
 

@@ -83,9 +83,7 @@ bool document_files::complete(std::string_view links_table, std::string_view fin
     line_reader copy = line_reader::open(body_path);
     if (!copy)
         return false;
-    std::string line;
-    while (copy.read_line(line, template_line_capacity))
-        document.write(line);
+    copy.copy_rest_to(document, template_line_capacity);
     copy = line_reader(unique_file());
     document.write(final_block);
     document.write("\n");

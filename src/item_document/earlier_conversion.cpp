@@ -223,11 +223,8 @@ int convert_item_report_earlier(const char *report_path, const char *template_pa
     files->body.write("\n");
     write_bulk_blocks(report_path, files->body, listing_end, pieces.dest_bulk, item_list);
 
-    if (files->report.seek(listing_end)) {
-        std::string line;
-        while (files->report.read_line(line, template_line_capacity))
-            files->body.write(line);
-    }
+    if (files->report.seek(listing_end))
+        files->report.copy_rest_to(files->body, template_line_capacity);
     files->body.write("\n");
 
     return files->complete(links, pieces.final_block) ? 1 : 0;

@@ -131,17 +131,11 @@ void placeholder_text::changed(std::size_t at, std::size_t removed, std::size_t 
 {
     for (std::size_t t = 0; t < tokens_.size(); ++t) {
         const std::size_t length = tokens_[t].size();
-        // An occurrence that starts this far before the change can overlap it.
+        // An occurrence that starts this far before the change can overlap it: the next search
+        // for the token starts there. Nothing before it has changed.
         const std::size_t hole = at >= length - 1 ? at - (length - 1) : 0;
-        if (length == 0 || resume_[t] <= hole)
-            continue;
-        const std::size_t limit = std::min(text_.size(), at + inserted + length - 1);
-        const std::size_t found =
-            limit > hole ? std::string_view(text_).substr(hole, limit - hole).find(tokens_[t]) : std::string::npos;
-        if (found != std::string::npos)
-            resume_[t] = hole + found;
-        else
-            resume_[t] = std::max(resume_[t], at + removed) + inserted - removed;
+        if (length > 0 && resume_[t] > hole)
+            resume_[t] = hole;
     }
 
     less_than_signs &known = signs_;

@@ -3,7 +3,8 @@
 // bulk item line, summary block heading and run of an item's bulk lines, and the item's number
 // goes into the list of its anchor kind. The links table made from those lists comes first in
 // the document, then the report text with its anchors, then the template's final piece.
-#include <array>
+#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "document_files.h"
@@ -27,14 +28,23 @@ namespace rptlink {
 
 namespace {
 
-constexpr std::size_t ring_size = 5;
-
 bool is_area_bulk_item_line(std::string_view line)
 {
     return line.size() > 117 && (line.starts_with("  SD  ") || line.starts_with("  BLD "));
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The summary block's heading anywhere in the line: its 20 leading blanks before the rest.
+bool holds_summary_heading(std::string_view line)
+{
+    constexpr std::size_t lead = summary_heading_text.find_first_not_of(' ');
+    constexpr std::string_view rest = summary_heading_text.substr(lead);
+    for (std::size_t at = line.find(rest, lead); at != std::string_view::npos; at = line.find(rest, at + 1))
+        if (line.substr(at - lead, lead).find_first_not_of(' ') == std::string_view::npos)
+            return true;
+    return false;
+}
 
 // The links of one conversion: the item numbers that received an anchor of each kind.
 struct link_lists {
@@ -48,42 +58,58 @@ struct link_lists {
     }
 };
 
+// The anchor line pattern cut at its first "_DEST_PAGE_", where each anchor's name goes.
+struct anchor_pattern {
+    explicit anchor_pattern(std::string_view line)
+    {
+        const std::size_t at = line.find(dest_page_token);
+        has_token = at != std::string_view::npos;
+        before = has_token ? line.substr(0, at) : line;
+        after = has_token ? line.substr(at + dest_page_token.size()) : std::string_view();
+    }
+    bool has_token;
+    std::string_view before, after;
+};
+
 // Scans the report's lines as read, their line ends included, and writes each to the body file
 // after the anchor lines it gets.
 class anchored_report_scan {
 public:
     anchored_report_scan(output_file &body, const item_name_index &names, const std::string &dest_page,
                          link_lists &links)
-        : body_(body), names_(names), dest_page_(dest_page), links_(links)
+        : body_(body), names_(names), pattern_(dest_page), links_(links)
     {
     }
 
     void scan(line_reader &report)
     {
-        std::string line;
-        while (!report.at_end() && report.read_line(line, template_line_capacity))
+        std::string_view line;
+        while (!report.at_end() && report.read_piece(line, template_line_capacity))
             examine(line);
     }
 
 private:
-    void examine(const std::string &line);
+    void examine(std::string_view line);
     void take_item(int number)
     {
         item_number_ = number;
         item_name_ = names_.name(number);
+        anchor_base_.reset();
     }
     void write_anchor(std::string_view prefix, rl_list list, uint64_t data_word);
     void look_for_bulk_run(std::string_view line);
 
     output_file &body_;
     const item_name_index &names_;
-    const std::string &dest_page_;
+    const anchor_pattern pattern_;
     link_lists &links_;
 
-    std::array<std::string, ring_size> ring_;
-    std::size_t counter_ = 0;
+    // The two lines read before this one (empty before the report's first lines): the one two
+    // lines before a title carries the item number.
+    std::string line_before_, two_lines_before_;
     int item_number_ = 0;
     std::string item_name_;
+    std::optional<std::string> anchor_base_;  // of the current item's name, once it is needed
     std::string last_bulk_code_;
     bool summary_pending_ = false;
     bool in_area_bulk_ = false;
@@ -93,24 +119,27 @@ private:
 
 void anchored_report_scan::write_anchor(std::string_view prefix, rl_list list, uint64_t data_word)
 {
-    list2_append_to_end(list, std::to_string(item_number_).c_str(), data_word);
-    std::string anchor(prefix);
-    anchor += anchor_base(item_name_);
-    std::string line = dest_page_;
-    substitute_placeholder(line, dest_page_token, anchor);
-    body_.write(line);
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", item_number_);
+    list2_append_to_end(list, number, data_word);
+    if (!anchor_base_)
+        anchor_base_ = anchor_base(item_name_);
+    // The pattern with its first "_DEST_PAGE_" replaced by the anchor's name.
+    body_.write(pattern_.before);
+    if (pattern_.has_token) {
+        body_.write(prefix);
+        body_.write(*anchor_base_);
+        body_.write(pattern_.after);
+    }
 }
 
-void anchored_report_scan::examine(const std::string &line)
+void anchored_report_scan::examine(std::string_view line)
 {
-    ring_[counter_ % ring_size] = line;
-    // The line read two lines before a title carries the item number.
-    const std::string &two_lines_before = ring_[(counter_ + 3) % ring_size];
     const sheet_kind kind = title_sheet_kind(line);
     if (kind == sheet_kind::equipment)
-        take_item(number_at(two_lines_before, 47));
+        take_item(number_at(two_lines_before_, 47));
     else if (kind == sheet_kind::component)
-        take_item(number_at(two_lines_before, 42));
+        take_item(number_at(two_lines_before_, 42));
     else if (kind == sheet_kind::area_bulk)
         in_area_bulk_ = true;
 
@@ -121,12 +150,12 @@ void anchored_report_scan::examine(const std::string &line)
         if (starts_with_form_feed(line))
             in_area_bulk_ = false;  // the line is still examined
         if (is_area_bulk_item_line(line)) {
-            take_item(read_number(std::string_view(line).substr(6, 3)));
+            take_item(read_number(line.substr(6, 3)));
             write_anchor(design_data_prefix, links_.data_sheet_items.get(), kind_number(sheet_kind::area_bulk));
         }
     }
 
-    if (summary_pending_ && contains(line, summary_heading_text)) {
+    if (summary_pending_ && holds_summary_heading(line)) {
         summary_pending_ = false;
         write_anchor(summary_prefix, links_.summary_items.get(), 0);
     }
@@ -147,7 +176,8 @@ void anchored_report_scan::examine(const std::string &line)
     }
 
     body_.write(line);
-    ++counter_;
+    two_lines_before_.swap(line_before_);
+    line_before_.assign(line);
 }
 
 // A line whose bulk code (columns 12 to 18) differs from the last one taken starts a run of an

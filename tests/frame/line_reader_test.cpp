@@ -195,3 +195,101 @@ TEST(LineReader, BorrowedStreamStaysOpenForItsOwner)
 }
 
 }  // namespace
+
+namespace blocks {
+
+// Bytes that put line ends, carriage returns and NUL bytes at every place of a block: runs of
+// letters between them, some longer than the capacities.
+std::string mixed_bytes(unsigned seed, std::size_t size)
+{
+    std::string bytes;
+    unsigned state = seed * 2654435761u + 1;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+    while (bytes.size() < size) {
+        switch (next() % 9) {
+        case 0: bytes += "\r\n"; break;
+        case 1: bytes += '\r'; break;
+        case 2: bytes += '\0'; break;
+        case 3: bytes += std::string(next() % 40, 'y'); break;
+        default: bytes += std::string(next() % 6, 'x'); bytes += '\n'; break;
+        }
+    }
+    return bytes;
+}
+
+struct piece_read {
+    std::string text;
+    long long offset_after;
+    bool at_end;
+};
+
+// The pieces as the character-at-a-time reading of a stream gives them: the fgets rule itself.
+std::vector<piece_read> reference_pieces(const std::string &path, std::size_t capacity)
+{
+    std::FILE *stream = std::fopen(path.c_str(), "rb");
+    std::vector<piece_read> pieces;
+    {
+        line_reader reader(stream);
+        std::string line;
+        while (reader.read_line(line, capacity))
+            pieces.push_back({line, reader.tell(), reader.at_end()});
+    }
+    std::fclose(stream);
+    return pieces;
+}
+
+}  // namespace blocks
+
+// The reader of a file it opened reads blocks into its own buffer; whatever the block size, it
+// gives the pieces, offsets and end indicator of the character-at-a-time reading, and its copy of
+// the rest of a file is those pieces one after the other, also where a piece holds a NUL byte.
+TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("mixed.bin");
+    const std::string copy_path = dir.file("copy.bin");
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        write_file(path, blocks::mixed_bytes(seed, 2000), line_ends::lf);
+        for (std::size_t capacity : {2u, 3u, 5u, 17u, 256u, 512u}) {
+            const std::vector<blocks::piece_read> expected = blocks::reference_pieces(path, capacity);
+            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", capacity " + std::to_string(capacity) + ", block " +
+                             std::to_string(block));
+                line_reader reader(rptlink::open_for_reading(path), block);
+                std::string line;
+                for (const blocks::piece_read &piece : expected) {
+                    ASSERT_TRUE(reader.read_line(line, capacity));
+                    ASSERT_EQ(line, piece.text);
+                    ASSERT_EQ(reader.tell(), piece.offset_after);
+                    ASSERT_EQ(reader.at_end(), piece.at_end);
+                }
+                EXPECT_FALSE(reader.read_line(line, capacity));
+                EXPECT_TRUE(reader.at_end());
+
+                // From the start, and after a few pieces: the rest as the remaining pieces.
+                for (std::size_t skipped : {std::size_t{0}, std::size_t{3}, expected.size() / 2}) {
+                    line_reader from(rptlink::open_for_reading(path), block);
+                    for (std::size_t k = 0; k < skipped && k < expected.size(); ++k)
+                        ASSERT_TRUE(from.read_line(line, capacity));
+                    rptlink::output_file out(rptlink::unique_file(std::fopen(copy_path.c_str(), "wb")));
+                    from.copy_rest_to(out, capacity);
+                    ASSERT_TRUE(out.close());
+                    std::string rest;
+                    for (std::size_t k = skipped; k < expected.size(); ++k)
+                        rest += expected[k].text;
+                    ASSERT_EQ(rptlink::testing::read_file(copy_path), rest) << "after " << skipped << " pieces";
+                }
+
+                // A seek to where a piece starts, inside the block read last or outside it.
+                for (std::size_t k = expected.size(); k-- > 0;) {
+                    const long long start = k == 0 ? 0 : expected[k - 1].offset_after;
+                    ASSERT_TRUE(reader.seek(start));
+                    EXPECT_FALSE(reader.at_end());
+                    ASSERT_TRUE(reader.read_line(line, capacity));
+                    ASSERT_EQ(line, expected[k].text);
+                    ASSERT_EQ(reader.tell(), expected[k].offset_after);
+                }
+            }
+        }
+    }
+}

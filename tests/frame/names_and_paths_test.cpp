@@ -96,6 +96,9 @@ TEST(PageNumbering, SkipsPagesThatExist)
         found.push_back(number);
         EXPECT_EQ(numbering.page_name(number), rptlink::page_file_name("IT", number));
         write_file(numbering.page_path(number), "new page\n");
+        // The writer says so only for every second page: the search finds the others itself.
+        if (page % 2 == 0)
+            numbering.taken(number);
     }
     EXPECT_EQ(found, (std::vector<long>{2, 4, 5}));
     EXPECT_EQ(rptlink::testing::read_file(dir.file("IT000001.htm")), "earlier run\n");
