@@ -1,6 +1,6 @@
 // The list library stand-in: handles name lists in a registry; a list that is looked up by
-// text keeps a hash index from entry text to the positions holding it, so look-ups by text take
-// constant time.
+// text keeps a hash index from entry text to the first position holding it, so look-ups by text
+// take constant time.
 #include "vrlista.h"
 
 #include <algorithm>
@@ -16,17 +16,11 @@ struct entry {
     uint64_t data;
 };
 
-struct text_hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view text) const noexcept
-    {
-        return std::hash<std::string_view>{}(text);
-    }
-};
-
-// The index from entry text to positions is made when a list is first asked for a text, and
-// kept up to date from then on; a list that is only appended to, read by position or copied
-// never makes one, and a copy starts without it.
+// The index from entry text to the first position holding it is made when a list is first
+// asked for a text, and kept up to date from then on; a list that is only appended to, read by
+// position or copied never makes one, and a copy starts without it. It is an open-addressing
+// table of positions; a change it cannot follow cheaply (an entry inserted in the middle, the
+// first entry of a text given another text) drops it, to be made again at the next look-up.
 class text_list {
 public:
     text_list() = default;
@@ -47,8 +41,12 @@ public:
     void append(std::string_view text, uint64_t data)
     {
         entries_.push_back(entry{std::string(text), data});
-        if (indexed_)
-            positions_of(text).push_back(length() - 1);
+        if (!indexed_)
+            return;
+        if (2 * entries_.size() > slots_.size())
+            build_index();
+        else
+            note_position(length() - 1);
     }
 
     void insert(std::string_view text, int position, uint64_t data)
@@ -69,12 +67,11 @@ public:
             return;
         entry &target = entries_[static_cast<std::size_t>(position)];
         if (target.text != text) {
-            if (indexed_) {
-                forget_position(target.text, position);
-                std::vector<int> &positions = positions_of(text);
-                positions.insert(std::lower_bound(positions.begin(), positions.end(), position), position);
-            }
+            if (indexed_ && slots_[slot_of(target.text)] == position + 1)
+                forget_index();  // the text's first position is no longer this one
             target.text.assign(text);
+            if (indexed_)
+                note_position(position);
         }
         target.data = data;
     }
@@ -84,10 +81,7 @@ public:
     {
         if (!indexed_)
             build_index();
-        auto found = index_.find(text);
-        if (found == index_.end() || found->second.empty())
-            return -1;
-        return found->second.front();
+        return slots_[slot_of(text)] - 1;
     }
 
     text_list sorted_copy() const
@@ -99,45 +93,45 @@ public:
     }
 
 private:
-    std::vector<int> &positions_of(std::string_view text)
+    // The slot that holds the text's first position, or the empty slot where it goes.
+    std::size_t slot_of(std::string_view text) const
     {
-        auto found = index_.find(text);
-        if (found != index_.end())
-            return found->second;
-        return index_.emplace(std::string(text), std::vector<int>{}).first->second;
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t slot = std::hash<std::string_view>{}(text) & mask;; slot = (slot + 1) & mask) {
+            const int held = slots_[slot];
+            if (held == 0 || entries_[static_cast<std::size_t>(held - 1)].text == text)
+                return slot;
+        }
     }
 
-    void forget_position(const std::string &text, int position)
+    // Records a position for its text unless an earlier one holds the text already.
+    void note_position(int position)
     {
-        auto found = index_.find(std::string_view(text));
-        if (found == index_.end())
-            return;
-        std::vector<int> &positions = found->second;
-        auto at = std::lower_bound(positions.begin(), positions.end(), position);
-        if (at != positions.end() && *at == position)
-            positions.erase(at);
-        if (positions.empty())
-            index_.erase(found);
+        int &slot = slots_[slot_of(entries_[static_cast<std::size_t>(position)].text)];
+        if (slot == 0 || slot > position + 1)
+            slot = position + 1;
     }
 
     void build_index()
     {
-        index_.clear();
-        index_.reserve(entries_.size());
+        std::size_t size = 16;
+        while (size < 2 * entries_.size() + 2)
+            size *= 2;
+        slots_.assign(size, 0);
         for (int position = 0; position < length(); ++position)
-            positions_of(entries_[static_cast<std::size_t>(position)].text).push_back(position);
+            note_position(position);
         indexed_ = true;
     }
 
     void forget_index()
     {
-        index_.clear();
+        slots_.clear();
         indexed_ = false;
     }
 
     std::vector<entry> entries_;
     bool indexed_ = false;
-    std::unordered_map<std::string, std::vector<int>, text_hash, std::equal_to<>> index_;
+    std::vector<int> slots_;  // a position + 1, or 0 for an empty slot
 };
 
 // Handles count up from 1 and are never reused while the process runs.

@@ -49,6 +49,8 @@ line_reader &line_reader::operator=(line_reader &&other) noexcept
         end_ = other.end_;
         end_seen_ = other.end_seen_;
         failed_ = other.failed_;
+        clean_from_ = other.clean_from_;
+        clean_until_ = other.clean_until_;
     }
     return *this;
 }
@@ -60,6 +62,7 @@ bool line_reader::refill()
     if (block_offset_ >= 0)
         block_offset_ += static_cast<file_offset>(end_);
     next_ = end_ = 0;
+    clean_from_ = clean_until_ = 0;
     const std::size_t got = std::fread(buffer_.get(), 1, block_, file_);
     if (got == 0) {
         if (std::ferror(file_))
@@ -155,7 +158,15 @@ bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
         // read the long way.
         if (line_end || count == limit) {
             const std::size_t length = line_end ? static_cast<std::size_t>(line_end - from) + 1 : count;
-            if (!find_byte(from, length, '\r') && !find_byte(from, length, '\0')) {
+            if (next_ < clean_from_ || next_ + length > clean_until_) {
+                // Up to the next carriage return or NUL byte, from here on.
+                const char *carriage_return = find_byte(from, end_ - next_, '\r');
+                const std::size_t before = carriage_return ? static_cast<std::size_t>(carriage_return - from) : end_ - next_;
+                const char *nul = find_byte(from, before, '\0');
+                clean_from_ = next_;
+                clean_until_ = next_ + (nul ? static_cast<std::size_t>(nul - from) : before);
+            }
+            if (next_ + length <= clean_until_) {
                 next_ += length;
                 piece = std::string_view(from, length);
                 return true;
@@ -250,6 +261,7 @@ bool line_reader::seek(file_offset offset)
         return false;
     block_offset_ = offset;
     next_ = end_ = 0;
+    clean_from_ = clean_until_ = 0;
     end_seen_ = false;
     return true;
 }

@@ -99,6 +99,9 @@ private:
     bool end_seen_ = false;  // a read met the end of the file (the feof of the reader)
     bool failed_ = false;    // a read failed (its ferror)
     std::string piece_;      // a piece that read_piece could not hand out from the block
+    // A stretch of the block known to hold no carriage return and no NUL byte.
+    std::size_t clean_from_ = 0;
+    std::size_t clean_until_ = 0;
 };
 
 }  // namespace rptlink

@@ -1,6 +1,7 @@
 #include "placeholder_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace rptlink {
 
@@ -28,8 +29,32 @@ struct sign_chain {
 }  // namespace
 
 placeholder_text::placeholder_text(std::string text, std::vector<std::string_view> tokens)
-    : text_(std::move(text)), tokens_(std::move(tokens)), resume_(tokens_.size(), 0)
+    : text_(std::move(text)), tokens_(std::move(tokens)), skips_(tokens_.size()), resume_(tokens_.size(), 0)
 {
+    for (std::size_t t = 0; t < tokens_.size(); ++t) {
+        const std::string_view token = tokens_[t];
+        skips_[t].fill(token.size());
+        for (std::size_t i = 0; i + 1 < token.size(); ++i)
+            skips_[t][static_cast<unsigned char>(token[i])] = token.size() - 1 - i;
+    }
+}
+
+std::size_t placeholder_text::search(std::size_t token, std::size_t from) const
+{
+    const std::string_view wanted = tokens_[token];
+    const std::size_t length = wanted.size();
+    if (length == 0)
+        return std::string::npos;
+    const std::array<std::size_t, 256> &skip = skips_[token];
+    const char last = wanted[length - 1];
+    const char *text = text_.data();
+    for (std::size_t at = from; at + length <= text_.size();) {
+        const char c = text[at + length - 1];
+        if (c == last && std::memcmp(text + at, wanted.data(), length - 1) == 0)
+            return at;
+        at += skip[static_cast<unsigned char>(c)];
+    }
+    return std::string::npos;
 }
 
 void placeholder_text::append(std::string_view more)
@@ -42,7 +67,7 @@ void placeholder_text::append(std::string_view more)
 std::size_t placeholder_text::find(std::size_t token)
 {
     const std::string_view wanted = tokens_[token];
-    const std::size_t found = wanted.empty() ? std::string::npos : text_.find(wanted, resume_[token]);
+    const std::size_t found = search(token, resume_[token]);
     if (found == std::string::npos) {
         // Nowhere yet: a later text can only complete one that starts in the last length - 1.
         resume_[token] = text_.size() >= wanted.size() ? text_.size() - wanted.size() + 1 : 0;

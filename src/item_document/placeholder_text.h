@@ -2,8 +2,8 @@
 // in the whole text, as placeholder substitution on the whole buffer does, but without searching
 // from the text's start every time: for every token the text remembers a point before which the
 // token does not occur. A change moves that point only as far as the change can have made a new
-// occurrence (the token's length before it), and otherwise shifts it with the text after the
-// change. Link removal needs the last two "<" before a placeholder; the text remembers them for
+// occurrence (the token's length before it); a search jumps ahead by the character under the
+// token's last place. Link removal needs the last two "<" before a placeholder; the text remembers them for
 // the place it last looked at in the same way. Filling a table of many rows thus costs time in
 // proportion to the table's length.
 #ifndef RPTLINK_ITEM_DOCUMENT_PLACEHOLDER_TEXT_H
@@ -56,8 +56,13 @@ private:
     void changed(std::size_t at, std::size_t removed, std::size_t inserted);
     void replace(std::size_t at, std::size_t removed, std::string_view value);
 
+    // The first occurrence of tokens_[token] at or after from (a search that skips ahead by the
+    // character under the token's last place), or npos.
+    std::size_t search(std::size_t token, std::size_t from) const;
+
     std::string text_;
     std::vector<std::string_view> tokens_;
+    std::vector<std::array<std::size_t, 256>> skips_;  // per token: how far a character lets a search jump
     std::vector<std::size_t> resume_;  // no occurrence of tokens_[i] starts before resume_[i]
     less_than_signs signs_;
 };

@@ -3,7 +3,7 @@
 // bulk item line, summary block heading and run of an item's bulk lines, and the item's number
 // goes into the list of its anchor kind. The links table made from those lists comes first in
 // the document, then the report text with its anchors, then the template's final piece.
-#include <cstdio>
+#include <charconv>
 #include <optional>
 #include <string>
 
@@ -120,7 +120,7 @@ private:
 void anchored_report_scan::write_anchor(std::string_view prefix, rl_list list, uint64_t data_word)
 {
     char number[16];
-    std::snprintf(number, sizeof number, "%d", item_number_);
+    *std::to_chars(number, number + sizeof number - 1, item_number_).ptr = '\0';  // "%d"
     list2_append_to_end(list, number, data_word);
     if (!anchor_base_)
         anchor_base_ = anchor_base(item_name_);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -241,8 +242,9 @@ std::vector<piece_read> reference_pieces(const std::string &path, std::size_t ca
 }  // namespace blocks
 
 // The reader of a file it opened reads blocks into its own buffer; whatever the block size, it
-// gives the pieces, offsets and end indicator of the character-at-a-time reading, and its copy of
-// the rest of a file is those pieces one after the other, also where a piece holds a NUL byte.
+// gives the pieces, offsets and end indicator of the character-at-a-time reading (as copies and
+// as views), and its copy of the rest of a file is those pieces one after the other, also where a
+// piece holds a NUL byte.
 TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
 {
     scratch_directory dir;
@@ -265,6 +267,17 @@ TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
                 }
                 EXPECT_FALSE(reader.read_line(line, capacity));
                 EXPECT_TRUE(reader.at_end());
+
+                // The same pieces handed out as views.
+                line_reader viewer(rptlink::open_for_reading(path), block);
+                std::string_view piece;
+                for (const blocks::piece_read &expected_piece : expected) {
+                    ASSERT_TRUE(viewer.read_piece(piece, capacity));
+                    ASSERT_EQ(piece, expected_piece.text);
+                    ASSERT_EQ(viewer.tell(), expected_piece.offset_after);
+                    ASSERT_EQ(viewer.at_end(), expected_piece.at_end);
+                }
+                EXPECT_FALSE(viewer.read_piece(piece, capacity));
 
                 // From the start, and after a few pieces: the rest as the remaining pieces.
                 for (std::size_t skipped : {std::size_t{0}, std::size_t{3}, expected.size() / 2}) {
