@@ -4,12 +4,13 @@
 // converter, in one table.
 //
 //   rptlink-bench [--repeat R] [--scale S] [--data DIR] [--scratch DIR] [--generator PATH]
-//                 [--examples DIR] [--no-peer] [--outputs DIR]
+//                 [--examples DIR] [--no-peer] [--only OPERATIONS] [--outputs DIR]
 //
 // The reports are made by the generator (tools/) in DIR (--data, made once); each operation
 // runs R times (default 3) in a process of its own, with its floor measured between its runs,
 // and the table shows the medians. --scale S multiplies the sizes (0.1 for a quick look).
-// --outputs DIR runs each operation once, without floors or peer, and leaves its outputs (pages,
+// --only runs the operations named (their export names or item-pages, item-doc, item-doc-old,
+// project-pages, navigation, comma-separated). --outputs DIR runs each operation once, without floors or peer, and leaves its outputs (pages,
 // documents, the host's lists) in DIR, for comparing them before and after a change.
 //
 //   rptlink-bench run OPERATION REPORT ITEMS.csv TEMPLATE OUTPUT [--lists F] [--page-sizes F]
@@ -41,6 +42,7 @@ struct settings {
     double scale = 1;
     fs::path data, scratch, generator, examples, outputs;
     bool peer = true;
+    std::vector<std::string> only;  // the operations to run; all when empty
 };
 
 enum class report_kind { item, project };
@@ -271,7 +273,7 @@ measured measure(const settings &s, const operation &op, const report_input &inp
     m.r.operation = op.name;
     m.r.input = input.label;
     m.r.megabytes = input.megabytes;
-    m.r.items = op.held_to.items_are_the_work ? input.items : 0;
+    m.r.items = op.held_to.items_are_the_unit ? input.items : 0;
     m.r.median_seconds = median(times);
     m.r.peak_megabytes = *std::max_element(peaks.begin(), peaks.end());
     m.r.call_megabytes = *std::max_element(calls.begin(), calls.end());
@@ -281,14 +283,14 @@ measured measure(const settings &s, const operation &op, const report_input &inp
     return m;
 }
 
-// The larger of two rows of one operation gets the growth from the smaller.
-void set_growth(row &small, row &large, bool items_are_the_work, const report_input &a, const report_input &b)
+// The larger of two rows of one operation gets the growth from the smaller. The work is the
+// report's items: the generator makes the larger report of ten times the items, and its text
+// (a little under ten times the megabytes) with them.
+void set_growth(const row &small, row &large, const report_input &a, const report_input &b)
 {
-    (void)small;
     large.large = true;
     large.growth = small.median_seconds > 0 ? large.median_seconds / small.median_seconds : 0;
-    large.work_growth = items_are_the_work ? static_cast<double>(b.items) / static_cast<double>(a.items)
-                                           : b.megabytes / a.megabytes;
+    large.work_growth = static_cast<double>(b.items) / static_cast<double>(a.items);
 }
 
 // The peer: Debian's txt2html converting the same project report.
@@ -329,7 +331,7 @@ std::optional<std::pair<row, row>> measure_peer(const settings &s, const report_
         return r;
     };
     row a = one(small), b = one(large);
-    set_growth(a, b, false, small, large);
+    set_growth(a, b, small, large);
     return std::make_pair(a, b);
 }
 
@@ -347,7 +349,7 @@ row floor_row(const std::string &name, const report_input &input, const std::vec
 [[noreturn]] void usage()
 {
     std::fputs("usage: rptlink-bench [--repeat R] [--scale S] [--data DIR] [--scratch DIR] [--generator PATH]\n"
-               "                     [--examples DIR] [--no-peer] [--outputs DIR]\n"
+               "                     [--examples DIR] [--no-peer] [--only OPERATIONS] [--outputs DIR]\n"
                "       rptlink-bench run OPERATION REPORT ITEMS.csv TEMPLATE OUTPUT [--lists F] [--page-sizes F]\n"
                "                     [--part-sizes F]\n",
                stderr);
@@ -401,6 +403,14 @@ settings read_settings(int argc, char **argv)
             s.outputs = argv[++i];
         else if (argument == "--no-peer")
             s.peer = false;
+        else if (argument == "--only" && has_value) {
+            const std::string_view names = argv[++i];
+            for (std::size_t from = 0; from <= names.size();) {
+                const std::size_t comma = std::min(names.find(',', from), names.size());
+                s.only.emplace_back(names.substr(from, comma - from));
+                from = comma + 1;
+            }
+        }
         else
             usage();
     }
@@ -441,9 +451,12 @@ int main(int argc, char **argv)
         // The floors' runs of every operation of an input, for the floors' own rows.
         std::map<std::pair<std::string, const report_input *>, std::vector<double>> floors;
         for (const operation &op : operations) {
+            if (!s.only.empty() && std::find(s.only.begin(), s.only.end(), op.name) == s.only.end() &&
+                std::find(s.only.begin(), s.only.end(), op.child) == s.only.end())
+                continue;
             const auto &[small, large] = inputs.at(op.input);
             measured a = measure(s, op, small), b = measure(s, op, large);
-            set_growth(a.r, b.r, op.held_to.items_are_the_work, small, large);
+            set_growth(a.r, b.r, small, large);
             rows.push_back(a.r);
             rows.push_back(b.r);
             const std::string floor_name =
@@ -461,7 +474,7 @@ int main(int argc, char **argv)
                     if (a == floors.end() || b == floors.end())
                         continue;
                     row ra = floor_row(name, small, a->second), rb = floor_row(name, large, b->second);
-                    set_growth(ra, rb, name != "floor: cp", small, large);
+                    set_growth(ra, rb, small, large);
                     rows.push_back(ra);
                     rows.push_back(rb);
                 }
@@ -479,7 +492,7 @@ int main(int argc, char **argv)
         print_table(rows);
         if (s.outputs.empty())
             std::printf("\nratio: median time over the floor's median time, measured between the runs. growth: time "
-                        "of the larger input over the smaller's; work: items (splits) or megabytes (documents).\n"
+                        "of the larger input over the smaller's; work: how many times the items the larger has.\n"
                         "targets on the larger input: documents at most %.0fx cp (%.0fx accepted), splits at most "
                         "%.1fx their file work, growth at most %.1f times the work, peak below %.0f MB.\n",
                         operations[1].held_to.ratio_goal, operations[1].held_to.ratio_most,

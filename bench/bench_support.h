@@ -66,7 +66,7 @@ private:
 struct targets {
     double ratio_goal = 0;  // at most this many times its floor (0: no floor target)
     double ratio_most = 0;  // and never more than this
-    bool items_are_the_work = false;  // growth judged against the items, else the megabytes
+    bool items_are_the_unit = false;  // items per second are shown
 };
 
 // Ten times the work may take at most about eleven times the time.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform.h"
+
 namespace rptlink {
 
 struct file_closer {
@@ -63,6 +65,7 @@ public:
             file_ = std::move(other.file_);
             used_ = std::exchange(other.used_, 0);
             failed_ = other.failed_;
+            plain_ = other.plain_;
         }
         return *this;
     }
@@ -89,6 +92,23 @@ public:
         used_ += text.size();
     }
 
+    // True while nothing written held a carriage return or a NUL byte: the file then reads
+    // back line by line exactly as it was written.
+    bool holds_plain_text() const { return plain_; }
+
+    // Appends the whole of another file as it stands on disk, by the platform's own copy where
+    // there is one. not_done (nothing written) where there is none or it refuses this file.
+    file_copy append_file(const std::string &path)
+    {
+        if (!file_)
+            return file_copy::failed;
+        flush();
+        const file_copy copied = copy_file_into(file_.get(), path.c_str());
+        if (copied == file_copy::failed)
+            failed_ = true;
+        return copied;
+    }
+
     // Closes the file; true when everything written reached it.
     bool close()
     {
@@ -103,6 +123,8 @@ public:
 private:
     void put(std::string_view text)
     {
+        if (plain_)
+            plain_ = !std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\0', text.size());
         if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
             failed_ = true;
     }
@@ -124,6 +146,7 @@ private:
     unique_file file_;
     std::size_t used_ = 0;
     bool failed_ = false;
+    bool plain_ = true;
 };
 
 }  // namespace rptlink

@@ -28,14 +28,29 @@ std::string item_name(rl_list item_list, int number)
     return {};
 }
 
+std::size_t item_name_index::slot_of(uint64_t number) const
+{
+    const std::size_t mask = slots_.size() - 1;
+    // The numbers' low bits spread well after a multiplication by an odd constant.
+    for (std::size_t at = static_cast<std::size_t>((number * 0x9E3779B97F4A7C15ull) >> 20) & mask;;
+         at = (at + 1) & mask)
+        if (!slots_[at].name || slots_[at].number == number)
+            return at;
+}
+
 void item_name_index::build() const
 {
-    const int length = list2_length(list_);
-    names_.reserve(static_cast<std::size_t>(std::max(length, 0)));
+    const int length = std::max(list2_length(list_), 0);
+    std::size_t size = 16;
+    while (size < 2 * static_cast<std::size_t>(length) + 2)
+        size *= 2;
+    slots_.assign(size, slot{});
     for (int position = 0; position < length; ++position) {
         uint64_t data = 0;
-        if (const char *text = list2_get_item(list_, position, &data))
-            names_.try_emplace(data, text);  // the first entry with a number wins
+        const char *text = list2_get_item(list_, position, &data);
+        slot &found = slots_[slot_of(data)];
+        if (text && !found.name)  // the first entry with a number wins
+            found = slot{data, text};
     }
     built_ = true;
 }
@@ -49,8 +64,8 @@ std::string_view item_name_index::name(int number) const
     }
     if (!built_)
         build();
-    auto found = names_.find(data_word_of(number));
-    return found == names_.end() ? std::string_view() : std::string_view(found->second);
+    const slot &found = slots_[slot_of(data_word_of(number))];
+    return found.name ? std::string_view(found.name) : std::string_view();
 }
 
 }  // namespace rptlink

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+#include <vector>
 
 #include "siblings.h"
 
@@ -16,22 +16,29 @@ std::string item_name(rl_list item_list, int number);
 
 // The same look-up for a whole call: the first name is found by a scan that stops at the
 // entry, as one look-up needs; from the second on the list has been read once into a hash
-// index, so every further name is found in constant time. The list must not change while the
-// index is used.
+// index of the names as the list holds them, so every further name is found in constant time.
+// The list must not change while the index is used.
 class item_name_index {
 public:
     explicit item_name_index(rl_list item_list) : list_(item_list) {}
-    // Valid until the next call of name().
+    // Valid until the next call of name(), or as long as the list does not change.
     std::string_view name(int number) const;
 
 private:
     void build() const;
+    std::size_t slot_of(uint64_t number) const;
 
     rl_list list_;
     mutable bool built_ = false;
     mutable bool scanned_once_ = false;
     mutable std::string scanned_name_;
-    mutable std::unordered_map<uint64_t, std::string> names_;
+    // An open-addressing table of the item numbers and their names; a slot is empty when its
+    // name's data is null.
+    struct slot {
+        uint64_t number = 0;
+        const char *name = nullptr;
+    };
+    mutable std::vector<slot> slots_;
 };
 
 }  // namespace rptlink

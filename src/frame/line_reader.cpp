@@ -26,13 +26,24 @@ const char *find_last_line_end(const char *from, std::size_t count)
 
 line_reader::line_reader(unique_file file, std::size_t block) : owned_(std::move(file)), file_(owned_.get())
 {
-    if (!file_)
-        return;
+    if (file_)
+        take_own_buffer(block, tell_offset(file_));
+}
+
+line_reader::line_reader(unique_file file, std::size_t block, file_offset offset)
+    : owned_(std::move(file)), file_(owned_.get())
+{
+    if (file_)
+        take_own_buffer(block, offset);
+}
+
+void line_reader::take_own_buffer(std::size_t block, file_offset offset)
+{
     // The reader's own buffer takes the stream's place.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     block_ = std::max<std::size_t>(block, 1);
     buffer_ = std::make_unique_for_overwrite<char[]>(block_);
-    block_offset_ = tell_offset(file_);
+    block_offset_ = offset;
 }
 
 line_reader::line_reader(line_reader &&other) noexcept { *this = std::move(other); }
@@ -49,6 +60,7 @@ line_reader &line_reader::operator=(line_reader &&other) noexcept
         end_ = other.end_;
         end_seen_ = other.end_seen_;
         failed_ = other.failed_;
+        drained_ = other.drained_;
         clean_from_ = other.clean_from_;
         clean_until_ = other.clean_until_;
     }
@@ -63,14 +75,16 @@ bool line_reader::refill()
         block_offset_ += static_cast<file_offset>(end_);
     next_ = end_ = 0;
     clean_from_ = clean_until_ = 0;
-    const std::size_t got = std::fread(buffer_.get(), 1, block_, file_);
+    const std::size_t got = drained_ ? 0 : std::fread(buffer_.get(), 1, block_, file_);
     if (got == 0) {
-        if (std::ferror(file_))
+        if (!drained_ && std::ferror(file_))
             failed_ = true;
         else
             end_seen_ = true;
         return false;
     }
+    // A short block that met the end of the file: the next read would find nothing.
+    drained_ = got < block_ && std::feof(file_) && !std::ferror(file_);
     end_ = got;
     return true;
 }
@@ -105,6 +119,11 @@ bool line_reader::read_line_by_character(std::string &line, std::size_t capacity
 
 bool line_reader::read_line(std::string &line, std::size_t capacity)
 {
+    std::string_view piece;
+    if (piece_in_block(piece, capacity)) {
+        line.assign(piece);
+        return true;
+    }
     line.clear();
     if (!file_ || capacity < 2)
         return false;
@@ -147,7 +166,7 @@ bool line_reader::read_line(std::string &line, std::size_t capacity)
     return true;
 }
 
-bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
+bool line_reader::piece_in_block(std::string_view &piece, std::size_t capacity)
 {
     if (buffer_ && capacity >= 2 && next_ < end_) {
         const char *from = buffer_.get() + next_;
@@ -173,6 +192,13 @@ bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
             }
         }
     }
+    return false;
+}
+
+bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
+{
+    if (piece_in_block(piece, capacity))
+        return true;
     const bool read = read_line(piece_, capacity);
     piece = piece_;
     return read;
@@ -263,6 +289,7 @@ bool line_reader::seek(file_offset offset)
     next_ = end_ = 0;
     clean_from_ = clean_until_ = 0;
     end_seen_ = false;
+    drained_ = false;
     return true;
 }
 

@@ -35,7 +35,8 @@ public:
     // Reads a stream the caller owns and leaves open.
     explicit line_reader(std::FILE *borrowed) : file_(borrowed) {}
 
-    static line_reader open(const std::string &path) { return line_reader(open_for_reading(path)); }
+    // Opens a file for reading from its start.
+    static line_reader open(const std::string &path) { return line_reader(open_for_reading(path), block_size, 0); }
 
     line_reader(line_reader &&other) noexcept;
     line_reader &operator=(line_reader &&other) noexcept;
@@ -81,6 +82,13 @@ public:
     void rewind() { seek(0); }
 
 private:
+    // A file known to stand at `offset`, so that the stream need not be asked.
+    line_reader(unique_file file, std::size_t block, file_offset offset);
+    void take_own_buffer(std::size_t block, file_offset offset);
+
+    // The next piece where it stands whole in the block, without a carriage return or a NUL
+    // byte; false (nothing taken) otherwise.
+    bool piece_in_block(std::string_view &piece, std::size_t capacity);
     bool read_line_by_character(std::string &line, std::size_t capacity);
     // Reads the next block; false at the end of the file or on a read error (then noted).
     bool refill();
@@ -98,6 +106,7 @@ private:
     std::size_t end_ = 0;
     bool end_seen_ = false;  // a read met the end of the file (the feof of the reader)
     bool failed_ = false;    // a read failed (its ferror)
+    bool drained_ = false;   // the last block ended at the end of the file: nothing more to read
     std::string piece_;      // a piece that read_piece could not hand out from the block
     // A stretch of the block known to hold no carriage return and no NUL byte.
     std::size_t clean_from_ = 0;

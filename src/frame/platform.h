@@ -1,6 +1,6 @@
 // What differs between the POSIX and the Windows builds: the directory separator, the
-// unlocked character read and the 64-bit stream positions. Nothing else in the library asks
-// which platform it runs on.
+// unlocked character read, the 64-bit stream positions and the system's copy between files.
+// Nothing else in the library asks which platform it runs on.
 #ifndef RPTLINK_FRAME_PLATFORM_H
 #define RPTLINK_FRAME_PLATFORM_H
 
@@ -57,6 +57,12 @@ inline bool seek_offset(std::FILE *file, file_offset offset)
     return fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
 #endif
 }
+
+// Appends the whole of the file at from_path to an open stream, by the system's own copy
+// between files (no pass through the library's memory). not_done, with nothing written, where the
+// system has no such copy or refuses these files; failed when the copy broke off midway.
+enum class file_copy { done, not_done, failed };
+file_copy copy_file_into(std::FILE *to, const char *from_path);
 
 }  // namespace rptlink
 

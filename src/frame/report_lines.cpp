@@ -21,7 +21,16 @@ void trim_with(std::string &text, Trimmer trimmer)
 
 }  // namespace
 
-void trim_trailing_blanks(std::string &line) { trim_with(line, str_del_blanks_trailing); }
+void trim_trailing_blanks(std::string &line)
+{
+    // The trimmer shortens the line by its trailing blanks and line end: its new end is the first
+    // NUL byte at or after the last character that is neither blank nor a control character.
+    std::size_t kept = line.size();
+    while (kept > 0 && static_cast<unsigned char>(line[kept - 1]) <= ' ')
+        --kept;
+    str_del_blanks_trailing(line.data());
+    line.resize(kept + std::strlen(line.c_str() + kept));
+}
 
 void trim_blanks(std::string &text) { trim_with(text, str_del_blanks); }
 

@@ -10,7 +10,8 @@ namespace rptlink {
 
 inline constexpr char form_feed = '\f';
 
-// Removes trailing blanks and the line end (str_del_blanks_trailing).
+// Removes trailing blanks and the line end (str_del_blanks_trailing) of a line as read, which
+// holds no NUL byte.
 void trim_trailing_blanks(std::string &line);
 // Removes leading and trailing blanks and the line end (str_del_blanks).
 void trim_blanks(std::string &text);

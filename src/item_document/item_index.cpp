@@ -1,6 +1,7 @@
 #include "item_index.h"
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -75,8 +76,9 @@ private:
     CvrODB database_;
 };
 
+// An entry as the list holds it: its text is valid until the list changes.
 struct list_entry {
-    std::string text;
+    std::string_view text;
     uint64_t data = 0;
 };
 
@@ -87,6 +89,17 @@ list_entry entry_of(rl_list list, int position)
         entry.text = text;
     return entry;
 }
+
+// An int in decimal ("%d") in a small buffer of its own.
+class decimal {
+public:
+    explicit decimal(int value) { *std::to_chars(digits_, digits_ + sizeof digits_ - 1, value).ptr = '\0'; }
+    const char *c_str() const { return digits_; }
+    std::string_view view() const { return digits_; }
+
+private:
+    char digits_[16];
+};
 
 // A copy of the item list whose entry i holds the caption of item i and the data word i,
 // ordered by caption.
@@ -107,7 +120,7 @@ working_list sorted_captions(const item_index_inputs &inputs, int count)
     return working_list(list2_copy_sorted(captions->get()));
 }
 
-bool is_member(rl_list list, const std::string &number) { return list2_member(list, number.c_str()) != 0; }
+bool is_member(rl_list list, const decimal &number) { return list2_member(list, number.c_str()) != 0; }
 
 class row_writer {
 public:
@@ -118,35 +131,39 @@ public:
         data_empty_ = list2_length(linked.data_sheet_items) == 0;
     }
 
-    void write(std::string_view row_piece, int position, const std::string &caption, const list_entry &item)
+    void write(std::string_view row_piece, int position, std::string_view caption, const list_entry &item)
     {
-        const std::string number = std::to_string(static_cast<int>(item.data));
+        const decimal number(static_cast<int>(item.data));
         const bool summary = is_member(linked_.summary_items, number);
         const bool bulk = is_member(linked_.bulk_items, number);
         const bool data = is_member(linked_.data_sheet_items, number);
         if (!summary && !bulk && !data)
             return;  // no row, but the position is used up
-        const std::string anchor = anchor_base(item.text);
+        anchor_ = anchor_base(item.text);
         table_.append(row_piece);
         table_.append("\n");
         table_.substitute(caption_token, caption);
-        table_.substitute(position_token, std::to_string(position));
-        link(summary_target_token, summary, summary_empty_, std::string(summary_prefix) + anchor);
+        table_.substitute(position_token, decimal(position).view());
+        link(summary_target_token, summary, summary_empty_, summary_prefix);
         table_.substitute(summary_link_token, summary ? "Summary Information" : "");
-        link(bulk_target_token, bulk, bulk_empty_, std::string(bulk_prefix) + anchor);
+        link(bulk_target_token, bulk, bulk_empty_, bulk_prefix);
         table_.substitute(bulk_link_token, bulk ? "Detailed Bulks" : "");
-        link(data_target_token, data, data_empty_, std::string(design_data_prefix) + anchor);
+        link(data_target_token, data, data_empty_, design_data_prefix);
         table_.substitute(data_link_token,
                           data ? sheet_caption(list2_get_data(linked_.data_sheet_items, number.c_str())) : "");
     }
 
 private:
-    void link(row_token token, bool linked, bool none_linked, const std::string &target)
+    // The target is the prefix followed by the item's anchor name.
+    void link(row_token token, bool linked, bool none_linked, std::string_view prefix)
     {
-        if (linked)
-            table_.substitute(token, target);
-        else
+        if (linked) {
+            target_.assign(prefix);
+            target_ += anchor_;
+            table_.substitute(token, target_);
+        } else {
             table_.remove_link(token, none_linked);
+        }
     }
 
     placeholder_text &table_;
@@ -154,6 +171,7 @@ private:
     bool summary_empty_ = false;
     bool bulk_empty_ = false;
     bool data_empty_ = false;
+    std::string anchor_, target_;
 };
 
 }  // namespace

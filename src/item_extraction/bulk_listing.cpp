@@ -86,6 +86,10 @@ bool bulk_walker::find_listing_title()
         store_position();
         if (!read(line))
             return false;
+        // The title ends in a letter: a line holds it at its column after trimming only when it
+        // does so before. The others are passed over untrimmed.
+        if (!is_listing_title(line))
+            continue;
         trim_trailing_blanks(line);
         if (is_listing_title(line))
             return true;

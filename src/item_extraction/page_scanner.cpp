@@ -25,6 +25,8 @@ namespace rptlink {
 namespace {
 
 constexpr std::size_t ring_size = 5;
+// The page text has room for this much from the start (a longer sheet grows it).
+constexpr std::size_t page_text_capacity = 12288;
 
 // The figures a sheet's summary block carries.
 struct cost_figures {
@@ -70,7 +72,10 @@ struct cost_figures {
 
 class sheet_scanner {
 public:
-    sheet_scanner(line_reader &report, sheet_scan &scan) : report_(report), scan_(scan) {}
+    sheet_scanner(line_reader &report, sheet_scan &scan) : report_(report), scan_(scan)
+    {
+        page_.reserve(page_text_capacity);
+    }
 
     sheet_outcome run();
 
