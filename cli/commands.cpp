@@ -13,6 +13,7 @@
 
 #include "default_item_page_template.h"
 #include "default_item_report_template.h"
+#include "command_support.h"
 #include "item_list_csv.h"
 #include "rptlink/rptlink.h"
 #include "vrbsob.h"
@@ -42,75 +43,6 @@ const char *kind_meaning(int kind)
         return "cannot be read (missing or empty)";
     }
 }
-
-std::string read_whole(const std::string &path)
-{
-    if (path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw command_failure("cannot open '" + path + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw command_failure("cannot read '" + path + "'");
-    return text.str();
-}
-
-void require_readable_file(const std::string &path, const char *what)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw command_failure(std::string(what) + " '" + path + "' is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw command_failure(std::string("cannot open the ") + what + " '" + path + "'");
-}
-
-// A list of the list library, deleted when the command ends.
-class owned_list {
-public:
-    owned_list() : handle_(list2_create()) {}
-    ~owned_list() { list2_delete(handle_); }
-    owned_list(const owned_list &) = delete;
-    owned_list &operator=(const owned_list &) = delete;
-    rl_list get() const { return handle_; }
-
-private:
-    rl_list handle_;
-};
-
-void fill_item_list(const owned_list &items, const std::optional<std::string> &items_csv)
-{
-    if (!items_csv)
-        return;
-    for (const auto &[number, name] : read_item_list_csv(*items_csv))
-        list2_append_to_end(items.get(), name.c_str(), static_cast<uint64_t>(static_cast<int64_t>(number)));
-}
-
-// A built-in template, written to a scratch file for the call and removed after it.
-class scratch_template {
-public:
-    explicit scratch_template(std::string_view text)
-    {
-        namespace fs = std::filesystem;
-        path_ = (fs::temp_directory_path() / ("rptlink-template-" + std::to_string(std::random_device{}()) + ".htm")).string();
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out)
-            throw command_failure("cannot write the built-in template to '" + path_ + "'");
-    }
-    ~scratch_template() { std::remove(path_.c_str()); }
-    scratch_template(const scratch_template &) = delete;
-    scratch_template &operator=(const scratch_template &) = delete;
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string first_line(const std::string &text) { return text.substr(0, text.find('\n')); }
 
@@ -183,9 +115,6 @@ int run_item_pages(const item_pages_options &options)
 
 namespace {
 
-// The identifier under which the command attaches the object database.
-constexpr unsigned int object_db_id = 1;
-
 // An anchor line pattern of a template: the text before and after its token (its line end
 // left out), from the last template line that holds the token, as the library takes it.
 struct anchor_pattern {
@@ -257,13 +186,6 @@ int convert_earlier(std::string report, std::string page_template, std::string d
 #else
     return rux_to_html_old(report.data(), page_template.data(), document.data(), item_list);
 #endif
-}
-
-void attach_object_database(const std::string &path)
-{
-    require_readable_file(path, "object database");
-    if (!vrbsob_attach(object_db_id, path.c_str()))
-        throw command_failure("the object database '" + path + "' is not an SQLite file with the table object_attributes");
 }
 
 }  // namespace

@@ -29,11 +29,6 @@ namespace {
 
 constexpr std::size_t ring_size = 5;
 
-bool is_area_bulk_item_line(std::string_view line)
-{
-    return line.size() > 117 && (line.starts_with("  SD  ") || line.starts_with("  BLD "));
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 // The links of one conversion: the item numbers that received an anchor of each kind.

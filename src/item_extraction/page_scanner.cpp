@@ -26,11 +26,6 @@ namespace {
 constexpr std::size_t ring_size = 5;
 constexpr std::string_view nine_blanks = "         ";
 
-bool is_area_bulk_item_line(std::string_view line)
-{
-    return line.size() > 117 && (line.substr(0, 6) == "  SD  " || line.substr(0, 6) == "  BLD ");
-}
-
 // The figures a sheet's summary block carries.
 struct cost_figures {
     std::string material;

@@ -30,6 +30,13 @@ inline constexpr std::string_view area_bulk_heading =
     " :ORIGIN :  SYMBOL  :                          : SYMBOL:                              : COST-USD : MANHOURS:COST-USD:    COST-USD : \n"
     " ================================================================================================================================== \n";
 
+// An area bulk item line: longer than 117 characters (its line end counted where it has one),
+// starting with an origin code "  SD  " or "  BLD "; the item number stands in columns 6 to 8.
+inline bool is_area_bulk_item_line(std::string_view line)
+{
+    return line.size() > 117 && (line.starts_with("  SD  ") || line.starts_with("  BLD "));
+}
+
 // The detailed bulk listing.
 inline constexpr std::string_view bulk_listing_title = "DETAILED BULK MATERIAL AND FIELD MANPOWER LISTING";
 inline constexpr std::size_t bulk_listing_title_column = 41;
