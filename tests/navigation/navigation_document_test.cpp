@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "item_document/document_files.h"
 #include "navigation/tree_writers.h"
 #include "navigation_fixtures.h"
 #include "project_report/sample_reports.h"
@@ -89,6 +90,22 @@ TEST_F(NavigationDocument, AFileThatCannotBeOpenedGivesResult2)
     std::filesystem::create_directory(files.directory().file("leaf.rrr"));
     EXPECT_EQ(files.convert(empty), 2);
     EXPECT_EQ(files.document(), "");
+}
+
+// The document writer ends its document through the files' completion, and reports 2 when that
+// fails: a scratch file that cannot be read back leaves the document without its blocks.
+TEST_F(NavigationDocument, AScratchFileThatCannotBeReadBackIsADocumentNotWritten)
+{
+    files.report(lines({"line"}));
+    std::optional<rptlink::document_files> opened = rptlink::document_files::open(
+        files.report_path().c_str(), files.template_path().c_str(), files.document_path().c_str(), "leaf.rrr");
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->body_path, files.directory().file("leaf.rrr"));
+    opened->body.write("a block\n");
+    std::filesystem::remove(opened->body_path);
+    EXPECT_FALSE(opened->complete("table", final_block, {}));
+    opened.reset();
+    EXPECT_EQ(files.document(), "table\n") << "no blocks, no final piece";
 }
 
 TEST_F(NavigationDocument, MarkerLinesBeforeTheTitleLineAreCopiedAndUsed)
