@@ -102,7 +102,9 @@ TEST_F(NavigationDocument, AScratchFileThatCannotBeReadBackIsADocumentNotWritten
     ASSERT_TRUE(opened);
     EXPECT_EQ(opened->body_path, files.directory().file("leaf.rrr"));
     opened->body.write("a block\n");
-    std::filesystem::remove(opened->body_path);
+    std::error_code error;
+    if (!std::filesystem::remove(opened->body_path, error))
+        GTEST_SKIP() << "an open file cannot be removed on this system";
     EXPECT_FALSE(opened->complete("table", final_block, {}));
     opened.reset();
     EXPECT_EQ(files.document(), "table\n") << "no blocks, no final piece";

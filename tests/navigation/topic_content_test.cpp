@@ -21,7 +21,7 @@ std::string item_start(std::string_view name, std::string_view item, bool line_e
 class TopicContent : public ::testing::Test {
 protected:
     // The report as one topic of the appendices; the topic's content (its heading first).
-    std::string content_of(std::string_view title, const std::string &report, long start = 0, long end = -1)
+    std::string content_of(std::string_view title, const std::string &report, long long start = 0, long long end = -1)
     {
         files.report(report);
         const long size = static_cast<long>(with_line_ends(report, host_line_ends).size());
@@ -61,7 +61,7 @@ TEST_F(TopicContent, AnOrdinaryTopicIsItsHeadingAndItsLinesUnchanged)
               heading("Master summary", "Master_summary") + "\n\f PAGE 2\n");
     EXPECT_EQ(content_of("Master summary", report, fourth, second), heading("Master summary", "Master_summary"));
     // An end beyond the report stops at its end.
-    EXPECT_EQ(content_of("Master summary", report, 0, 1L << 40), heading("Master summary", "Master_summary") + report);
+    EXPECT_EQ(content_of("Master summary", report, 0, 1LL << 40), heading("Master summary", "Master_summary") + report);
 }
 
 // ---- The detailed bulk listing ----------------------------------------------------------------
