@@ -66,4 +66,25 @@ void attach_object_database(const std::string &path)
         throw command_failure("the object database '" + path + "' is not an SQLite file with the table object_attributes");
 }
 
+document_inputs::document_inputs(const std::string &report, const std::optional<std::string> &template_path,
+                                 const std::optional<std::string> &items_csv,
+                                 const std::optional<std::string> &object_db, std::string_view built_in_template)
+{
+    require_readable_file(report, "report");
+    if (template_path)
+        require_readable_file(*template_path, "template");
+    if (object_db) {
+        attach_object_database(*object_db);
+        odb_id_ = object_db_id;
+    }
+    fill_item_list(items_, items_csv);
+    fill_item_list(names_, items_csv);  // the object names, one per item
+    if (template_path) {
+        template_path_ = *template_path;
+    } else {
+        built_in_.emplace(built_in_template);
+        template_path_ = built_in_->path();
+    }
+}
+
 }  // namespace rptlink::cli

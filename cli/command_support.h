@@ -53,6 +53,27 @@ inline constexpr unsigned int object_db_id = 1;
 // Attaches an SQLite file of display names under object_db_id; fails when it is not one.
 void attach_object_database(const std::string &path);
 
+// What the document commands hand the library besides the report: the report and the template
+// checked, the object database attached, the host's item and name lists filled from the item
+// list file, and the template (the built-in one unless one is named).
+class document_inputs {
+public:
+    document_inputs(const std::string &report, const std::optional<std::string> &template_path,
+                    const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                    std::string_view built_in_template);
+
+    rl_list items() const { return items_.get(); }
+    rl_list names() const { return names_.get(); }
+    unsigned int odb_id() const { return odb_id_; }
+    const std::string &template_path() const { return template_path_; }
+
+private:
+    owned_list items_, names_;
+    unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
+    std::optional<scratch_template> built_in_;
+    std::string template_path_;
+};
+
 }  // namespace rptlink::cli
 
 #endif

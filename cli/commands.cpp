@@ -192,28 +192,16 @@ int convert_earlier(std::string report, std::string page_template, std::string d
 
 int run_item_doc(const item_doc_options &options)
 {
-    require_readable_file(options.report, "report");
-    if (options.template_path)
-        require_readable_file(*options.template_path, "template");
-    unsigned int odb_id = 0;  // no database attached: every caption comes from the item's text
-    if (options.object_db) {
-        attach_object_database(*options.object_db);
-        odb_id = object_db_id;
-    }
-
-    owned_list items, names;
-    fill_item_list(items, options.items_csv);
-    fill_item_list(names, options.items_csv);  // the object names, one per item
-    std::optional<scratch_template> built_in;
-    if (!options.template_path)
-        built_in.emplace(default_item_report_template);
-    const std::string &template_path = options.template_path ? *options.template_path : built_in->path();
+    const document_inputs inputs(options.report, options.template_path, options.items_csv, options.object_db,
+                                 default_item_report_template);
+    const rl_list items = inputs.items();
+    const std::string &template_path = inputs.template_path();
 
     const std::string &document = options.document;
     const int written =
-        options.legacy ? convert_earlier(options.report, template_path, document, items.get())
-                       : rux_to_html(options.report.c_str(), template_path.c_str(), document.c_str(), items.get(),
-                                     names.get(), odb_id);
+        options.legacy ? convert_earlier(options.report, template_path, document, items)
+                       : rux_to_html(options.report.c_str(), template_path.c_str(), document.c_str(), items,
+                                     inputs.names(), inputs.odb_id());
     if (!written)
         throw command_failure("cannot write the document '" + options.document + "' from '" + options.report + "'");
 

@@ -74,28 +74,14 @@ struct extract_deleter {
 
 int run_nav(const nav_options &options)
 {
-    require_readable_file(options.report, "report");
-    if (options.template_path)
-        require_readable_file(*options.template_path, "template");
-    unsigned int odb_id = 0;  // no database attached: every caption comes from the item's text
-    if (options.object_db) {
-        attach_object_database(*options.object_db);
-        odb_id = object_db_id;
-    }
-    owned_list items, names;
-    fill_item_list(items, options.items_csv);
-    fill_item_list(names, options.items_csv);  // the object names, one per item
-    std::optional<scratch_template> built_in;
-    if (!options.template_path)
-        built_in.emplace(default_navigation_template);
-    const std::string &template_path = options.template_path ? *options.template_path : built_in->path();
-
+    const document_inputs inputs(options.report, options.template_path, options.items_csv, options.object_db,
+                                 default_navigation_template);
     std::vector<char> report(options.report.begin(), options.report.end());
     report.push_back('\0');
     navigation_tree tree;
-    const int result = sp_link_splitter_htm(report.data(), template_path.c_str(), options.document.c_str(),
-                                            options.print_tree ? &tree.root : nullptr, items.get(), names.get(),
-                                            odb_id);
+    const int result = sp_link_splitter_htm(report.data(), inputs.template_path().c_str(), options.document.c_str(),
+                                            options.print_tree ? &tree.root : nullptr, inputs.items(),
+                                            inputs.names(), inputs.odb_id());
     if (result != 0)
         throw command_failure("cannot convert the project report '" + options.report + "' into '" + options.document +
                               "': " + std::to_string(result) + " " + conversion_cause(result));

@@ -41,17 +41,6 @@ private:
     std::vector<rl_list> lists_;
 };
 
-void delete_tree(rl_list list)
-{
-    for (int i = 0; i < list2_length(list); ++i) {
-        uint64_t data = 0;
-        list2_get_item(list, i, &data);
-        if (data)
-            delete_tree(data);
-    }
-    list2_delete(list);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -87,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
                                          document.c_str(), items.get(), items.get(), 0);
         check(result == 0 || result == 17, "a result other than 0 or 17 with every file at hand");
         check(result != 0 || list2_length(nav_tree) == 2, "a navigation tree without its chapters");
-        delete_tree(nav_tree);
+        delete_list_tree(nav_tree);
         check(rptlink::process_state.data_sheet_items == 0 && rptlink::process_state.bulk_items == 0 &&
                   rptlink::process_state.summary_items == 0,
               "the item-number lists outlive their conversion");

@@ -73,18 +73,6 @@ void check_tree()
     }
 }
 
-// The caller's navigation tree: every list, then the lists its entries hold.
-void delete_tree(rl_list list)
-{
-    for (int i = 0; i < list2_length(list); ++i) {
-        uint64_t data = 0;
-        list2_get_item(list, i, &data);
-        if (data)
-            delete_tree(data);
-    }
-    list2_delete(list);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
@@ -122,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     check(process_state.section_table.size() == sections, "a second load of the same report differs");
     check(list2_length(nav_tree) == list2_length(rptlink::build_topic_tree().root()),
           "a navigation tree without a node per chapter");
-    delete_tree(nav_tree);
+    delete_list_tree(nav_tree);
     check_navigation_document(document, report);
     return 0;
 }

@@ -130,6 +130,17 @@ void reset_library_state(bool area_bulk_flag)
     process_state.nav_html_templates = {};
 }
 
+void delete_list_tree(rl_list list)
+{
+    for (int i = 0; i < list2_length(list); ++i) {
+        uint64_t data = 0;
+        list2_get_item(list, i, &data);
+        if (data)
+            delete_list_tree(data);
+    }
+    list2_delete(list);
+}
+
 const std::string_view full_navigation_template =
     "<html><head>\n"
     "<title>_TITLE_</title>\n"

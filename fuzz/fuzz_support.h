@@ -75,6 +75,10 @@ extern const std::string_view full_navigation_template;
 // text holds markers), and every block named by a start marker line comes out by that name.
 void check_navigation_document(const std::string &document, std::string_view report);
 
+// Deletes a list and every list its entries' data words hold, as a host deletes the navigation
+// tree the library hands it.
+void delete_list_tree(rl_list list);
+
 // Resets the state the library keeps between calls, so that every input starts alike.
 void reset_library_state(bool area_bulk_flag = false);
 
