@@ -28,7 +28,8 @@ public:
 
     static line_reader open(const std::string &path) { return line_reader(open_for_reading(path)); }
 
-    line_reader(line_reader &&other) noexcept : owned_(std::move(other.owned_)), file_(other.file_)
+    line_reader(line_reader &&other) noexcept
+        : owned_(std::move(other.owned_)), file_(other.file_), buffer_(std::move(other.buffer_))
     {
         other.file_ = nullptr;
     }
@@ -66,6 +67,7 @@ public:
 private:
     unique_file owned_;
     std::FILE *file_ = nullptr;
+    std::string buffer_;  // one read's bytes
 };
 
 }  // namespace rptlink
