@@ -56,7 +56,9 @@ struct report_input {
     std::string label;
 };
 
-enum class floor_kind { copy, file_work };
+// Copying the report with cp; the file work alone of a page split; reading a document (cat to
+// nowhere) for taking a block out of it.
+enum class floor_kind { copy, file_work, read };
 
 struct operation {
     std::string name;
@@ -79,7 +81,14 @@ const std::vector<operation> operations{
      "item-page-template.htm", "CP", "P,B,M"},
     {"sp_link_splitter_htm", "navigation", report_kind::project, floor_kind::copy, {2, 3, false},
      "navigation-template.htm", "", ""},
+    // The last block of the navigation document that sp_link_splitter_htm wrote.
+    {"sphtml_extract_URL", "extract", report_kind::project, floor_kind::read, {}, "", "", ""},
 };
+
+const operation &operation_named(std::string_view child)
+{
+    return *std::find_if(operations.begin(), operations.end(), [child](const operation &op) { return op.child == child; });
+}
 
 bool is_split(const operation &op) { return op.floor == floor_kind::file_work; }
 
@@ -91,7 +100,7 @@ void progress(const std::string &text)
 
 void run_or_fail(const std::vector<std::string> &arguments)
 {
-    if (run_process(arguments, false).exit_status != 0)
+    if (run_process(arguments, child_output::shown).exit_status != 0)
         throw std::runtime_error(arguments.front() + " failed");
 }
 
@@ -148,7 +157,7 @@ child_outcome run_child(const operation &op, const report_input &input, const fs
     std::vector<std::string> arguments{own_path(), "run", op.child, input.report.string(), input.item_list.string(),
                                        page_template.string(), output.string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
-    const process_result result = run_process(arguments, true);
+    const process_result result = run_process(arguments, child_output::captured);
     double seconds = 0;
     long before = 0;
     if (result.exit_status != 0 || std::sscanf(result.output.c_str(), "%lf %ld", &seconds, &before) != 2)
@@ -206,11 +215,18 @@ fs::path part_sizes_of(const settings &s, const operation &op, const report_inpu
 
 double run_floor(const settings &s, const operation &op, const report_input &input, const fs::path &manifest)
 {
+    if (op.floor == floor_kind::read) {
+        settle_file_system(s.scratch);
+        const process_result result = run_process({"cat", input.report.string()}, child_output::discarded);
+        if (result.exit_status != 0)
+            throw std::runtime_error("cat failed");
+        return result.wall_seconds;
+    }
     if (op.floor == floor_kind::copy) {
         const fs::path copy = s.scratch / "copy.txt";
         clear_output(copy, false);
         settle_file_system(s.scratch);
-        const process_result result = run_process({"cp", input.report.string(), copy.string()}, false);
+        const process_result result = run_process({"cp", input.report.string(), copy.string()}, child_output::shown);
         if (result.exit_status != 0)
             throw std::runtime_error("cp failed");
         remove_path(copy);
@@ -222,7 +238,7 @@ double run_floor(const settings &s, const operation &op, const report_input &inp
     const fs::path floor_program = fs::path(own_path()).parent_path() / "rptlink-bench-file-floor";
     const process_result result = run_process(
         {floor_program.string(), "--prefix", op.page_prefix, "--passes", op.passes, manifest.string(), directory.string()},
-        true);
+        child_output::captured);
     remove_path(directory);
     double seconds = 0;
     if (result.exit_status != 0 || std::sscanf(result.output.c_str(), "%lf", &seconds) != 1)
@@ -235,13 +251,57 @@ struct measured {
     std::vector<double> floor_times;
 };
 
+// Where an operation's output goes: in the scratch directory, or kept with the outputs.
+fs::path output_of(const settings &s, const operation &op, const report_input &input)
+{
+    const std::string stem = op.child + "-" + std::to_string(input.items);
+    return (s.outputs.empty() ? s.scratch : s.outputs) / (is_split(op) ? stem : stem + ".htm");
+}
+
+// The name of a navigation document's last block: that of its last start marker line.
+std::string last_block_name(const fs::path &document)
+{
+    std::ifstream in(document, std::ios::binary);
+    std::string line, name;
+    constexpr std::string_view marker = "<!START \"";
+    while (std::getline(in, line))
+        if (const std::size_t at = line.find(marker); at != std::string::npos) {
+            const std::size_t from = at + marker.size();
+            name = line.substr(from, line.find('"', from) - from);
+        }
+    return name;
+}
+
+measured measure(const settings &s, const operation &op, const report_input &report);
+
+// Taking out a block: the navigation document of the report (written once more when the
+// navigation's runs did not leave it) and the name of its last block stand for the report and
+// the template.
+measured measure_extraction(const settings &s, const operation &op, const report_input &report)
+{
+    const operation &navigation = operation_named("navigation");
+    report_input document = report;
+    document.report = output_of(s, navigation, report);
+    if (!fs::exists(document.report))
+        run_child(navigation, report, s.examples / navigation.page_template, document.report, {});
+    document.megabytes = static_cast<double>(fs::file_size(document.report)) / 1e6;
+    document.label = "nav. document, " + thousands(report.items) + " items";
+    operation named = op;
+    named.page_template = last_block_name(document.report);
+    if (named.page_template.empty())
+        throw std::runtime_error("the navigation document '" + document.report.string() + "' holds no block");
+    return measure(s, named, document);
+}
+
 measured measure(const settings &s, const operation &op, const report_input &input)
 {
+    if (op.child == "extract" && op.page_template.empty())
+        return measure_extraction(s, op, input);
     progress(op.name + " on the " + input.label);
-    const fs::path page_template = s.examples / op.page_template;
+    const fs::path page_template = op.child == "extract" ? fs::path(op.page_template) : s.examples / op.page_template;
     const std::string stem = op.child + "-" + std::to_string(input.items);
     const bool keeping = !s.outputs.empty();
-    const fs::path output = (keeping ? s.outputs : s.scratch) / (is_split(op) ? stem : stem + ".htm");
+    const fs::path output = op.child == "extract" && keeping ? s.outputs / (stem + ".block") : output_of(s, op, input);
     const fs::path page_sizes = s.scratch / (stem + ".page-sizes");
     const fs::path manifest = s.scratch / (stem + ".floor");
     std::optional<fs::path> part_sizes;
@@ -265,7 +325,9 @@ measured measure(const settings &s, const operation &op, const report_input &inp
         calls.push_back(outcome.call_megabytes);
         if (keeping)
             break;
-        remove_path(output);
+        // The navigation document of the last run stays for the block taken out of it.
+        if (op.child != "navigation" || run + 1 < repeat)
+            remove_path(output);
         if (is_split(op) && run == 0)
             write_floor_manifest(*part_sizes, page_sizes, manifest);
         m.floor_times.push_back(run_floor(s, op, input, manifest));
@@ -277,7 +339,7 @@ measured measure(const settings &s, const operation &op, const report_input &inp
     m.r.median_seconds = median(times);
     m.r.peak_megabytes = *std::max_element(peaks.begin(), peaks.end());
     m.r.call_megabytes = *std::max_element(calls.begin(), calls.end());
-    m.r.floor = keeping ? "" : op.floor == floor_kind::copy ? "cp" : "file work";
+    m.r.floor = keeping ? "" : op.floor == floor_kind::copy ? "cp" : op.floor == floor_kind::read ? "read" : "file work";
     m.r.floor_seconds = median(m.floor_times);
     m.r.held_to = op.held_to;
     return m;
@@ -297,7 +359,7 @@ void set_growth(const row &small, row &large, const report_input &a, const repor
 std::optional<std::pair<row, row>> measure_peer(const settings &s, const report_input &small, const report_input &large)
 {
     try {
-        if (run_process({"txt2html", "--version"}, true).exit_status != 0)
+        if (run_process({"txt2html", "--version"}, child_output::captured).exit_status != 0)
             return std::nullopt;
     } catch (const std::exception &) {
         return std::nullopt;
@@ -311,7 +373,7 @@ std::optional<std::pair<row, row>> measure_peer(const settings &s, const report_
             clear_output(output, false);
             settle_file_system(s.scratch);
             const process_result result = run_process(
-                {"txt2html", "--infile", input.report.string(), "--outfile", output.string()}, false);
+                {"txt2html", "--infile", input.report.string(), "--outfile", output.string()}, child_output::shown);
             if (result.exit_status != 0)
                 throw std::runtime_error("txt2html failed");
             times.push_back(result.wall_seconds);
@@ -459,6 +521,8 @@ int main(int argc, char **argv)
             set_growth(a.r, b.r, small, large);
             rows.push_back(a.r);
             rows.push_back(b.r);
+            if (op.floor == floor_kind::read)
+                continue;  // its floor is the document's, not the report's
             const std::string floor_name =
                 op.floor == floor_kind::copy ? "floor: cp" : "floor: file work " + op.page_prefix;
             auto &small_floors = floors[{floor_name, &small}];

@@ -101,6 +101,19 @@ void write_part_sizes(const split_lists &lists, const fs::path &directory, const
         throw std::runtime_error("cannot write '" + path + "'");
 }
 
+// The host's deletion of a tree of lists whose data words hold the handles of nested lists.
+void delete_list_tree(rl_list list)
+{
+    if (!list)
+        return;
+    for (int i = 0; i < list2_length(list); ++i) {
+        uint64_t nested = 0;
+        list2_get_item(list, i, &nested);
+        delete_list_tree(nested);
+    }
+    list2_delete(list);
+}
+
 template <typename Call> double seconds_of(Call call)
 {
     const auto start = std::chrono::steady_clock::now();
@@ -114,8 +127,10 @@ int run_operation(const operation_run &run)
 {
     vrutil_set_message_handler(show_message);
     host_list items, names;
-    items.fill_from(run.item_list);
-    names.fill_from(run.item_list);
+    if (run.operation != "extract") {
+        items.fill_from(run.item_list);
+        names.fill_from(run.item_list);
+    }
     const long before = resident_kilobytes();
     double seconds = 0;
     std::string report = run.report, page_template = run.page_template, output = run.output;
@@ -158,9 +173,19 @@ int run_operation(const operation_run &run)
             result = sp_link_splitter_htm(report.data(), page_template.c_str(), output.c_str(), &tree, items.get(),
                                           names.get(), 0);
         });
+        delete_list_tree(tree);
         if (result != 0)
             throw std::runtime_error("the navigation document of '" + report + "' failed with " +
                                      std::to_string(result));
+    } else if (run.operation == "extract") {
+        // The report argument is the navigation document, the template argument the block's name;
+        // the block goes to the output.
+        char *block = nullptr;
+        seconds = seconds_of([&] { block = sphtml_extract_URL(page_template.c_str(), report.c_str()); });
+        if (!block)
+            throw std::runtime_error("the block '" + page_template + "' does not come out of '" + report + "'");
+        std::ofstream(output, std::ios::binary) << block;
+        sphtml_url_free_buffer(block);
     } else {
         throw std::runtime_error("no operation '" + run.operation + "'");
     }

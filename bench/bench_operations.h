@@ -13,11 +13,11 @@ namespace rptlink::bench {
 inline constexpr std::array<std::string_view, 3> part_marks{"_ITEM_PAGE_\n", "_ITEM_MAXI_\n", "_ITEM_BULK_\n"};
 
 struct operation_run {
-    std::string operation;  // item-pages, project-pages, item-doc, item-doc-old, navigation
-    std::string report;
+    std::string operation;  // item-pages, project-pages, item-doc, item-doc-old, navigation, extract
+    std::string report;     // for extract: the navigation document
     std::string item_list;  // CSV: number,name
-    std::string page_template;
-    std::string output;     // the pages' directory, or the document
+    std::string page_template;  // for extract: the block's name
+    std::string output;     // the pages' directory, or the document (for extract: the block)
     // Written after the call, when named: the host's lists, the size of each page, the sizes of
     // each item's part files (pages of the marks' template).
     std::string lists_file;

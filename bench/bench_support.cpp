@@ -20,8 +20,9 @@ extern char **environ;
 
 namespace rptlink::bench {
 
-process_result run_process(const std::vector<std::string> &arguments, bool capture_output)
+process_result run_process(const std::vector<std::string> &arguments, child_output output)
 {
+    const bool capture_output = output == child_output::captured;
     std::vector<char *> argv;
     for (const std::string &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
@@ -36,6 +37,8 @@ process_result run_process(const std::vector<std::string> &arguments, bool captu
         posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], STDOUT_FILENO);
         posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
         posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+    } else if (output == child_output::discarded) {
+        posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
     process_result result;
     pid_t child = 0;

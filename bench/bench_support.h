@@ -23,9 +23,12 @@ struct process_result {
     std::string output;        // its standard output, when captured
 };
 
+// What becomes of a child's standard output.
+enum class child_output { shown, captured, discarded };
+
 // Runs a program (found on the PATH when the name has no "/") and waits for it; its standard
-// output is captured when asked, its standard error goes where ours goes.
-process_result run_process(const std::vector<std::string> &arguments, bool capture_output);
+// error goes where ours goes.
+process_result run_process(const std::vector<std::string> &arguments, child_output output);
 
 // The path of the running program.
 std::string own_path();

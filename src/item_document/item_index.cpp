@@ -11,6 +11,7 @@
 #include "frame/anchor_names.h"
 #include "document_format.h"
 #include "frame/heap_text.h"
+#include "frame/list_entries.h"
 #include "frame/page_template.h"
 #include "placeholder_text.h"
 #include "vrbsob.h"
@@ -76,20 +77,6 @@ private:
     CvrODB database_;
 };
 
-// An entry as the list holds it: its text is valid until the list changes.
-struct list_entry {
-    std::string_view text;
-    uint64_t data = 0;
-};
-
-list_entry entry_of(rl_list list, int position)
-{
-    list_entry entry;
-    if (const char *text = list2_get_item(list, position, &entry.data))
-        entry.text = text;
-    return entry;
-}
-
 // An int in decimal ("%d") in a small buffer of its own.
 class decimal {
 public:
@@ -111,8 +98,8 @@ working_list sorted_captions(const item_index_inputs &inputs, int count)
         display_names names(inputs.odb_id);
         captions.emplace(list2_copy(inputs.item_list));
         for (int i = 0; i < count; ++i) {
-            const list_entry item = entry_of(captions->get(), i);
-            const list_entry name = entry_of(inputs.name_list, i);  // a missing entry is empty
+            const list_entry_view item = entry_view_of(captions->get(), i);
+            const list_entry_view name = entry_view_of(inputs.name_list, i);  // a missing entry is empty
             const std::string caption = names.caption(item.text, name.text);
             list2_replace_data_location(captions->get(), i, caption.c_str(), static_cast<uint64_t>(i));
         }
@@ -131,7 +118,7 @@ public:
         data_empty_ = list2_length(linked.data_sheet_items) == 0;
     }
 
-    void write(std::string_view row_piece, int position, std::string_view caption, const list_entry &item)
+    void write(std::string_view row_piece, int position, std::string_view caption, const list_entry_view &item)
     {
         const decimal number(static_cast<int>(item.data));
         const bool summary = is_member(linked_.summary_items, number);
@@ -194,8 +181,8 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
         const working_list sorted = sorted_captions(inputs, count);
         row_writer rows(table, inputs.linked);
         for (int i = 0; i < count; ++i) {
-            const list_entry caption = entry_of(sorted.get(), i);
-            const list_entry item = entry_of(inputs.item_list, static_cast<int>(caption.data));
+            const list_entry_view caption = entry_view_of(sorted.get(), i);
+            const list_entry_view item = entry_view_of(inputs.item_list, static_cast<int>(caption.data));
             rows.write(row_piece, i, caption.text, item);
         }
         out = table.release();

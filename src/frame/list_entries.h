@@ -1,0 +1,54 @@
+// Entries of the list library's lists read back as texts of their own. A list handle that is not
+// a live list reads as an empty list, and a missing entry as nothing.
+#ifndef RPTLINK_FRAME_LIST_ENTRIES_H
+#define RPTLINK_FRAME_LIST_ENTRIES_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "siblings.h"
+
+namespace rptlink {
+
+struct list_entry {
+    std::string text;
+    uint64_t data = 0;
+};
+
+// The entry at position, or nothing when the list has no entry with a text there.
+inline std::optional<list_entry> find_entry(rl_list list, int position)
+{
+    list_entry entry;
+    const char *text = list2_get_item(list, position, &entry.data);
+    if (!text)
+        return std::nullopt;
+    entry.text = text;
+    return entry;
+}
+
+// The entry at position; one that is not there reads as an empty text with data word 0.
+inline list_entry entry_of(rl_list list, int position) { return find_entry(list, position).value_or(list_entry{}); }
+
+// An entry as the list holds it, without a copy of its text: valid until the list changes.
+struct list_entry_view {
+    std::string_view text;
+    uint64_t data = 0;
+};
+
+// The entry at position as the list holds it; one that is not there reads as an empty text with
+// data word 0.
+inline list_entry_view entry_view_of(rl_list list, int position)
+{
+    list_entry_view entry;
+    if (const char *text = list2_get_item(list, position, &entry.data))
+        entry.text = text;
+    else
+        entry.data = 0;
+    return entry;
+}
+
+}  // namespace rptlink
+
+#endif
