@@ -92,8 +92,8 @@ public:
         used_ += text.size();
     }
 
-    // True while nothing written held a carriage return or a NUL byte: the file then reads
-    // back line by line exactly as it was written.
+    // True when nothing written held a carriage return or a NUL byte: the file then reads back
+    // line by line exactly as it was written. Known for all of the text once it is closed.
     bool holds_plain_text() const { return plain_; }
 
     // Appends the whole of another file as it stands on disk, by the platform's own copy where

@@ -79,12 +79,11 @@ bool document_files::complete(std::string_view links_table, std::string_view fin
 {
     document.write(links_table);
     document.write("\n");
-    const bool plain_body = body.holds_plain_text();
     if (!body.close())
         return false;
     // A body without carriage returns and NUL bytes reads back line by line exactly as it stands,
     // so the system may copy it whole.
-    if (!plain_body || document.append_file(body_path) == file_copy::not_done) {
+    if (!body.holds_plain_text() || document.append_file(body_path) == file_copy::not_done) {
         line_reader copy = line_reader::open(body_path);
         if (!copy)
             return false;

@@ -53,6 +53,22 @@ TEST_P(ItemNames, FindsTheFirstEntryCarryingTheNumber)
     EXPECT_EQ(index.name(c.number), c.name);
 }
 
+// One index asked for every number in turn: the first by its scan, the others from its table.
+TEST(ItemNameIndex, FindsEveryNumberAfterItsFirst)
+{
+    host_list items{{"HIGH WORD 7", (uint64_t{1} << 32) | 7}, {"ZERO-EXTENDED -5", uint64_t{0xFFFFFFFB}},
+                    {"PUMP A", 7}, {"VALVE V-3", 3}, {"PUMP B", 7}, {"MINUS FIVE", sign_extended(-5)}, {"ZERO", 0}};
+    rptlink::item_name_index index(items);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(index.name(42), "");
+        EXPECT_EQ(index.name(7), "PUMP A");
+        EXPECT_EQ(index.name(-5), "MINUS FIVE");
+        EXPECT_EQ(index.name(3), "VALVE V-3");
+        EXPECT_EQ(index.name(0), "ZERO");
+        EXPECT_EQ(index.name(-1), "");
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Lookups, ItemNames,
                          ::testing::Values(name_case{7, "PUMP A"}, name_case{3, "VALVE V-3"},
                                            name_case{-5, "MINUS FIVE"}, name_case{0, "ZERO"},

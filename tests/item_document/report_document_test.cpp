@@ -114,6 +114,19 @@ TEST_F(ReportDocument, AReportWithoutItemsGivesTheBareTableAndTheTextUnchanged)
     EXPECT_EQ(document(), expected("", report));
 }
 
+// The body's text reaches the document as it reads back line by line: a carriage return that
+// stands before the line end of a body line ("\r\r\n" in the report) goes, one inside a line stays.
+TEST_F(ReportDocument, CarriageReturnsReachTheDocumentAsTheBodyReadsBack)
+{
+    ASSERT_EQ(convert("\f\n  A\r\r\n  B\rC\n  END\n", page_template, line_ends::lf), 1);
+#if defined(_WIN32)
+    const std::string read_back = "  A\r\n";  // the body file holds "\r\r\n" there
+#else
+    const std::string read_back = "  A\n";
+#endif
+    EXPECT_EQ(document(), expected("", "\f\n" + read_back + "  B\rC\n  END\n"));
+}
+
 TEST_F(ReportDocument, FailuresReturnZeroAndLeaveTheInputsAlone)
 {
     write_file(report_path, lines({"\f", "  TEXT"}));
