@@ -14,17 +14,23 @@ constexpr std::string_view component_title_narrow = "COMPONENT DATA  SHEET";
 constexpr std::string_view area_bulk_title = std::string_view("A R E A   B U L K   R E P O R T").substr(0, 29);
 constexpr std::string_view bulk_material_title = std::string_view("BULK MATERIAL    DESIGN  DATA  SHEET").substr(0, 35);
 
+// The title's first character is looked at before the rest: most lines fail there.
+bool title_at(std::string_view line, std::size_t column, std::string_view title)
+{
+    return line.size() > column && line[column] == title.front() && text_at(line, column, title);
+}
+
 }  // namespace
 
 sheet_kind title_sheet_kind(std::string_view line)
 {
-    if (text_at(line, 14, equipment_title))
+    if (title_at(line, 14, equipment_title))
         return sheet_kind::equipment;
-    if (text_at(line, 17, component_title) || text_at(line, 17, component_title_narrow))
+    if (title_at(line, 17, component_title) || title_at(line, 17, component_title_narrow))
         return sheet_kind::component;
-    if (line.size() > 80 && text_at(line, 50, area_bulk_title))
+    if (line.size() > 80 && title_at(line, 50, area_bulk_title))
         return sheet_kind::area_bulk;
-    if (text_at(line, 15, bulk_material_title))
+    if (title_at(line, 15, bulk_material_title))
         return sheet_kind::bulk_material;
     return sheet_kind::none;
 }

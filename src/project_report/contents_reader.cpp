@@ -37,7 +37,7 @@ int read_contents_title(report_stream &reader, contents_title_mode mode, std::st
     }
     if (!read_entry_line(reader))
         return contents_ended;
-    const std::string &line = reader.line();
+    const std::string_view line = reader.line();
     const std::size_t first_letter = line.find_first_of(format::letters);
     if (first_letter == std::string::npos)
         return contents_entry_without_letter;

@@ -200,7 +200,7 @@ int report_parser::add_input_statistics()
     for (;;) {
         if (!report_.read())
             return input_statistics_ended;
-        const std::string &line = report_.line();
+        const std::string_view line = report_.line();
         if (report_.at_page_line())
             ++table_.current().page_count;
         const std::size_t mark = line.find(format::statistics_end_mark);

@@ -26,9 +26,10 @@ public:
     bool read()
     {
         line_start_ = reader_.tell();
-        return reader_.read_line(line_, contents_line_capacity);
+        return reader_.read_piece(line_, contents_line_capacity);
     }
-    const std::string &line() const { return line_; }
+    // The line last read: valid until the next read or seek.
+    std::string_view line() const { return line_; }
     // The offset where the line last read starts, and the offset after it.
     file_offset line_start() const { return line_start_; }
     file_offset position() const { return reader_.tell(); }
@@ -38,7 +39,7 @@ public:
 
 private:
     line_reader reader_;
-    std::string line_;
+    std::string_view line_;
     file_offset line_start_ = 0;
 };
 
