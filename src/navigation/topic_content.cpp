@@ -108,6 +108,19 @@ public:
         line_reader &report = walk_.report;
         if (end <= start || !report.seek(start))
             return;
+        if (kind_ == topic_kind::other) {
+            // Nothing looks ahead: the lines are copied from where they stand.
+            std::string_view piece;
+            for (file_offset position = start; position < end;) {
+                if (!report.read_piece(piece, template_line_capacity))
+                    break;
+                position = report.tell();
+                if (position < 0)
+                    break;
+                walk_.scratch.write(piece);
+            }
+            return;
+        }
         std::string line;
         for (file_offset position = start; position < end;) {
             if (!report.read_line(line, template_line_capacity))
