@@ -1,11 +1,14 @@
 #include "item_index.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <new>
 #include <optional>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "frame/anchor_names.h"
@@ -107,11 +110,62 @@ working_list sorted_captions(const item_index_inputs &inputs, int count)
     return working_list(list2_copy_sorted(captions->get()));
 }
 
-bool is_member(rl_list list, const decimal &number) { return list2_member(list, number.c_str()) != 0; }
+// The entries of an item-number list, read once: which item numbers it holds (as "%d" writes
+// them) and the data word of the first entry of each. A row asks it instead of the list library,
+// with the same answers: an entry whose text is not an int as "%d" writes it can never be asked
+// for, since every question is such a text.
+class linked_numbers {
+public:
+    explicit linked_numbers(rl_list list)
+    {
+        const int length = std::max(list2_length(list), 0);
+        std::vector<std::pair<int, uint64_t>> entries;
+        entries.reserve(static_cast<std::size_t>(length));
+        for (int i = 0; i < length; ++i) {
+            uint64_t data = 0;
+            const char *text = list2_get_item(list, i, &data);
+            if (const std::optional<int> number = number_written_as(text ? std::string_view(text) : ""))
+                entries.emplace_back(*number, data);
+        }
+        // In number order; of the entries of one number the first in the list comes first.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[number, data] : entries)
+            if (numbers_.empty() || numbers_.back() != number) {
+                numbers_.push_back(number);
+                data_words_.push_back(data);
+            }
+    }
+
+    bool holds(int number) const { return std::binary_search(numbers_.begin(), numbers_.end(), number); }
+
+    // The data word of the first entry of a number it holds, as the list library's int.
+    int data_of(int number) const
+    {
+        const auto at = std::lower_bound(numbers_.begin(), numbers_.end(), number);
+        return static_cast<int>(data_words_[static_cast<std::size_t>(at - numbers_.begin())]);
+    }
+
+private:
+    // The int that "%d" writes as exactly this text, if there is one.
+    static std::optional<int> number_written_as(std::string_view text)
+    {
+        int value = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (error != std::errc() || end != text.data() + text.size() || decimal(value).view() != text)
+            return std::nullopt;
+        return value;
+    }
+
+    std::vector<int> numbers_;
+    std::vector<uint64_t> data_words_;
+};
 
 class row_writer {
 public:
-    row_writer(placeholder_text &table, const item_number_lists &linked) : table_(table), linked_(linked)
+    row_writer(placeholder_text &table, const item_number_lists &linked)
+        : table_(table), summary_items_(linked.summary_items), bulk_items_(linked.bulk_items),
+          data_sheet_items_(linked.data_sheet_items)
     {
         summary_empty_ = list2_length(linked.summary_items) == 0;
         bulk_empty_ = list2_length(linked.bulk_items) == 0;
@@ -120,10 +174,10 @@ public:
 
     void write(std::string_view row_piece, int position, std::string_view caption, const list_entry_view &item)
     {
-        const decimal number(static_cast<int>(item.data));
-        const bool summary = is_member(linked_.summary_items, number);
-        const bool bulk = is_member(linked_.bulk_items, number);
-        const bool data = is_member(linked_.data_sheet_items, number);
+        const int item_number = static_cast<int>(item.data);
+        const bool summary = summary_items_.holds(item_number);
+        const bool bulk = bulk_items_.holds(item_number);
+        const bool data = data_sheet_items_.holds(item_number);
         if (!summary && !bulk && !data)
             return;  // no row, but the position is used up
         anchor_ = anchor_base(item.text);
@@ -137,7 +191,7 @@ public:
         table_.substitute(bulk_link_token, bulk ? "Detailed Bulks" : "");
         link(data_target_token, data, data_empty_, design_data_prefix);
         table_.substitute(data_link_token,
-                          data ? sheet_caption(list2_get_data(linked_.data_sheet_items, number.c_str())) : "");
+                          data ? sheet_caption(data_sheet_items_.data_of(item_number)) : "");
     }
 
 private:
@@ -154,7 +208,7 @@ private:
     }
 
     placeholder_text &table_;
-    const item_number_lists &linked_;
+    const linked_numbers summary_items_, bulk_items_, data_sheet_items_;
     bool summary_empty_ = false;
     bool bulk_empty_ = false;
     bool data_empty_ = false;
