@@ -134,14 +134,17 @@ TEST(ItemIndex, LinksOfAKindTheItemLacksAreNeutralisedAndTheirCellsToo)
 
 TEST(ItemIndex, DesignDataLinkTextsFollowTheSheetKind)
 {
-    host_list items{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}};
+    host_list items{{"a", 1}, {"b", 2}, {"c", 3}, {"d", 4}, {"e", 5}, {"f", 6}, {"g", -7}, {"h", 8}};
     linked_items linked;
-    for (int kind = 1; kind <= 5; ++kind)
-        list2_append_to_end(linked.data_sheet.handle(), std::to_string(kind).c_str(), kind);
+    // Item 6 twice (its first entry's kind counts), item -7 with its sign, item 8 only as "08",
+    // which no item number is written as.
+    for (const auto &[number, kind] : std::vector<std::pair<const char *, uint64_t>>{
+             {"6", 2}, {"5", 5}, {"4", 4}, {"3", 3}, {"2", 2}, {"1", 1}, {"6", 1}, {"-7", 3}, {"08", 1}})
+        list2_append_to_end(linked.data_sheet.handle(), number, kind);
     // Equal (empty) captions keep the item list's order.
     EXPECT_EQ(table("", "_ITEM_PAGE_LINK_;", items, linked),
               "Equipment Design Data;\nComponent Design Data;\nArea Bulks Report;\nBulks Design Data;\n"
-              "Design Data;\n");
+              "Design Data;\nComponent Design Data;\nArea Bulks Report;\n");
 }
 
 TEST(ItemIndex, PlaceholdersLeftInTheStartPieceAreTakenFirst)
