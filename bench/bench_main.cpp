@@ -17,6 +17,8 @@
 //                 [--part-sizes F]
 //
 // is one run of one operation, as the benchmark starts it.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -27,6 +29,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "bench_operations.h"
@@ -355,15 +358,26 @@ void set_growth(const row &small, row &large, const report_input &a, const repor
     large.work_growth = static_cast<double>(b.items) / static_cast<double>(a.items);
 }
 
+// True when a program of this name is on the PATH.
+bool on_path(const std::string &name)
+{
+    const char *path = std::getenv("PATH");
+    for (std::string_view rest = path ? path : ""; !rest.empty();) {
+        const std::size_t colon = std::min(rest.find(':'), rest.size());
+        const fs::path candidate = fs::path(std::string(rest.substr(0, colon))) / name;
+        std::error_code ignored;
+        if (fs::is_regular_file(candidate, ignored) && access(candidate.c_str(), X_OK) == 0)
+            return true;
+        rest.remove_prefix(std::min(colon + 1, rest.size()));
+    }
+    return false;
+}
+
 // The peer: Debian's txt2html converting the same project report.
 std::optional<std::pair<row, row>> measure_peer(const settings &s, const report_input &small, const report_input &large)
 {
-    try {
-        if (run_process({"txt2html", "--version"}, child_output::captured).exit_status != 0)
-            return std::nullopt;
-    } catch (const std::exception &) {
+    if (!on_path("txt2html"))
         return std::nullopt;
-    }
     auto one = [&](const report_input &input) {
         progress("txt2html on the " + input.label);
         const fs::path output = s.scratch / "txt2html.htm";

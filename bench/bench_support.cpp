@@ -173,6 +173,7 @@ void print_table(const std::vector<row> &rows)
         const std::string items = r.items > 0 ? with_thousands(static_cast<double>(r.items)) : "-";
         const std::string items_per_second = r.items > 0 ? with_thousands(static_cast<double>(r.items) * per_second) : "-";
         const std::string call = r.call_megabytes >= 0 ? fixed(r.call_megabytes, 1) : "-";
+        const std::string peak = r.peak_megabytes > 0 ? fixed(r.peak_megabytes, 1) : "-";
         const bool floored = !r.floor.empty() && r.floor_seconds > 0;
         const std::string floor_seconds = floored ? seconds_text(r.floor_seconds) : "-";
         const std::string ratio = floored ? fixed(r.median_seconds / r.floor_seconds, 2) : "-";
@@ -185,9 +186,9 @@ void print_table(const std::vector<row> &rows)
             for (const std::string &m : missed)
                 verdict += (verdict.empty() ? "" : ", ") + m;
         }
-        std::printf("%-24s %-28s %6.1f %7s %9s %7.0f %8s %7.1f %7s %-10s %8s %6s %7s %6s  %s\n", r.operation.c_str(),
+        std::printf("%-24s %-28s %6.1f %7s %9s %7.0f %8s %7s %7s %-10s %8s %6s %7s %6s  %s\n", r.operation.c_str(),
                     r.input.c_str(), r.megabytes, items.c_str(), seconds_text(r.median_seconds).c_str(),
-                    r.megabytes * per_second, items_per_second.c_str(), r.peak_megabytes, call.c_str(),
+                    r.megabytes * per_second, items_per_second.c_str(), peak.c_str(), call.c_str(),
                     r.floor.empty() ? "-" : r.floor.c_str(), floor_seconds.c_str(), ratio.c_str(), growth.c_str(),
                     work.c_str(), verdict.c_str());
     }
