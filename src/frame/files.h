@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "fault_injection.h"
+
 namespace rptlink {
 
 struct file_closer {
@@ -18,17 +20,23 @@ using unique_file = std::unique_ptr<std::FILE, file_closer>;
 // "\n" itself, so positions are file offsets on every platform.
 inline unique_file open_for_reading(const std::string &path)
 {
+    if (injected_fault(fault_point::open, path.c_str()))
+        return unique_file();
     return unique_file(std::fopen(path.c_str(), "rb"));
 }
 
 // Output is written in text mode, as the host's own run-time writes text files.
 inline unique_file create_for_writing(const std::string &path)
 {
+    if (injected_fault(fault_point::open, path.c_str()))
+        return unique_file();
     return unique_file(std::fopen(path.c_str(), "w"));
 }
 
 inline unique_file open_for_appending(const std::string &path)
 {
+    if (injected_fault(fault_point::open, path.c_str()))
+        return unique_file();
     return unique_file(std::fopen(path.c_str(), "a"));
 }
 
@@ -50,7 +58,9 @@ public:
 
     void write(std::string_view text)
     {
-        if (file_ && !text.empty() && std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
+        if (!file_ || text.empty())
+            return;
+        if (injected_fault(fault_point::write) || std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
             failed_ = true;
     }
 
@@ -59,7 +69,7 @@ public:
     {
         if (!file_)
             return false;
-        bool ok = !failed_ && std::ferror(file_.get()) == 0;
+        bool ok = !failed_ && std::ferror(file_.get()) == 0 && !injected_fault(fault_point::close);
         ok = std::fclose(file_.release()) == 0 && ok;
         return ok;
     }

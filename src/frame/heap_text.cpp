@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "fault_injection.h"
+
 namespace rptlink {
 
 char status_character(std::size_t length)
@@ -20,7 +22,7 @@ char status_character(std::size_t length)
 
 char *to_heap_text(std::string_view text)
 {
-    char *copy = static_cast<char *>(std::malloc(text.size() + 1));
+    char *copy = injected_fault(fault_point::allocation) ? nullptr : static_cast<char *>(std::malloc(text.size() + 1));
     if (!copy)
         throw std::bad_alloc();
     if (!text.empty())

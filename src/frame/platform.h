@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <sys/types.h>
 
+#include "fault_injection.h"
+
 namespace rptlink {
 
 #if defined(_WIN32)
@@ -43,6 +45,8 @@ inline file_offset tell_offset(std::FILE *file)
 
 inline bool seek_offset(std::FILE *file, file_offset offset)
 {
+    if (injected_fault(fault_point::seek))
+        return false;
 #if defined(_WIN32)
     // A seek clears the end-of-file indicator; some run-times' fsetpos (which the 64-bit seek
     // is made of) leave it set, and a scan that seeks back after reaching the end would stop at

@@ -1,0 +1,84 @@
+// The inputs of the fault-injection tests, shared with the fuzz corpus and the examples: a small
+// item report with every kind of sheet, an area bulk page and a bulk listing with a page break;
+// the item-page and item-report templates; a project report of each layout. And what every
+// sweep needs: the host's item list, the messages shown, the files a run leaves.
+#ifndef RPTLINK_TESTS_FAULT_FIXTURES_H
+#define RPTLINK_TESTS_FAULT_FIXTURES_H
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/fixtures.h"
+
+namespace rptlink::testing::faults {
+
+inline std::string source_file(std::string_view relative) { return std::string(RPTLINK_SOURCE_DIR "/") + std::string(relative); }
+
+inline const std::string item_report_source = source_file("fuzz/corpus/common/report.txt");
+inline const std::string item_page_template_source = source_file("examples/item-page-template.htm");
+inline const std::string item_report_template_source = source_file("examples/item-report-template.htm");
+inline const std::string contents_report_source = source_file("fuzz/corpus/fuzz_project_report/contents_6_items.txt");
+inline const std::string contract_report_source = source_file("fuzz/corpus/fuzz_project_report/contract_6_items.txt");
+
+// The items of the item report: an equipment item, a component, area bulk items of both
+// origins, an equipment item whose bulk lines carry the piping code.
+inline void fill_item_list(rl_list list)
+{
+    list2_append(list, "EPMP PUMP #1 A", 1);
+    list2_append(list, "C-3 COMPONENT 3", 3);
+    list2_append(list, "SD AREA 4", 4);
+    list2_append(list, "BLDG AREA 5", 5);
+    list2_append(list, "SD AREA 6", 6);
+    list2_append(list, "BP PIPING #7", 7);
+}
+
+inline bool has_message(const message_capture &capture, std::string_view text)
+{
+    const auto &shown = capture.messages();
+    return std::find(shown.begin(), shown.end(), text) != shown.end();
+}
+
+// Every message shown is one of these.
+inline ::testing::AssertionResult only_messages(const message_capture &capture,
+                                                std::initializer_list<std::string_view> allowed)
+{
+    for (const std::string &message : capture.messages())
+        if (std::find(allowed.begin(), allowed.end(), message) == allowed.end())
+            return ::testing::AssertionFailure() << "unexpected message \"" << message << "\"";
+    return ::testing::AssertionSuccess();
+}
+
+// The names in a directory that the pattern does not admit.
+template <typename Admits>
+std::vector<std::string> stray_files(const std::filesystem::path &directory, Admits admits)
+{
+    std::vector<std::string> stray;
+    for (const std::string &name : directory_entries(directory))
+        if (!admits(name))
+            stray.push_back(name);
+    return stray;
+}
+
+// Every file of a directory with its bytes.
+inline std::map<std::string, std::string> directory_files(const std::filesystem::path &directory)
+{
+    std::map<std::string, std::string> files;
+    for (const std::string &name : directory_entries(directory))
+        files[name] = read_file((directory / name).string());
+    return files;
+}
+
+// A fresh, empty directory at path.
+inline void empty_directory(const std::filesystem::path &path)
+{
+    std::filesystem::remove_all(path);
+    std::filesystem::create_directories(path);
+}
+
+}  // namespace rptlink::testing::faults
+
+#endif
