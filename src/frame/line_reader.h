@@ -61,7 +61,8 @@ public:
     // Moves to a byte offset from the start; false when the stream refuses it.
     bool seek(file_offset offset) { return file_ && offset >= 0 && seek_offset(file_, offset); }
 
-    void rewind() { seek(0); }
+    // Back to the start; false when the stream refuses it.
+    bool rewind() { return seek(0); }
 
 private:
     unique_file owned_;

@@ -63,6 +63,22 @@ std::vector<std::string> stray_files(const std::filesystem::path &directory, Adm
     return stray;
 }
 
+// Two texts alike; when not, where they part, with a little of each around it.
+inline ::testing::AssertionResult same_text(std::string_view actual, std::string_view expected)
+{
+    if (actual == expected)
+        return ::testing::AssertionSuccess();
+    std::size_t at = 0;
+    while (at < actual.size() && at < expected.size() && actual[at] == expected[at])
+        ++at;
+    const std::size_t from = at > 40 ? at - 40 : 0;
+    return ::testing::AssertionFailure() << "the texts (" << actual.size() << " and " << expected.size()
+                                         << " bytes) part at byte " << at << ":\n  "
+                                         << ::testing::PrintToString(std::string(actual.substr(from, 100)))
+                                         << "\nwhere the expected text has\n  "
+                                         << ::testing::PrintToString(std::string(expected.substr(from, 100)));
+}
+
 // Every file of a directory with its bytes.
 inline std::map<std::string, std::string> directory_files(const std::filesystem::path &directory)
 {
