@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "fault_injection.h"
+#include "platform.h"
 
 namespace rptlink {
 
@@ -17,12 +18,16 @@ struct file_closer {
 using unique_file = std::unique_ptr<std::FILE, file_closer>;
 
 // Reports, templates and part files are read as bytes; the line reader turns "\r\n" into
-// "\n" itself, so positions are file offsets on every platform.
+// "\n" itself, so positions are file offsets on every platform. A directory is no file to read:
+// it does not open, as on Windows.
 inline unique_file open_for_reading(const std::string &path)
 {
     if (injected_fault(fault_point::open, path.c_str()))
         return unique_file();
-    return unique_file(std::fopen(path.c_str(), "rb"));
+    unique_file file(std::fopen(path.c_str(), "rb"));
+    if (file && is_directory_stream(file.get()))
+        file.reset();
+    return file;
 }
 
 // Output is written in text mode, as the host's own run-time writes text files.

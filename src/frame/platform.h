@@ -1,11 +1,12 @@
 // What differs between the POSIX and the Windows builds: the directory separator, the
-// unlocked character read and the 64-bit stream positions. Nothing else in the library asks
-// which platform it runs on.
+// unlocked character read, streams on directories and the 64-bit stream positions. Nothing
+// else in the library asks which platform it runs on.
 #ifndef RPTLINK_FRAME_PLATFORM_H
 #define RPTLINK_FRAME_PLATFORM_H
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "fault_injection.h"
@@ -27,6 +28,19 @@ inline int read_character(std::FILE *file)
     return _getc_nolock(file);
 #else
     return getc_unlocked(file);
+#endif
+}
+
+// True for a stream opened on a directory. POSIX systems open a directory for reading and then
+// fail every read; the Windows run-time does not open one at all.
+inline bool is_directory_stream(std::FILE *file)
+{
+#if defined(_WIN32)
+    (void)file;
+    return false;
+#else
+    struct stat status {};
+    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
 #endif
 }
 

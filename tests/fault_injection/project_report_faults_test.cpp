@@ -3,6 +3,8 @@
 // its message, and the empty part file beside the report is the only file it leaves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "fault_fixtures.h"
@@ -30,6 +32,7 @@ struct layout {
     const char *name;
     const std::string *source;
 };
+void PrintTo(const layout &l, std::ostream *out) { *out << l.name; }
 
 class ProjectReportFaults : public ::testing::TestWithParam<std::tuple<request_kind, layout>> {
 protected:
@@ -38,8 +41,19 @@ protected:
 
 TEST_P(ProjectReportFaults, ReportLoadsWholeOrFailsWithItsCode)
 {
-    scratch_directory dir;
-    const std::string report = dir.file("project.txt");
+    // A directory of its own without a "." in its name, so that the part file goes beside the
+    // report (the base path ends at the path's first ".").
+    scratch_directory scratch;
+    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = test->name();
+    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+    const std::filesystem::path place = scratch.path().parent_path() / ("project_faults_" + name);
+    faults::empty_directory(place);
+    struct remove_at_end {
+        std::filesystem::path path;
+        ~remove_at_end() { std::filesystem::remove_all(path); }
+    } cleanup{place};
+    const std::string report = (place / "project.txt").string();
     write_file(report, read_file(*std::get<1>(GetParam()).source), line_ends::lf);
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
@@ -62,9 +76,9 @@ TEST_P(ProjectReportFaults, ReportLoadsWholeOrFailsWithItsCode)
         },
         [&] { return sp_link_splitter_htm(path.data(), "", "", nullptr, 0, 0, 0); },
         [&](int result, const fault_run &run) {
-            EXPECT_EQ(faults::stray_files(dir.path(),
-                                          [&](const std::string &name) {
-                                              return name == "project.txt" || dir.file(name) == part_file;
+            EXPECT_EQ(faults::stray_files(place,
+                                          [&](const std::string &file) {
+                                              return file == "project.txt" || (place / file).string() == part_file;
                                           }),
                       std::vector<std::string>{});
             if (result != 0) {
