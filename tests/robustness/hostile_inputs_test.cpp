@@ -159,7 +159,9 @@ TEST_P(HostileReports, DocumentHoldsTheReportText)
     EXPECT_TRUE(written.starts_with("<! RUX FILE>"));
     // Lines are copied as C strings: a NUL byte ends what is seen of a read.
     if (GetParam().text.find('\0') == std::string::npos && GetParam().text.find('\r') == std::string::npos) {
-        EXPECT_NE(written.find(GetParam().text), std::string::npos) << "the report text is not in the document";
+        // The document is written in text mode: "\r\n" line ends on Windows.
+        EXPECT_NE(written.find(with_line_ends(GetParam().text, host_line_ends)), std::string::npos)
+            << "the report text is not in the document";
     }
 
     std::vector<char> report_path(report.begin(), report.end()), template_path(document_template.begin(), document_template.end()),
