@@ -118,6 +118,14 @@ bool write_template_and_report(std::string_view input, std::string_view full_tem
     return full;
 }
 
+std::size_t arbitrary_position(std::string_view input)
+{
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (char c : input)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(hash % (input.size() + 2));
+}
+
 void reset_library_state(bool area_bulk_flag)
 {
     process_state.area_bulk_flag = area_bulk_flag;

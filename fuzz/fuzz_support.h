@@ -67,6 +67,10 @@ private:
 // other number has no name, and its bulk lines are taken whatever their code.
 void fill_item_list(rl_list list);
 
+// A byte position made from the input, from 0 to one past its end: where a walk starts that a
+// host began at a position no earlier call gave it (the middle of a line, the end, beyond).
+std::size_t arbitrary_position(std::string_view input);
+
 // Resets the state the library keeps between calls, so that every input starts alike.
 void reset_library_state(bool area_bulk_flag = false);
 
