@@ -1,7 +1,5 @@
-// The inputs of the fault-injection tests, shared with the fuzz corpus and the examples: a small
-// item report with every kind of sheet, an area bulk page and a bulk listing with a page break;
-// the item-page and item-report templates; a project report of each layout. And what every
-// sweep needs: the host's item list, the messages shown, the files a run leaves.
+// What the fault-injection sweeps share: the sample inputs (support/sample_inputs.h), the
+// messages shown, the files a run leaves.
 #ifndef RPTLINK_TESTS_FAULT_FIXTURES_H
 #define RPTLINK_TESTS_FAULT_FIXTURES_H
 
@@ -13,28 +11,16 @@
 #include <vector>
 
 #include "support/fixtures.h"
+#include "support/sample_inputs.h"
 
 namespace rptlink::testing::faults {
 
-inline std::string source_file(std::string_view relative) { return std::string(RPTLINK_SOURCE_DIR "/") + std::string(relative); }
-
-inline const std::string item_report_source = source_file("fuzz/corpus/common/report.txt");
-inline const std::string item_page_template_source = source_file("examples/item-page-template.htm");
-inline const std::string item_report_template_source = source_file("examples/item-report-template.htm");
-inline const std::string contents_report_source = source_file("fuzz/corpus/fuzz_project_report/contents_6_items.txt");
-inline const std::string contract_report_source = source_file("fuzz/corpus/fuzz_project_report/contract_6_items.txt");
-
-// The items of the item report: an equipment item, a component, area bulk items of both
-// origins, an equipment item whose bulk lines carry the piping code.
-inline void fill_item_list(rl_list list)
-{
-    list2_append(list, "EPMP PUMP #1 A", 1);
-    list2_append(list, "C-3 COMPONENT 3", 3);
-    list2_append(list, "SD AREA 4", 4);
-    list2_append(list, "BLDG AREA 5", 5);
-    list2_append(list, "SD AREA 6", 6);
-    list2_append(list, "BP PIPING #7", 7);
-}
+using samples::fill_item_list;
+inline const std::string &item_report_source = samples::item_report;
+inline const std::string &item_page_template_source = samples::item_page_template;
+inline const std::string &item_report_template_source = samples::item_report_template;
+inline const std::string &contents_report_source = samples::contents_report;
+inline const std::string &contract_report_source = samples::contract_report;
 
 inline bool has_message(const message_capture &capture, std::string_view text)
 {

@@ -20,11 +20,11 @@ namespace {
 using fault::request_kind;
 using faults::only_messages;
 
-constexpr std::string_view out_of_memory_text = "Out of Memory. RG-115";
-constexpr std::string_view out_of_memory_line = "Out of Memory RG-111";
-constexpr std::string_view out_of_memory_growth = "Out of Memory RG-111 ---";
-constexpr std::string_view cannot_seek_position = "Cannot seek specified position in file";
-constexpr std::string_view cannot_seek_location = "Cannot seek to specified location in file";
+using samples::cannot_seek_location;
+using samples::cannot_seek_position;
+using samples::out_of_memory_growth;
+using samples::out_of_memory_line;
+using samples::out_of_memory_text;
 
 class ItemDocumentFaults : public ::testing::TestWithParam<request_kind> {
 protected:
@@ -40,7 +40,7 @@ protected:
         std::filesystem::create_directories(out);
     }
 
-    std::string cannot_open() const { return "Cannot open file '" + report + "'. RG-119"; }
+    std::string cannot_open() const { return samples::cannot_open(report); }
     ::testing::AssertionResult only_scanner_messages(const message_capture &capture) const
     {
         if (memory())

@@ -18,11 +18,11 @@ namespace {
 using fault::request_kind;
 using faults::only_messages;
 
-constexpr std::string_view out_of_memory_text = "Out of Memory. RG-115";
-constexpr std::string_view out_of_memory_line = "Out of Memory RG-111";
-constexpr std::string_view out_of_memory_growth = "Out of Memory RG-111 ---";
-constexpr std::string_view cannot_seek_position = "Cannot seek specified position in file";
-constexpr std::string_view cannot_seek_location = "Cannot seek to specified location in file";
+using samples::cannot_seek_location;
+using samples::cannot_seek_position;
+using samples::out_of_memory_growth;
+using samples::out_of_memory_line;
+using samples::out_of_memory_text;
 
 // A walk call by call as a host makes it, from the start until the end mark or a failure.
 struct walk {
@@ -31,7 +31,7 @@ struct walk {
     std::string broken;              // what a failed call did that it must not
 };
 
-std::string cannot_open(const std::string &path) { return "Cannot open file '" + path + "'. RG-119"; }
+using samples::cannot_open;
 
 walk walk_sheets(const std::string &report, bool locate_first)
 {

@@ -13,13 +13,14 @@
 #endif
 
 #include "frame/process_state.h"
-#include "robustness_fixtures.h"
+#include "support/fixtures.h"
+#include "support/sample_inputs.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink::testing {
 namespace {
 
-using robustness::cannot_open;
+using samples::cannot_open;
 
 std::vector<char> writable(const std::string &text) { return std::vector<char>(text.c_str(), text.c_str() + text.size() + 1); }
 
@@ -28,10 +29,10 @@ protected:
     void SetUp() override
     {
         process_state.area_bulk_flag = false;
-        write_file(report, robustness::sample_report());
-        write_file(page_template, robustness::item_page_template());
-        write_file(document_template, robustness::item_report_template());
-        robustness::fill_item_list(items);
+        write_file(report, read_file(samples::item_report));
+        write_file(page_template, read_file(samples::item_page_template));
+        write_file(document_template, read_file(samples::item_report_template));
+        samples::fill_item_list(items);
     }
 
     // The writers that take an output place: each gives 0 when it cannot write there.

@@ -9,13 +9,14 @@
 #include <vector>
 
 #include "frame/process_state.h"
-#include "robustness_fixtures.h"
+#include "support/fixtures.h"
+#include "support/sample_inputs.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink::testing {
 namespace {
 
-using robustness::cannot_open;
+using samples::cannot_open;
 
 std::string repeated(std::string_view text, std::size_t times)
 {
@@ -35,7 +36,7 @@ void PrintTo(const hostile_report &report, std::ostream *out) { *out << report.n
 
 std::vector<hostile_report> hostile_reports()
 {
-    const std::string sample = robustness::sample_report();
+    const std::string sample = read_file(samples::item_report);
     std::string with_nuls = sample;
     for (std::size_t i = 17; i < with_nuls.size(); i += 37)
         with_nuls[i] = '\0';
@@ -66,9 +67,9 @@ protected:
     {
         process_state.area_bulk_flag = false;
         write_file(report, GetParam().text, line_ends::lf);
-        robustness::fill_item_list(items);
-        write_file(page_template, robustness::item_page_template());
-        write_file(document_template, robustness::item_report_template());
+        samples::fill_item_list(items);
+        write_file(page_template, read_file(samples::item_page_template));
+        write_file(document_template, read_file(samples::item_report_template));
     }
     std::size_t size() const { return GetParam().text.size(); }
 
@@ -196,11 +197,11 @@ TEST(HostileTemplates, TenMegabyteLineIsReadInPiecesAndWrittenWhole)
     scratch_directory dir;
     const std::string report = dir.file("report.txt");
     const std::string page_template = dir.file("template.htm");
-    write_file(report, robustness::sample_report(), line_ends::lf);
+    write_file(report, read_file(samples::item_report), line_ends::lf);
     const std::string line = std::string(std::size_t{10} << 20, 'T') + "_TITLE_ _ITEM_PAGE_\n";
     write_file(page_template, line, line_ends::lf);
     host_list items, names;
-    robustness::fill_item_list(items);
+    samples::fill_item_list(items);
 
     const std::string document = dir.file("document.htm");
     ASSERT_EQ(rux_to_html(report.c_str(), page_template.c_str(), document.c_str(), items, names, 0), 1);
@@ -220,10 +221,10 @@ TEST(HostilePositions, NegativeFailsAndPastTheEndFindsNothing)
 {
     scratch_directory dir;
     const std::string report = dir.file("report.txt");
-    write_file(report, robustness::sample_report());
+    write_file(report, read_file(samples::item_report));
     const int size = static_cast<int>(std::filesystem::file_size(report));
     host_list items;
-    robustness::fill_item_list(items);
+    samples::fill_item_list(items);
     struct position_case {
         int position;
         bool fails;
@@ -265,9 +266,9 @@ TEST(HostilePositions, AnchorExportsScanFromTheStartWhateverTheLocatedPosition)
 {
     scratch_directory dir;
     const std::string report = dir.file("report.txt");
-    write_file(report, robustness::sample_report());
+    write_file(report, read_file(samples::item_report));
     host_list items;
-    robustness::fill_item_list(items);
+    samples::fill_item_list(items);
     std::vector<char> links(static_cast<std::size_t>(list2_length(items)) * 1024 + 2048);
     std::string first_body;
     for (int located : {1, -1, INT_MIN, INT_MAX}) {
