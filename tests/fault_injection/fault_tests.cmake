@@ -23,7 +23,7 @@ add_executable(fault_injection_tests ${fault_tests} ${support_sources})
 target_include_directories(fault_injection_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
 target_compile_definitions(fault_injection_tests PRIVATE RPTLINK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
 target_link_libraries(fault_injection_tests PRIVATE rptlink_fault_library GTest::gtest GTest::gmock GTest::gtest_main
-                      rptlink_warnings)
+                      SQLite::SQLite3 rptlink_warnings)
 target_link_options(fault_injection_tests PRIVATE ${wrap_options})
 gtest_discover_tests(fault_injection_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "fault_injection_tests."
   PROPERTIES ENVIRONMENT "RPTLINK_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" LABELS fault TIMEOUT 600)

@@ -68,6 +68,8 @@ TEST_P(FrameFaults, ItemNamesAndCodesGiveTheirTextOrNothing)
         char second[RPTLINK_NAME_SIZE];
         char code[RPTLINK_CODE_SIZE];
         int valid;
+        char anchor[16];
+        unsigned anchor_length;
     };
     sweep(
         GetParam(), [] {},
@@ -77,6 +79,7 @@ TEST_P(FrameFaults, ItemNamesAndCodesGiveTheirTextOrNothing)
             get_item_name(items, 2, result.second);
             get_ruv_code("BPT PAINT", result.code);
             result.valid = is_valid_item_bulk("EPMP PUMP #1 A", "PMP0001");
+            result.anchor_length = change_space_to_uscore("PUMP #2 A", result.anchor);
             return result;
         },
         [&](const texts &result, const fault_run &run) {
@@ -86,6 +89,8 @@ TEST_P(FrameFaults, ItemNamesAndCodesGiveTheirTextOrNothing)
                 EXPECT_EQ(second, long_name.substr(0, RPTLINK_NAME_SIZE - 1));
                 EXPECT_EQ(code, "PNT");
                 EXPECT_EQ(result.valid, 1);
+                EXPECT_STREQ(result.anchor, "PUMP_$2_A");
+                EXPECT_EQ(result.anchor_length, 9u);
                 return;
             }
             EXPECT_TRUE(first.empty() || first == "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING");

@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 
+#include <sqlite3.h>
+
 #include "fault_fixtures.h"
+#include "vrbsob.h"
 #include "frame/process_state.h"
 #include "rptlink/rptlink.h"
 #include "sweep.h"
@@ -38,6 +41,26 @@ protected:
         for (const auto &[name, number] : items.entries())
             list2_append_to_end(names, name.c_str(), 0);
         std::filesystem::create_directories(out);
+        attach_display_names();
+    }
+    void TearDown() override { vrbsob_attach(odb_id, nullptr); }
+
+    // Display names for two of the items, so that captions come from the database as well as
+    // from the item texts.
+    void attach_display_names()
+    {
+        const std::string path = dir.file("names.db");
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db,
+                               "CREATE TABLE object_attributes(object TEXT, attribute TEXT, value TEXT, "
+                               "PRIMARY KEY(object, attribute));"
+                               "INSERT INTO object_attributes VALUES('EPMP PUMP #1 A', 'Display Name', 'EPMP          Pump one');"
+                               "INSERT INTO object_attributes VALUES('C-3 COMPONENT 3', 'Display Name', 'C-3           Component');",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(db);
+        ASSERT_EQ(vrbsob_attach(odb_id, path.c_str()), 1);
     }
 
     std::string cannot_open() const { return samples::cannot_open(report); }
@@ -63,6 +86,7 @@ protected:
     const std::string document = (out / "document.htm").string();
     host_list items;
     host_list names;
+    static constexpr unsigned odb_id = 12;
 };
 
 // The document without the rows of the links table, as it is written when memory for the rows
@@ -99,11 +123,12 @@ TEST_P(ItemDocumentFaults, DocumentIsWrittenWholeOrTheConversionFails)
         SCOPED_TRACE(pattern_first ? "the anchor pattern above the title" : "the example template");
         if (pattern_first)
             write_file(page_template, anchor_pattern_first, line_ends::lf);
-        ASSERT_EQ(rux_to_html(report.c_str(), page_template.c_str(), document.c_str(), items, names, 0), 1);
+        ASSERT_EQ(rux_to_html(report.c_str(), page_template.c_str(), document.c_str(), items, names, odb_id), 1);
         const std::string complete = read_file(document);
         const std::string rows_left_out = without_rows(complete);
         ASSERT_FALSE(rows_left_out.empty());
         ASSERT_NE(rows_left_out, complete);
+        ASSERT_NE(complete.find("Pump one"), std::string::npos) << "no caption from the database";
         std::optional<message_capture> capture;
         sweep(
             GetParam(),
@@ -111,7 +136,7 @@ TEST_P(ItemDocumentFaults, DocumentIsWrittenWholeOrTheConversionFails)
                 faults::empty_directory(out);
                 capture.reset(), capture.emplace();
             },
-            [&] { return rux_to_html(report.c_str(), page_template.c_str(), document.c_str(), items, names, 0); },
+            [&] { return rux_to_html(report.c_str(), page_template.c_str(), document.c_str(), items, names, odb_id); },
             [&](int result, const fault_run &run) {
                 EXPECT_EQ(stray_files(), std::vector<std::string>{});
                 EXPECT_TRUE(capture->messages().empty());

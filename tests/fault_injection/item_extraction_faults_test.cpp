@@ -54,8 +54,9 @@ walk walk_sheets(const std::string &report, bool locate_first)
             return result;
         }
         const bool over = std::strcmp(text, "1") == 0;
+        const char *summary = rux_seperate_item_maxi(text);
         result.steps.push_back(std::to_string(position) + " " + std::to_string(item) + " " + std::to_string(kind) +
-                               " [" + direct + "] " + text);
+                               " [" + direct + "] " + text + " | " + (summary ? summary : "no summary block"));
         ruxext_free_item_page(text);
         if ((over && !locate) || call > 100)
             return result;
