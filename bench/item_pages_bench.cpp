@@ -1,7 +1,8 @@
-// Splits item reports into pages with RUX_Create_indiv_files, as a host calls it, and prints
-// items per second for each report and how the time per item changes with the report's size.
+// Splits item reports into pages with RUX_Create_indiv_files, or with --project project reports
+// with RUV_create_indiv_files, as a host calls them, and prints items per second for each report
+// and how the time per item changes with the report's size.
 //
-//   rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]
+//   rptlink-bench-item-pages [--project] [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]
 //                            REPORT ITEMS.csv [REPORT ITEMS.csv]...
 //
 // Each report is split R times (default 3) into a fresh, empty directory under DIR (default:
@@ -39,6 +40,10 @@ using rptlink::bench::measurement;
 
 void show_message(const char *message) { std::fprintf(stderr, "rptlink: %s\n", message); }
 
+using page_splitter = int (*)(const char *, const char *, const char *, rl_list, rl_list, rl_list, rl_list);
+// The item report's splitter, or the project report's with --project.
+page_splitter splitter = RUX_Create_indiv_files;
+
 // One split into an empty directory; returns its wall-clock time and the number of items.
 double split_once(const std::string &report, const std::string &page_template, const fs::path &directory,
                   rl_list item_list, int &items)
@@ -49,8 +54,8 @@ double split_once(const std::string &report, const std::string &page_template, c
     host_list item_numbers, page_names, direct_texts;
     const std::string out_dir = directory.string();
     const auto start = std::chrono::steady_clock::now();
-    const int result = RUX_Create_indiv_files(report.c_str(), page_template.c_str(), out_dir.c_str(),
-                                              item_numbers.get(), page_names.get(), direct_texts.get(), item_list);
+    const int result = splitter(report.c_str(), page_template.c_str(), out_dir.c_str(), item_numbers.get(),
+                                page_names.get(), direct_texts.get(), item_list);
     const auto end = std::chrono::steady_clock::now();
     if (result != 1)
         throw std::runtime_error("the split of '" + report + "' failed");
@@ -98,14 +103,23 @@ std::string write_template(const fs::path &scratch)
 }
 
 constexpr const char usage[] =
-    "usage: rptlink-bench-item-pages [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]\n"
+    "usage: rptlink-bench-item-pages [--project] [--repeat R] [--scratch DIR] [--template PAGE-TEMPLATE]\n"
     "                                REPORT ITEMS.csv [REPORT ITEMS.csv]...\n";
 
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    const rptlink::bench::arguments arguments = rptlink::bench::read_arguments(argc, argv, usage);
+    // --project chooses the splitter; the other arguments are those of every benchmark.
+    std::vector<char *> other_arguments;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::string_view(argv[i]) == "--project")
+            splitter = RUV_create_indiv_files;
+        else
+            other_arguments.push_back(argv[i]);
+    }
+    const rptlink::bench::arguments arguments =
+        rptlink::bench::read_arguments(static_cast<int>(other_arguments.size()), other_arguments.data(), usage);
     const fs::path &scratch = arguments.scratch;
     std::string page_template = arguments.page_template;
     vrutil_set_message_handler(show_message);

@@ -146,7 +146,27 @@ int run_wrap(const std::string &text_file, const std::string &page)
     return 0;
 }
 
-int run_item_pages(const item_pages_options &options)
+namespace {
+
+// The host lists' text of an item as one line: an item report's direct text shows its direct
+// cost (its first line), a project report's component text its lines joined by " / ".
+enum class text_shown { first_line, all_lines };
+
+std::string shown_text(const char *text, text_shown shown)
+{
+    std::string line = text ? text : "";
+    if (shown == text_shown::first_line)
+        return first_line(line);
+    for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 3))
+        line.replace(at, 1, " / ");
+    return line;
+}
+
+using page_splitter = int (*)(const char *, const char *, const char *, rl_list, rl_list, rl_list, rl_list);
+
+// Splits a report with one of the two splitters and prints one line per item: its number, its
+// kind, its page and its text.
+int split_into_pages(const item_pages_options &options, page_splitter splitter, text_shown shown)
 {
     require_readable_file(options.report, "report");
     if (options.template_path)
@@ -162,16 +182,16 @@ int run_item_pages(const item_pages_options &options)
         built_in.emplace(default_item_page_template);
     const std::string &template_path = options.template_path ? *options.template_path : built_in->path();
 
-    int written = RUX_Create_indiv_files(options.report.c_str(), template_path.c_str(), options.directory.c_str(),
-                                         item_numbers.get(), page_names.get(), direct_texts.get(), items.get());
+    int written = splitter(options.report.c_str(), template_path.c_str(), options.directory.c_str(),
+                           item_numbers.get(), page_names.get(), direct_texts.get(), items.get());
     const int count = list2_length(item_numbers.get());
     for (int i = 0; i < count; ++i) {
         uint64_t kind = 0;
         const char *number = list2_get_item(item_numbers.get(), i, &kind);
         const char *page = list2_get_item(page_names.get(), i, nullptr);
-        const char *direct = list2_get_item(direct_texts.get(), i, nullptr);
+        const char *text = list2_get_item(direct_texts.get(), i, nullptr);
         std::printf("%s\t%d\t%s\t%s\n", number ? number : "", static_cast<int>(kind), page ? page : "-",
-                    first_line(direct ? direct : "").c_str());
+                    shown_text(text, shown).c_str());
     }
     if (!written) {
         std::fflush(stdout);
@@ -179,6 +199,18 @@ int run_item_pages(const item_pages_options &options)
     }
     std::printf("%d items, %d pages written in %s\n", count, list2_length(page_names.get()), options.directory.c_str());
     return 0;
+}
+
+}  // namespace
+
+int run_item_pages(const item_pages_options &options)
+{
+    return split_into_pages(options, RUX_Create_indiv_files, text_shown::first_line);
+}
+
+int run_project_pages(const item_pages_options &options)
+{
+    return split_into_pages(options, RUV_create_indiv_files, text_shown::all_lines);
 }
 
 namespace {
@@ -322,26 +354,44 @@ int run_scan(scan_target target, const std::string &report, const std::optional<
     for (;;) {
         const int start = position;
         unsigned int number = 0;
-        char direct[RPTLINK_DIRECT_TEXT_SIZE] = "";
-        page_text text(target == scan_target::sheets
-                           ? Get_ItemPage_and_Direct_many(report.c_str(), direct, &position, &number, 0, &kind)
-                           : Get_Item_Bulks(report.c_str(), &position, &number, 0, items.get()));
+        char text_buffer[RPTLINK_DIRECT_TEXT_SIZE] = "";
+        page_text text;
+        switch (target) {
+        case scan_target::sheets:
+            text.reset(Get_ItemPage_and_Direct_many(report.c_str(), text_buffer, &position, &number, 0, &kind));
+            break;
+        case scan_target::bulks:
+            text.reset(Get_Item_Bulks(report.c_str(), &position, &number, 0, items.get()));
+            break;
+        case scan_target::project:
+            text.reset(RUVGetNextItemPageAndComp(report.c_str(), &position, text_buffer, &number, &kind));
+            break;
+        }
         if (!text)
             throw command_failure("the scan of '" + report + "' failed at position " + std::to_string(start));
         if (std::string_view(text.get()) == "1")
             break;
         ++calls;
-        if (target == scan_target::sheets)
+        switch (target) {
+        case scan_target::sheets:
             std::printf("item %u\tkind %d\tat %d\tlength %zu\tdirect %s\n", number, kind, start,
-                        std::strlen(text.get()), first_line(direct).c_str());
-        else
+                        std::strlen(text.get()), first_line(text_buffer).c_str());
+            break;
+        case scan_target::bulks:
             std::printf("item %u\tat %d\tlength %zu\n", number, start, std::strlen(text.get()));
+            break;
+        case scan_target::project:
+            std::printf("item %u\tkind %d\tat %d\tlength %zu\tcomponent %s\n", number, kind, start,
+                        std::strlen(text.get()), text_buffer);
+            break;
+        }
         if (position == start)
             throw command_failure("the scan of '" + report + "' makes no progress at position " +
                                   std::to_string(start));
     }
     // Where the walk ended: a host goes on from there (the rest of the report after the listing).
-    std::printf("%d %s, ending at %d\n", calls, target == scan_target::sheets ? "sheets" : "bulk runs", position);
+    const char *what = target == scan_target::sheets ? "sheets" : target == scan_target::bulks ? "bulk runs" : "pages";
+    std::printf("%d %s, ending at %d\n", calls, what, position);
     return 0;
 }
 

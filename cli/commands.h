@@ -24,6 +24,8 @@ struct item_pages_options {
     std::optional<std::string> items_csv;
 };
 int run_item_pages(const item_pages_options &options);
+// The same for a project report: pages of its design data, component blocks and bulk lines.
+int run_project_pages(const item_pages_options &options);
 
 struct item_doc_options {
     std::string report;
@@ -35,7 +37,7 @@ struct item_doc_options {
 };
 int run_item_doc(const item_doc_options &options);
 
-enum class scan_target { sheets, bulks };
+enum class scan_target { sheets, bulks, project };
 int run_scan(scan_target target, const std::string &report, const std::optional<std::string> &items_csv);
 
 // Loads a project report and prints its section table and topic tree; a report that does not

@@ -37,6 +37,14 @@ int main(int argc, char **argv)
     item_pages->add_option("-t,--template", pages.template_path, "The item-page template (default: built in)");
     item_pages->add_option("--items", pages.items_csv, "The item list, a CSV file of number,name rows");
 
+    item_pages_options project;
+    CLI::App *project_pages =
+        app.add_subcommand("project-pages", "Split the item pieces of a project report into one HTML page per item");
+    project_pages->add_option("REPORT", project.report, "The project report")->required();
+    project_pages->add_option("-o,--output", project.directory, "The directory the pages go to")->required();
+    project_pages->add_option("-t,--template", project.template_path, "The item-page template (default: built in)");
+    project_pages->add_option("--items", project.items_csv, "The item list, a CSV file of number,name rows");
+
     item_doc_options doc;
     CLI::App *item_doc = app.add_subcommand("item-doc", "Write an item report as one HTML document with a links table");
     item_doc->add_option("REPORT", doc.report, "The item report")->required();
@@ -51,9 +59,12 @@ int main(int argc, char **argv)
     std::string scan_what;
     std::string scan_report;
     std::optional<std::string> scan_items;
-    CLI::App *scan = app.add_subcommand("scan", "Walk a report's sheets or bulk runs call by call");
-    scan->add_option("WHAT", scan_what, "sheets or bulks")->required()->check(CLI::IsMember({"sheets", "bulks"}));
-    scan->add_option("REPORT", scan_report, "The item report")->required();
+    CLI::App *scan = app.add_subcommand(
+        "scan", "Walk a report call by call: an item report's sheets or bulk runs, a project report's item pages");
+    scan->add_option("WHAT", scan_what, "sheets, bulks or project")
+        ->required()
+        ->check(CLI::IsMember({"sheets", "bulks", "project"}));
+    scan->add_option("REPORT", scan_report, "The report")->required();
     scan->add_option("--items", scan_items, "The item list, a CSV file of number,name rows");
 
     std::string sections_report;
@@ -75,10 +86,16 @@ int main(int argc, char **argv)
             return run_wrap(wrap_text, wrap_page);
         if (item_pages->parsed())
             return run_item_pages(pages);
+        if (project_pages->parsed())
+            return run_project_pages(project);
         if (item_doc->parsed())
             return run_item_doc(doc);
-        if (scan->parsed())
-            return run_scan(scan_what == "sheets" ? scan_target::sheets : scan_target::bulks, scan_report, scan_items);
+        if (scan->parsed()) {
+            const scan_target target = scan_what == "sheets"  ? scan_target::sheets
+                                       : scan_what == "bulks" ? scan_target::bulks
+                                                              : scan_target::project;
+            return run_scan(target, scan_report, scan_items);
+        }
         if (sections->parsed())
             return run_sections(sections_report);
     } catch (const std::exception &error) {

@@ -1,108 +1,13 @@
-// The item report splitter with its template: the input is the template, a NUL byte, then the
-// report; an input without a NUL byte is a report split with a template that holds every
-// token. Each input gets an output directory of its own that already holds two earlier pages,
-// which must come through untouched.
+// The item report splitter with its template (page_split_harness.h): pages "IT000001.htm", no
+// marker line.
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
-#include <string>
-#include <string_view>
-#include <system_error>
 
-#include "fuzz_support.h"
+#include "page_split_harness.h"
 #include "rptlink/rptlink.h"
-
-namespace {
-
-using namespace rptlink::fuzz;
-
-constexpr std::string_view full_template =
-    "<html><head><title>_ITEM_NAME_ (item _ITEM_NUM_)</title></head><body>\n"
-    "<p>written _TIME_</p>\n"
-    "<p><a href=\"#_TARGET_PAGE_\">_ITEM_PAGE_LINK_</a></p>\n"
-    "<p><a href=\"#_TARGET_MAXI_\">_MAXI_BLOCK_LINK_</a></p>\n"
-    "<p><a href=\"#_TARGET_BULK_\">_BULK_LINK_</a></p>\n"
-    "<a id=\"_DEST_PAGE_\"></a><!-- _ITEM_PAGE_ --><pre>\n"
-    "</pre>\n"
-    "<a id=\"_DEST_MAXI_\"></a><!-- _ITEM_MAXI_ --><pre>\n"
-    "</pre>\n"
-    "<a id=\"_DEST_BULK_\"></a><!-- _ITEM_BULK_ --><pre>\n"
-    "</pre>\n"
-    "</body></html>\n";
-
-struct earlier_page {
-    const char *name;
-    const char *text;
-};
-constexpr earlier_page earlier_pages[] = {
-    {"IT000001.htm", "<html><body>a page of an earlier run</body></html>\n"},
-    {"IT000003.htm", "<html><body>another page of an earlier run</body></html>\n"},
-};
-
-bool is_earlier_page(const std::string &name)
-{
-    for (const earlier_page &page : earlier_pages)
-        if (name == page.name)
-            return true;
-    return false;
-}
-
-std::filesystem::path fresh_output_directory()
-{
-    const std::filesystem::path directory = scratch_directory() / "pages";
-    std::error_code error;
-    std::filesystem::remove_all(directory, error);
-    check(std::filesystem::create_directory(directory, error), "cannot make the output directory");
-    for (const earlier_page &page : earlier_pages)
-        write_bytes((directory / page.name).string(), page.text);
-    return directory;
-}
-
-void check_output(const std::filesystem::path &directory, int result, bool full, rl_list item_numbers,
-                  rl_list page_names, rl_list direct_texts)
-{
-    for (const earlier_page &page : earlier_pages)
-        check(read_bytes((directory / page.name).string()) == page.text, "an earlier page was changed");
-    // One direct text per item, whether or not the split went through.
-    check(list2_length(direct_texts) == list2_length(item_numbers), "direct texts and items differ in number");
-    if (result != 1)
-        return;
-    const int count = list2_length(item_numbers);
-    check(list2_length(page_names) == count, "page names and items differ in number");
-    for (int i = 0; i < count; ++i) {
-        const char *name = list2_get_item(page_names, i, nullptr);
-        check(name != nullptr && !is_earlier_page(name), "a page name of an earlier page");
-        check(std::filesystem::is_regular_file(directory / name), "a listed page was not written");
-    }
-    // With every insertion mark in the template, every part file has been copied and removed.
-    if (full)
-        for (const auto &entry : std::filesystem::directory_iterator(directory))
-            check(entry.path().extension() != ".tmp", "a part file was left behind");
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 {
-    silence_messages();
-    reset_library_state();
-    static const std::string report = scratch_file("report.txt");
-    static const std::string template_path = scratch_file("template.htm");
-    const bool full = write_template_and_report(as_text(data, size), full_template, template_path, report);
-
-    const std::filesystem::path directory = fresh_output_directory();
-    // Every other input names the directory with its trailing separator.
-    std::string out_dir = directory.string();
-    if (size % 2 == 1)
-        out_dir += static_cast<char>(std::filesystem::path::preferred_separator);
-    host_list item_numbers, page_names, direct_texts, item_list;
-    fill_item_list(item_list.get());
-    const int result = RUX_Create_indiv_files(report.c_str(), template_path.c_str(), out_dir.c_str(),
-                                              item_numbers.get(), page_names.get(), direct_texts.get(),
-                                              item_list.get());
-    check(result == 0 || result == 1, "a result other than 0 or 1");
-    check_output(directory, result, full, item_numbers.get(), page_names.get(), direct_texts.get());
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
+    rptlink::fuzz::run_page_split({RUX_Create_indiv_files, "IT", ""}, data, size);
     return 0;
 }

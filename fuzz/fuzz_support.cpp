@@ -126,9 +126,10 @@ std::size_t arbitrary_position(std::string_view input)
     return static_cast<std::size_t>(hash % (input.size() + 2));
 }
 
-void reset_library_state(bool area_bulk_flag)
+void reset_library_state(bool area_bulk_flag, bool area_bulk_mode)
 {
     process_state.area_bulk_flag = area_bulk_flag;
+    process_state.area_bulk_mode = area_bulk_mode;
     process_state.item_html_templates = {};
     process_state.section_table.clear();
     process_state.contract_layout = 0;

@@ -71,8 +71,10 @@ void fill_item_list(rl_list list);
 // host began at a position no earlier call gave it (the middle of a line, the end, beyond).
 std::size_t arbitrary_position(std::string_view input);
 
-// Resets the state the library keeps between calls, so that every input starts alike.
-void reset_library_state(bool area_bulk_flag = false);
+// Resets the state the library keeps between calls, so that every input starts alike; the area
+// bulk flag of the item report scanner and the area bulk mode of the project report scanner as
+// given.
+void reset_library_state(bool area_bulk_flag = false, bool area_bulk_mode = false);
 
 }  // namespace rptlink::fuzz
 

@@ -143,6 +143,32 @@ RPTLINK_API int sp_link_splitter_htm(char *report_path, const char *template_pat
                                      rl_list *nav_tree_out, rl_list item_list, rl_list name_list,
                                      unsigned int odb_id);
 
+/* Project report item pages. */
+
+/* The next design data page (with the pages that continue it) or area bulk item of a project
+   report at path, from *position on; *position moves to where the next call starts, also when
+   the result is null. component_text (512 bytes) receives an area bulk item's total, else the
+   empty text; page_kind the kind of the last title line examined (unchanged while the scan goes
+   on inside an area bulk report). The page text starts with a status character; "1" alone
+   means that nothing more was found. Null when the report cannot be opened or *position cannot
+   be reached (nothing changed), when the report ends within the three lines after a page line,
+   and when the next position lies beyond the range of int. Released with ruxext_free_item_page. */
+RPTLINK_API char *RUVGetNextItemPageAndComp(const char *path, int *position, char *component_text,
+                                            unsigned int *item_number, int *page_kind);
+
+/* Copies the component number (columns 47 to 50 without blanks) of line into component (5 bytes
+   or more); 1 when the line has at least 48 characters, else 0 and component unchanged. */
+RPTLINK_API int get_comp_num(const char *line, char *component);
+
+/* Splits the item pieces of a project report (design data pages, area bulk items, component
+   blocks, bulk lines) into one HTML page per item in out_dir, from an item-page template, and
+   fills the host's lists: item numbers (data word: the kind of the item's first design data
+   page, 0 for none), page file names ("CP000001.htm"), component texts. 1 when all pages were
+   written, 0 on failure. */
+RPTLINK_API int RUV_create_indiv_files(const char *report_path, const char *template_path, const char *out_dir,
+                                       rl_list item_numbers, rl_list page_names, rl_list direct_texts,
+                                       rl_list item_list);
+
 #ifdef __cplusplus
 }
 

@@ -8,13 +8,21 @@
 
 namespace rptlink {
 
-void page_writer::add_item(int number, int sheet_kind, std::string_view direct_text)
+bool page_writer::add_item(int number, int sheet_kind, std::string_view direct_text)
 {
     const std::string text = std::to_string(number);
     if (list2_member(lists_.item_numbers, text.c_str()))
-        return;
+        return false;
     list2_append(lists_.item_numbers, text.c_str(), sheet_kind);
     list2_append_to_end(lists_.direct_texts, std::string(direct_text).c_str(), 0);
+    return true;
+}
+
+void page_writer::replace_direct_text(int number, std::string_view direct_text)
+{
+    // The item's entry in the direct texts stands at its position in the item numbers.
+    const int position = list2_get_item_location(lists_.item_numbers, std::to_string(number).c_str());
+    list2_replace_data_location(lists_.direct_texts, position, std::string(direct_text).c_str(), 0);
 }
 
 bool page_writer::write_pages()
@@ -56,6 +64,15 @@ bool page_writer::write_pages()
             return false;
     }
     return true;
+}
+
+page_split::page_split(const page_format &format, line_reader &template_file, const char *out_dir, host_lists lists,
+                       rl_list item_list)
+    : template_(template_file),
+      parts_(output_directory(out_dir)),
+      names_(item_list),
+      pages_(format, template_, parts_, lists, names_)
+{
 }
 
 }  // namespace rptlink

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "item_names.h"
+#include "line_reader.h"
 #include "page_format.h"
 #include "page_template.h"
 #include "part_files.h"
@@ -29,8 +30,11 @@ public:
     {
     }
 
-    // An item enters the host's lists once, with the sheet kind and the text it is first met with.
-    void add_item(int number, int sheet_kind, std::string_view direct_text);
+    // An item enters the host's lists once, with the sheet kind and the text it is first met
+    // with; true when it entered now.
+    bool add_item(int number, int sheet_kind, std::string_view direct_text);
+    // Gives an item already in the lists another direct text (a project report's component text).
+    void replace_direct_text(int number, std::string_view direct_text);
 
     // One page for each entry of the item-number list. False when a page cannot be created or
     // does not reach the disk whole; the pages and list entries made before stay.
@@ -42,6 +46,30 @@ private:
     const part_files &parts_;
     host_lists lists_;
     const item_name_index &names_;
+};
+
+// What one splitter call works with: the template read once, the call's part files in the
+// output directory (a separator appended when it lacks one), the host's item names and the page
+// writer over them.
+class page_split {
+public:
+    page_split(const page_format &format, line_reader &template_file, const char *out_dir, host_lists lists,
+               rl_list item_list);
+    page_split(const page_split &) = delete;
+    page_split &operator=(const page_split &) = delete;
+
+    part_files &parts() { return parts_; }
+    page_writer &pages() { return pages_; }
+    const item_name_index &names() const { return names_; }
+
+    // Every item's page: 1 when all were written, else 0.
+    int write_pages() { return pages_.write_pages() ? 1 : 0; }
+
+private:
+    page_template template_;
+    part_files parts_;
+    item_name_index names_;
+    page_writer pages_;
 };
 
 }  // namespace rptlink

@@ -46,6 +46,14 @@ struct process_wide_state {
     // The subtitle taken from the input statistics of the last project report prepared.
     std::string report_subtitle;
     // ---- end of project report structure ------------------------------------------------
+
+    // ---- Project report item pages -------------------------------------------------------
+    // Set while the project report's design data scanner is inside an area bulk report, so that
+    // the next call goes on with the next area bulk item without looking for a title. It is
+    // cleared only by a page that begins before an item was taken in a call; a host that stops
+    // reading inside an area bulk report leaves it set for the next report it reads.
+    bool area_bulk_mode = false;
+    // ---- end of project report item pages ------------------------------------------------
 };
 
 inline process_wide_state process_state;

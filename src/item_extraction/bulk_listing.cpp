@@ -13,6 +13,7 @@
 #include "frame/messages.h"
 #include "frame/report_files.h"
 #include "frame/report_lines.h"
+#include "frame/sheet_kinds.h"
 #include "item_codes.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
@@ -283,6 +284,18 @@ bulk_outcome write_item_bulk_file(part_files &parts, line_reader &report, const 
     if (!sink.finish())
         return bulk_outcome::failed;
     return start != 0 && walk.position == start ? bulk_outcome::listing_over : bulk_outcome::item;
+}
+
+bool split_bulk_listing(const char *report_path, page_split &split)
+{
+    line_reader report = line_reader::open(report_path);  // the bulk walk tells when it did not open
+    bulk_walk walk;
+    for (;;) {
+        const bulk_outcome outcome = write_item_bulk_file(split.parts(), report, report_path, walk, split.names());
+        if (outcome != bulk_outcome::item)
+            return outcome != bulk_outcome::failed;
+        split.pages().add_item(static_cast<int>(walk.item_number), kind_number(sheet_kind::none), "");
+    }
 }
 
 }  // namespace rptlink

@@ -7,6 +7,7 @@
 
 #include "frame/item_names.h"
 #include "frame/line_reader.h"
+#include "frame/page_writer.h"
 #include "frame/part_files.h"
 #include "frame/platform.h"
 
@@ -46,6 +47,11 @@ bulk_outcome walk_next_item_bulks(line_reader &report, bulk_walk &walk, const it
 // told that report_path cannot be opened and the walk fails.
 bulk_outcome write_item_bulk_file(part_files &parts, line_reader &report, const char *report_path, bulk_walk &walk,
                                   const item_name_index &names);
+
+// The bulk pass of both item page splitters: the listing walked from its start, each run of an
+// item's bulk lines in the item's bulk part file, and an item met only here entered in the
+// host's lists without a sheet kind or direct text. False when the walk fails.
+bool split_bulk_listing(const char *report_path, page_split &split);
 
 }  // namespace rptlink
 

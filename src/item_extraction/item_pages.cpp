@@ -5,14 +5,10 @@
 
 #include "bulk_listing.h"
 #include "frame/export_guard.h"
-#include "frame/item_names.h"
 #include "frame/line_reader.h"
-#include "frame/page_template.h"
 #include "frame/page_writer.h"
 #include "frame/part_files.h"
-#include "frame/paths.h"
 #include "frame/report_files.h"
-#include "frame/sheet_kinds.h"
 #include "page_scanner.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
@@ -22,7 +18,7 @@ namespace rptlink {
 namespace {
 
 // Each sheet, cut before its summary block, and the block go to the item's part files.
-bool split_sheets(const char *report_path, part_files &parts, page_writer &pages)
+bool split_sheets(const char *report_path, page_split &split)
 {
     line_reader report = open_report(report_path);
     if (!report)
@@ -36,26 +32,12 @@ bool split_sheets(const char *report_path, part_files &parts, page_writer &pages
         // The sheet text without its status character.
         const std::string_view text = std::string_view(scan.page_text).substr(1);
         const std::size_t summary_at = find_summary_block(text);
-        if (!parts.write_piece(piece_kind::page, number, text.substr(0, summary_at)))
+        if (!split.parts().write_piece(piece_kind::page, number, text.substr(0, summary_at)))
             return false;
-        pages.add_item(number, scan.sheet_kind, scan.direct_text);
+        split.pages().add_item(number, scan.sheet_kind, scan.direct_text);
         if (summary_at != std::string_view::npos &&
-            !parts.write_piece(piece_kind::summary, number, text.substr(summary_at + 1)))
+            !split.parts().write_piece(piece_kind::summary, number, text.substr(summary_at + 1)))
             return false;
-    }
-}
-
-// Each run of an item's bulk lines goes to its bulk part file; an item met only here enters the
-// lists without a sheet kind or direct text.
-bool split_bulks(const char *report_path, part_files &parts, page_writer &pages, const item_name_index &names)
-{
-    line_reader report = line_reader::open(report_path);  // the bulk walk tells when it did not open
-    bulk_walk walk;
-    for (;;) {
-        const bulk_outcome outcome = write_item_bulk_file(parts, report, report_path, walk, names);
-        if (outcome != bulk_outcome::item)
-            return outcome != bulk_outcome::failed;
-        pages.add_item(static_cast<int>(walk.item_number), kind_number(sheet_kind::none), "");
     }
 }
 
@@ -67,13 +49,10 @@ int create_item_pages(const char *report_path, const char *template_path, const 
     line_reader template_file = line_reader::open(template_path);
     if (!template_file)
         return 0;
-    const page_template item_page_template(template_file);
-    part_files parts(output_directory(out_dir));
-    const item_name_index names(item_list);
-    page_writer pages(item_report_pages, item_page_template, parts, lists, names);
-    if (!split_sheets(report_path, parts, pages) || !split_bulks(report_path, parts, pages, names))
+    page_split split(item_report_pages, template_file, out_dir, lists, item_list);
+    if (!split_sheets(report_path, split) || !split_bulk_listing(report_path, split))
         return 0;
-    return pages.write_pages() ? 1 : 0;
+    return split.write_pages();
 }
 
 }  // namespace

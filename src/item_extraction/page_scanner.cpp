@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "area_bulk_items.h"
 #include "frame/export_guard.h"
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
@@ -24,12 +25,6 @@ namespace rptlink {
 namespace {
 
 constexpr std::size_t ring_size = 5;
-constexpr std::string_view nine_blanks = "         ";
-
-bool is_area_bulk_item_line(std::string_view line)
-{
-    return line.size() > 117 && (line.substr(0, 6) == "  SD  " || line.substr(0, 6) == "  BLD ");
-}
 
 // The figures a sheet's summary block carries.
 struct cost_figures {
@@ -117,11 +112,8 @@ bool sheet_scanner::look_for_title()
     trim_trailing_blanks(line);
     kind_ = title_sheet_kind(line);
     scan_.sheet_kind = kind_number(kind_);
-    // The line two above the title carries the item number.
-    if (kind_ == sheet_kind::equipment)
-        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 47));
-    else if (kind_ == sheet_kind::component)
-        scan_.item_number = static_cast<unsigned>(number_at(lines_back(2), 42));
+    if (const std::optional<unsigned> number = item_number_above_title(kind_, lines_back(2)))
+        scan_.item_number = *number;
     else if (kind_ == sheet_kind::area_bulk)
         area_bulk_flag_ = true;
     return kind_ != sheet_kind::none || area_bulk_flag_;
@@ -137,32 +129,7 @@ void sheet_scanner::locate_first_sheet()
     }
 }
 
-void sheet_scanner::begin_sheet_text()
-{
-    auto append_line = [this](std::string_view line, std::string_view after) {
-        page_ += line;
-        page_ += after;
-    };
-    switch (kind_) {
-    case sheet_kind::equipment:
-        page_ += "\f\n\n";
-        append_line(lines_back(4), "\n \n");
-        append_line(lines_back(2), "\n \n");
-        append_line(lines_back(0), "\n");
-        break;
-    case sheet_kind::component:
-        page_ += "\f\n\n";
-        append_line(lines_back(2), "\n \n");
-        append_line(lines_back(0), "\n");
-        break;
-    case sheet_kind::bulk_material:
-        page_ += "\f\n\n";
-        append_line(lines_back(0), "\n");
-        break;
-    default:
-        break;  // each area bulk item brings its own heading
-    }
-}
+void sheet_scanner::begin_sheet_text() { page_ += sheet_heading(kind_, lines_back(4), lines_back(2), lines_back(0)); }
 
 void sheet_scanner::collect_sheet()
 {
@@ -186,15 +153,15 @@ void sheet_scanner::collect_sheet()
         }
         trim_collected_line(line);
         if (area_bulk_flag_) {
-            if (!figures_.direct_cost.empty() && line.compare(0, nine_blanks.size(), nine_blanks) != 0) {
+            if (!figures_.direct_cost.empty() && !is_item_continuation_line(line)) {
                 // The next area bulk item: the next call starts with it.
                 scan_done_ = true;
                 report_.seek(line_start);
                 return;
             }
             if (figures_.direct_cost.empty() && is_area_bulk_item_line(line)) {
-                figures_.direct_cost = trimmed_blanks(std::string_view(line).substr(117));
-                scan_.item_number = static_cast<unsigned>(read_number(std::string_view(line).substr(6, 3)));
+                figures_.direct_cost = area_bulk_item_total(line);
+                scan_.item_number = static_cast<unsigned>(area_bulk_item_number(line));
                 page_ += area_bulk_heading;
             }
         }

@@ -29,4 +29,33 @@ sheet_kind title_sheet_kind(std::string_view line)
     return sheet_kind::none;
 }
 
+std::optional<unsigned> item_number_above_title(sheet_kind kind, std::string_view two_above)
+{
+    if (kind == sheet_kind::equipment)
+        return static_cast<unsigned>(number_at(two_above, 47));
+    if (kind == sheet_kind::component)
+        return static_cast<unsigned>(number_at(two_above, 42));
+    return std::nullopt;
+}
+
+std::string sheet_heading(sheet_kind kind, std::string_view four_above, std::string_view two_above,
+                          std::string_view title)
+{
+    std::string heading;
+    if (kind == sheet_kind::none || kind == sheet_kind::area_bulk)
+        return heading;
+    heading = "\f\n\n";
+    if (kind == sheet_kind::equipment) {
+        heading += four_above;
+        heading += "\n \n";
+    }
+    if (kind == sheet_kind::equipment || kind == sheet_kind::component) {
+        heading += two_above;
+        heading += "\n \n";
+    }
+    heading += title;
+    heading += '\n';
+    return heading;
+}
+
 }  // namespace rptlink

@@ -93,3 +93,31 @@ rptlink_cli_case(sections_missing_report EXIT nonzero ARGS sections|no-such-repo
 rptlink_cli_case(sections_path_without_point EXIT nonzero ARGS sections|report
   STDERR "does not load: 7 the report path is missing or empty, or holds no \"\\.\"@NL@$")
 rptlink_cli_case(sections_without_report EXIT nonzero ARGS sections STDERR "REPORT")
+
+# Project report pages and scans over a small project report: a design data page continued on
+# the next page, a component data sheet, an area bulk page, the component design-data table and
+# the detailed bulk listing.
+set(project_report ${cli_examples}/project-report.txt)
+set(project_items ${cli_examples}/project-items.csv)
+rptlink_cli_case(project_pages_fixture EXIT 0
+  ARGS project-pages|${project_report}|-o|.|--items|${project_items}
+  STDOUT "^101\t1\tCP000001.htm\t2,000@NL@102\t2\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\t0\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
+  FILE CP000001.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>@NL@.*DESCRIPTION[^@NL@]*@NL@ @NL@ D E S I G N.*DESIGN PRESSURE")
+rptlink_cli_case(project_pages_own_template EXIT 0 ARGS project-pages|${project_report}|-o|.|-t|${cli_examples}/template.htm
+  STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(\\) caption Area Bulks Report@NL@$")
+rptlink_cli_case(project_pages_missing_report EXIT nonzero ARGS project-pages|no-such-report|-o|.
+  STDERR "^rptlink: cannot open the report 'no-such-report'@NL@$")
+rptlink_cli_case(project_pages_cut_report EXIT nonzero ARGS project-pages|${cli_examples}/project-cut.txt|-o|.
+  STDERR "^Error in Get_ItemPage_and_comp2@NL@rptlink: cannot split '.*project-cut.txt' into pages in '.'@NL@$")
+rptlink_cli_case(scan_project_fixture EXIT 0 ARGS scan|project|${project_report}
+  STDOUT "^item 101\tkind 1\tat 0\tlength [0-9]+\tcomponent @NL@item 102\tkind 2\tat [0-9]+\tlength [0-9]+\tcomponent @NL@item 103\tkind 3\tat [0-9]+\tlength [0-9]+\tcomponent 1,500@NL@.*@NL@5 pages, ending at [0-9]+@NL@$")
+rptlink_cli_case(scan_project_cut_report EXIT nonzero ARGS scan|project|${cli_examples}/project-cut.txt
+  STDERR "^Error in Get_ItemPage_and_comp2@NL@rptlink: the scan of '.*project-cut.txt' failed at position 0@NL@$")
+
+# The shipped project report: its area bulk items (in the report groups), design data sheets with
+# a continued page, component blocks and bulk lines.
+rptlink_cli_case(project_pages_example EXIT 0 ARGS project-pages|${contents_report}|-o|.|--items|${example_items}
+  STDOUT "^5\t3\tCP000001.htm\t48,062@NL@.*@NL@3\t2\tCP000007.htm\t73,236 / 334@NL@.*@NL@10\t1\tCP000012.htm\t@NL@.*@NL@21 items, 21 pages written in .@NL@$"
+  FILE CP000012.htm REGEX " N30 [^@NL@]*@NL@ MARK [^@NL@]*@NL@ N31 .* N61 ")
+rptlink_cli_case(scan_project_example EXIT 0 ARGS scan|project|${contents_report}
+  STDOUT "^item 5\tkind 3\tat 0\tlength [0-9]+\tcomponent 48,062@NL@.*@NL@item 10\tkind 1\tat [0-9]+\tlength 7094\tcomponent @NL@.*@NL@20 pages, ending at 90928@NL@$")

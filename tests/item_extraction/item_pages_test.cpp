@@ -12,6 +12,7 @@
 #include "frame/process_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
+#include "support/page_splits.h"
 
 namespace {
 
@@ -64,64 +65,15 @@ std::string joined(std::initializer_list<std::string> rows)
     return text;
 }
 
-// A template that uses every token, each piece inserted after its own line.
-const std::string full_template = lines({
-    "<html><title>_ITEM_NAME_ _ITEM_NUM_</title>",
-    "<p>written _TIME_</p>",
-    "<a href=\"#_TARGET_PAGE_\">_ITEM_PAGE_LINK_</a>",
-    "<a href=\"#_TARGET_MAXI_\">_MAXI_BLOCK_LINK_</a>",
-    "<a href=\"#_TARGET_BULK_\">_BULK_LINK_</a>",
-    "<a name=\"_DEST_PAGE_\"></a><pre>_ITEM_PAGE_",
-    "</pre><a name=\"_DEST_MAXI_\"></a><pre>_ITEM_MAXI_",
-    "</pre><a name=\"_DEST_BULK_\"></a><pre>_ITEM_BULK_",
-    "</pre></html>",
-});
+const std::string &full_template = rptlink::testing::every_token_template;
 
-class ItemPages : public ::testing::Test {
+class ItemPages : public rptlink::testing::page_split_test {
 protected:
-    void SetUp() override
+    ItemPages()
+        : page_split_test(RUX_Create_indiv_files,
+                          {{"BP-101 LINE #1", 101}, {"BST-102 FRAME", 102}, {"BC-103 BASE", 103}})
     {
-        rptlink::process_state.area_bulk_flag = false;
-        epoch.emplace("SOURCE_DATE_EPOCH", "0");
     }
-    void TearDown() override
-    {
-        epoch.reset();
-        rptlink::process_state.area_bulk_flag = false;
-    }
-
-    int split(const std::string &report, const std::string &template_text, line_ends ends = host_line_ends)
-    {
-        write_file(report_path, report, ends);
-        write_file(template_path, template_text);
-        return split_into(out.with_separator());
-    }
-
-    int split_into(const std::string &directory)
-    {
-        return split_into(directory, item_numbers, page_names, direct_texts);
-    }
-
-    int split_into(const std::string &directory, rl_list numbers, rl_list names, rl_list texts)
-    {
-        return RUX_Create_indiv_files(report_path.c_str(), template_path.c_str(), directory.c_str(), numbers, names,
-                                      texts, item_list ? item_list : items.handle());
-    }
-
-    // A page as this platform's text files hold it.
-    std::string page(const std::string &name) const { return read_file(out.file(name)); }
-    static std::string as_written(const std::string &text) { return with_line_ends(text, host_line_ends); }
-
-    std::optional<rptlink::testing::scoped_environment_variable> epoch;
-    scratch_directory input;
-    scratch_directory out;
-    std::string report_path = input.file("items.rpt");
-    std::string template_path = input.file("item-page.htm");
-    host_list items{{"BP-101 LINE #1", 101}, {"BST-102 FRAME", 102}, {"BC-103 BASE", 103}};
-    host_list item_numbers;
-    host_list page_names;
-    host_list direct_texts;
-    rl_list item_list = 0;  // the host's item list when not items
 };
 
 // An equipment sheet with a summary block and bulk lines, a component sheet without either,

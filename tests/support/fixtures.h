@@ -1,6 +1,6 @@
 // Helpers shared by the test programs: a scratch directory per test, files written as a
 // Windows or a POSIX host writes them, captured user messages, host lists, and the builders of
-// item report fixtures (item_reports.h).
+// item report and project report fixtures (item_reports.h, project_reports.h).
 #ifndef RPTLINK_TESTS_FIXTURES_H
 #define RPTLINK_TESTS_FIXTURES_H
 
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "item_reports.h"
+#include "project_reports.h"
 #include "vrlista.h"
 
 namespace rptlink::testing {

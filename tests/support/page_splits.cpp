@@ -1,0 +1,40 @@
+#include "page_splits.h"
+
+#include "frame/process_state.h"
+
+namespace rptlink::testing {
+
+page_split_test::page_split_test(page_splitter splitter,
+                                 std::initializer_list<std::pair<std::string_view, uint64_t>> item_names)
+    : splitter_(splitter), items(item_names)
+{
+}
+
+void page_split_test::SetUp()
+{
+    process_state.area_bulk_flag = false;
+    process_state.area_bulk_mode = false;
+    epoch.emplace("SOURCE_DATE_EPOCH", "0");
+}
+
+void page_split_test::TearDown()
+{
+    epoch.reset();
+    process_state.area_bulk_flag = false;
+    process_state.area_bulk_mode = false;
+}
+
+int page_split_test::split(const std::string &report, const std::string &template_text, line_ends ends)
+{
+    write_file(report_path, report, ends);
+    write_file(template_path, template_text);
+    return split_into(out.with_separator());
+}
+
+int page_split_test::split_into(const std::string &directory, rl_list numbers, rl_list names, rl_list texts)
+{
+    return splitter_(report_path.c_str(), template_path.c_str(), directory.c_str(), numbers, names, texts,
+                     item_list ? item_list : items.handle());
+}
+
+}  // namespace rptlink::testing
