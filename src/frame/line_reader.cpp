@@ -7,7 +7,7 @@ namespace rptlink {
 bool line_reader::read_line(std::string &line, std::size_t capacity)
 {
     line.clear();
-    if (!file_ || capacity < 2)
+    if (!file_ || lost_place_ || capacity < 2)
         return false;
     const std::size_t limit = capacity - 1;
     while (line.size() < limit) {

@@ -28,7 +28,8 @@ public:
 
     static line_reader open(const std::string &path) { return line_reader(open_for_reading(path)); }
 
-    line_reader(line_reader &&other) noexcept : owned_(std::move(other.owned_)), file_(other.file_)
+    line_reader(line_reader &&other) noexcept
+        : owned_(std::move(other.owned_)), file_(other.file_), lost_place_(other.lost_place_)
     {
         other.file_ = nullptr;
     }
@@ -37,6 +38,7 @@ public:
         if (this != &other) {
             owned_ = std::move(other.owned_);
             file_ = other.file_;
+            lost_place_ = other.lost_place_;
             other.file_ = nullptr;
         }
         return *this;
@@ -51,15 +53,30 @@ public:
     // seen up to that byte, as a C string is.
     bool read_line(std::string &line, std::size_t capacity);
 
-    // True once a read has met the end of the file (feof), or the file failed to read: a
-    // scan loop that runs until the end stops on a broken file too.
-    bool at_end() const { return file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0; }
+    // True once a read has met the end of the file (feof), or the file failed to read, or a
+    // move was refused: a scan loop that runs until the end stops on a broken file too.
+    bool at_end() const
+    {
+        return file_ == nullptr || lost_place_ || std::feof(file_) != 0 || std::ferror(file_) != 0;
+    }
 
     // Byte offset of the next character to be read; -1 when the stream cannot tell.
     file_offset tell() const { return file_ ? tell_offset(file_) : file_offset{-1}; }
 
-    // Moves to a byte offset from the start; false when the stream refuses it.
-    bool seek(file_offset offset) { return file_ && offset >= 0 && seek_offset(file_, offset); }
+    // Moves to a byte offset from the start; false for a negative offset or when the stream
+    // refuses the move. A refused move is kept: the reader reads nothing more, so that a scan
+    // that looked ahead and cannot go back stops instead of going on from the wrong line, and
+    // its caller can tell (lost_place()).
+    bool seek(file_offset offset)
+    {
+        if (!file_ || offset < 0)
+            return false;
+        if (seek_offset(file_, offset))
+            return true;
+        lost_place_ = true;
+        return false;
+    }
+    bool lost_place() const { return lost_place_; }
 
     // Back to the start; false when the stream refuses it.
     bool rewind() { return seek(0); }
@@ -67,6 +84,7 @@ public:
 private:
     unique_file owned_;
     std::FILE *file_ = nullptr;
+    bool lost_place_ = false;
 };
 
 }  // namespace rptlink

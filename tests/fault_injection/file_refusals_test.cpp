@@ -96,6 +96,23 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
         }
     }
     {
+        // The project report's split reads through two streams and walks the bulk listing with
+        // a third: each open that finds the report gone fails it.
+        const std::string project = dir.file("project.txt");
+        for (int nth = 1; nth <= 3; ++nth) {
+            SCOPED_TRACE("the project report vanishes at open " + std::to_string(nth));
+            write_file(project, read_file(samples::project_pages_report), line_ends::lf);
+            faults::empty_directory(out);
+            open_hook vanish(vanishes_at_open(project, nth));
+            host_list numbers, pages, directs;
+            EXPECT_EQ(RUV_create_indiv_files(project.c_str(), page_template.c_str(), out_dir.c_str(), numbers, pages,
+                                             directs, items),
+                      0);
+            for (const std::string &name : directory_entries(out))
+                EXPECT_TRUE(name.ends_with(".tmp")) << "only part files, no page: " << name;
+        }
+    }
+    {
         // The project report load opens the report a second time for its contents.
         const std::string project = (out / "project").string() + ".txt";
         write_file(project, read_file(faults::contents_report_source), line_ends::lf);
@@ -117,6 +134,9 @@ TEST_F(FileRefusals, OutputDirectoryWhoseFilesCannotBeCreated)
     EXPECT_EQ(ruv_extract_create_htm_file("text", (out_dir + "page.htm").c_str()), 0);
     host_list numbers, pages, directs;
     EXPECT_EQ(RUX_Create_indiv_files(report.c_str(), page_template.c_str(), out_dir.c_str(), numbers, pages, directs, items), 0);
+    const std::string project = dir.file("project.txt");
+    write_file(project, read_file(samples::project_pages_report), line_ends::lf);
+    EXPECT_EQ(RUV_create_indiv_files(project.c_str(), page_template.c_str(), out_dir.c_str(), numbers, pages, directs, items), 0);
     host_list names;
     EXPECT_EQ(rux_to_html(report.c_str(), document_template.c_str(), (out_dir + "document.htm").c_str(), items, names, 0), 0);
     auto r = writable(report), t = writable(document_template), h = writable(out_dir + "document.htm");

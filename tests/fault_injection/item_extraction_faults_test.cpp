@@ -28,12 +28,14 @@ using samples::out_of_memory_text;
 struct walk {
     std::vector<std::string> steps;  // one line per call: the position after it, the item, the text
     bool failed = false;             // a call gave no text
+    bool retried = false;            // a call gave no text, and the same call again gave one
     std::string broken;              // what a failed call did that it must not
 };
 
 using samples::cannot_open;
 
-walk walk_sheets(const std::string &report, bool locate_first)
+// With retry, a host that calls again with the same position when a call gave no text, once.
+walk walk_sheets(const std::string &report, bool locate_first, bool retry = false)
 {
     walk result;
     int position = 0;
@@ -44,6 +46,12 @@ walk walk_sheets(const std::string &report, bool locate_first)
         const int before = position;
         const int locate = locate_first && call == 0 ? 1 : 0;
         char *text = Get_ItemPage_and_Direct_many(report.c_str(), direct, &position, &item, locate, &kind);
+        if (!text && retry && !result.failed && position == before) {
+            result.failed = true;  // once: the next call is the retry
+            text = Get_ItemPage_and_Direct_many(report.c_str(), direct, &position, &item, locate, &kind);
+            if (text)
+                result.failed = false, result.retried = true;
+        }
         fault::pause quiet;
         if (!text) {
             result.failed = true;
@@ -147,6 +155,21 @@ TEST_P(ItemExtractionFaults, SheetWalkEndsWholeOrAtACallThatFails)
                 }
             });
     }
+}
+
+// A host that calls again after a call that ran out of memory or could not read the report
+// walks on as if nothing had happened: a failed call changes nothing that the next one reads,
+// the area bulk flag included.
+TEST_P(ItemExtractionFaults, SheetWalkRetriedAfterAFailedCallGoesOnUnchanged)
+{
+    const walk complete = walk_sheets(report, false);
+    sweep(
+        GetParam(), [] {}, [&] { return walk_sheets(report, false, true); },
+        [&](const walk &result, const fault_run &) {
+            EXPECT_EQ(result.broken, "");
+            EXPECT_FALSE(result.failed) << "the retry failed too";
+            EXPECT_EQ(result.steps, complete.steps);
+        });
 }
 
 TEST_P(ItemExtractionFaults, BulkWalkEndsWholeOrAtACallThatFails)

@@ -32,6 +32,7 @@ protected:
         write_file(report, read_file(samples::item_report));
         write_file(page_template, read_file(samples::item_page_template));
         write_file(document_template, read_file(samples::item_report_template));
+        write_file(project_report, read_file(samples::project_pages_report));
         samples::fill_item_list(items);
     }
 
@@ -48,6 +49,12 @@ protected:
              [this](const std::string &d) {
                  host_list numbers, pages, directs;
                  return RUX_Create_indiv_files(report.c_str(), page_template.c_str(), d.c_str(), numbers, pages, directs, items);
+             }},
+            {"project item pages",
+             [this](const std::string &d) {
+                 host_list numbers, pages, directs;
+                 return RUV_create_indiv_files(project_report.c_str(), page_template.c_str(), d.c_str(), numbers, pages,
+                                               directs, items);
              }},
             {"document",
              [this](const std::string &d) {
@@ -66,6 +73,7 @@ protected:
     const std::string report = dir.file("report.txt");
     const std::string page_template = dir.file("page-template.htm");
     const std::string document_template = dir.file("document-template.htm");
+    const std::string project_report = dir.file("project.txt");
     host_list items;
 };
 
@@ -77,7 +85,8 @@ TEST_F(FileFailures, OutputDirectoryThatIsNotThereTakesNothing)
         EXPECT_EQ(w.write(missing), 0) << w.name;
     EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-directory")));
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(directory_entries(dir.path()), (std::vector<std::string>{"document-template.htm", "page-template.htm", "report.txt"}));
+    EXPECT_EQ(directory_entries(dir.path()),
+              (std::vector<std::string>{"document-template.htm", "page-template.htm", "project.txt", "report.txt"}));
 }
 
 TEST_F(FileFailures, OutputDirectoryThatCannotBeWrittenTakesNothing)
@@ -137,6 +146,9 @@ TEST_F(FileFailures, TemplateThatIsADirectoryDoesNotOpen)
 
     host_list numbers, pages, directs;
     EXPECT_EQ(RUX_Create_indiv_files(report.c_str(), directory.c_str(), out.string().c_str(), numbers, pages, directs, items), 0);
+    EXPECT_EQ(RUV_create_indiv_files(project_report.c_str(), directory.c_str(), out.string().c_str(), numbers, pages,
+                                     directs, items),
+              0);
     EXPECT_TRUE(directory_entries(out).empty()) << "the split began without a template";
     EXPECT_EQ(list2_length(numbers), 0);
 
@@ -167,6 +179,12 @@ TEST_F(FileFailures, ReportThatIsADirectoryDoesNotOpen)
     host_list numbers, pages, directs;
     EXPECT_EQ(RUX_Create_indiv_files(directory.c_str(), page_template.c_str(), out.string().c_str(), numbers, pages, directs, items), 0);
     EXPECT_EQ(messages.messages(), (std::vector<std::string>{cannot_open(directory), cannot_open(directory), cannot_open(directory)}));
+    // The project report's scanner and splitter fail without a word.
+    EXPECT_EQ(RUVGetNextItemPageAndComp(directory.c_str(), &position, direct, &item, &kind), nullptr);
+    EXPECT_EQ(RUV_create_indiv_files(directory.c_str(), page_template.c_str(), out.string().c_str(), numbers, pages,
+                                     directs, items),
+              0);
+    EXPECT_EQ(messages.messages().size(), 3u);
 
     host_list names;
     EXPECT_EQ(rux_to_html(directory.c_str(), document_template.c_str(), (out / "document.htm").string().c_str(), items, names, 0), 0);

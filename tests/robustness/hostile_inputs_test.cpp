@@ -150,6 +150,53 @@ TEST_P(HostileReports, SplitWritesAPageForEveryItemFound)
     EXPECT_EQ(directory_entries(out).size(), static_cast<std::size_t>(list2_length(page_names)));
 }
 
+TEST_P(HostileReports, ProjectItemPageWalkEndsMovingForward)
+{
+    process_state.area_bulk_mode = false;
+    int position = 0;
+    int kind = 0;
+    for (std::size_t calls = 0;; ++calls) {
+        ASSERT_LE(calls, size() + 1) << "the walk does not end";
+        char component[RPTLINK_DIRECT_TEXT_SIZE];
+        unsigned item = 0;
+        const int before = position;
+        char *text = RUVGetNextItemPageAndComp(report.c_str(), &position, component, &item, &kind);
+        EXPECT_GE(position, before);
+        EXPECT_LE(static_cast<std::size_t>(position), size());
+        if (!text) {
+            // Only a report that ends within the three lines after a page line.
+            EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error in Get_ItemPage_and_comp2"});
+            break;
+        }
+        EXPECT_NE(std::memchr(component, '\0', sizeof component), nullptr);
+        const bool over = std::strcmp(text, "1") == 0;
+        ruxext_free_item_page(text);
+        if (over)
+            break;
+        EXPECT_GT(position, before);
+    }
+}
+
+TEST_P(HostileReports, ProjectSplitWritesAPageForEveryItemFound)
+{
+    process_state.area_bulk_mode = false;
+    const std::filesystem::path out = dir.path() / "pages";
+    std::filesystem::create_directories(out);
+    host_list item_numbers, page_names, direct_texts;
+    const int result = RUV_create_indiv_files(report.c_str(), page_template.c_str(), out.string().c_str(), item_numbers,
+                                              page_names, direct_texts, items);
+    // 0 only for a report that ends within the three lines after a page line.
+    if (result == 0) {
+        EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error in Get_ItemPage_and_comp2"});
+        return;
+    }
+    ASSERT_EQ(result, 1);
+    EXPECT_EQ(list2_length(page_names), list2_length(item_numbers));
+    for (const std::string &name : directory_entries(out))
+        EXPECT_TRUE(name.starts_with("CP") && name.ends_with(".htm")) << name;
+    EXPECT_EQ(directory_entries(out).size(), static_cast<std::size_t>(list2_length(page_names)));
+}
+
 TEST_P(HostileReports, DocumentHoldsTheReportText)
 {
     const std::string document = dir.file("document.htm");
@@ -258,6 +305,37 @@ TEST(HostilePositions, NegativeFailsAndPastTheEndFindsNothing)
         }
         ruxext_free_item_page(sheet);
         ruxext_free_item_page(bulks);
+    }
+}
+
+// The project report's scanner fails without a word on a negative position and finds nothing
+// past the end, leaving the position where it was.
+TEST(HostilePositions, ProjectScannerFailsOnANegativePositionAndFindsNothingPastTheEnd)
+{
+    scratch_directory dir;
+    const std::string report = dir.file("project.txt");
+    write_file(report, read_file(samples::project_pages_report));
+    const int size = static_cast<int>(std::filesystem::file_size(report));
+    process_state.area_bulk_mode = false;
+    for (const int start : {-1, INT_MIN, size, size + 1000, INT_MAX}) {
+        SCOPED_TRACE("position " + std::to_string(start));
+        message_capture messages;
+        char component[RPTLINK_DIRECT_TEXT_SIZE] = "untouched";
+        unsigned item = 9;
+        int kind = 7;
+        int position = start;
+        char *text = RUVGetNextItemPageAndComp(report.c_str(), &position, component, &item, &kind);
+        EXPECT_TRUE(messages.messages().empty());
+        if (start < 0) {
+            EXPECT_EQ(text, nullptr);
+            EXPECT_EQ(position, start);
+            continue;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_STREQ(text, "1");
+        EXPECT_EQ(item, 0u);
+        EXPECT_STREQ(component, "");
+        ruxext_free_item_page(text);
     }
 }
 
