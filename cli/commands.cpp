@@ -13,6 +13,7 @@
 
 #include "default_item_page_template.h"
 #include "default_item_report_template.h"
+#include "command_support.h"
 #include "item_list_csv.h"
 #include "rptlink/rptlink.h"
 #include "vrbsob.h"
@@ -42,75 +43,6 @@ const char *kind_meaning(int kind)
         return "cannot be read (missing or empty)";
     }
 }
-
-std::string read_whole(const std::string &path)
-{
-    if (path == "-") {
-        std::ostringstream text;
-        text << std::cin.rdbuf();
-        return text.str();
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw command_failure("cannot open '" + path + "'");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw command_failure("cannot read '" + path + "'");
-    return text.str();
-}
-
-void require_readable_file(const std::string &path, const char *what)
-{
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error))
-        throw command_failure(std::string(what) + " '" + path + "' is a directory");
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw command_failure(std::string("cannot open the ") + what + " '" + path + "'");
-}
-
-// A list of the list library, deleted when the command ends.
-class owned_list {
-public:
-    owned_list() : handle_(list2_create()) {}
-    ~owned_list() { list2_delete(handle_); }
-    owned_list(const owned_list &) = delete;
-    owned_list &operator=(const owned_list &) = delete;
-    rl_list get() const { return handle_; }
-
-private:
-    rl_list handle_;
-};
-
-void fill_item_list(const owned_list &items, const std::optional<std::string> &items_csv)
-{
-    if (!items_csv)
-        return;
-    for (const auto &[number, name] : read_item_list_csv(*items_csv))
-        list2_append_to_end(items.get(), name.c_str(), static_cast<uint64_t>(static_cast<int64_t>(number)));
-}
-
-// A built-in template, written to a scratch file for the call and removed after it.
-class scratch_template {
-public:
-    explicit scratch_template(std::string_view text)
-    {
-        namespace fs = std::filesystem;
-        path_ = (fs::temp_directory_path() / ("rptlink-template-" + std::to_string(std::random_device{}()) + ".htm")).string();
-        std::ofstream out(path_, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out)
-            throw command_failure("cannot write the built-in template to '" + path_ + "'");
-    }
-    ~scratch_template() { std::remove(path_.c_str()); }
-    scratch_template(const scratch_template &) = delete;
-    scratch_template &operator=(const scratch_template &) = delete;
-    const std::string &path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 std::string first_line(const std::string &text) { return text.substr(0, text.find('\n')); }
 
@@ -215,9 +147,6 @@ int run_project_pages(const item_pages_options &options)
 
 namespace {
 
-// The identifier under which the command attaches the object database.
-constexpr unsigned int object_db_id = 1;
-
 // An anchor line pattern of a template: the text before and after its token (its line end
 // left out), from the last template line that holds the token, as the library takes it.
 struct anchor_pattern {
@@ -291,39 +220,20 @@ int convert_earlier(std::string report, std::string page_template, std::string d
 #endif
 }
 
-void attach_object_database(const std::string &path)
-{
-    require_readable_file(path, "object database");
-    if (!vrbsob_attach(object_db_id, path.c_str()))
-        throw command_failure("the object database '" + path + "' is not an SQLite file with the table object_attributes");
-}
-
 }  // namespace
 
 int run_item_doc(const item_doc_options &options)
 {
-    require_readable_file(options.report, "report");
-    if (options.template_path)
-        require_readable_file(*options.template_path, "template");
-    unsigned int odb_id = 0;  // no database attached: every caption comes from the item's text
-    if (options.object_db) {
-        attach_object_database(*options.object_db);
-        odb_id = object_db_id;
-    }
-
-    owned_list items, names;
-    fill_item_list(items, options.items_csv);
-    fill_item_list(names, options.items_csv);  // the object names, one per item
-    std::optional<scratch_template> built_in;
-    if (!options.template_path)
-        built_in.emplace(default_item_report_template);
-    const std::string &template_path = options.template_path ? *options.template_path : built_in->path();
+    const document_inputs inputs(options.report, options.template_path, options.items_csv, options.object_db,
+                                 default_item_report_template);
+    const rl_list items = inputs.items();
+    const std::string &template_path = inputs.template_path();
 
     const std::string &document = options.document;
     const int written =
-        options.legacy ? convert_earlier(options.report, template_path, document, items.get())
-                       : rux_to_html(options.report.c_str(), template_path.c_str(), document.c_str(), items.get(),
-                                     names.get(), odb_id);
+        options.legacy ? convert_earlier(options.report, template_path, document, items)
+                       : rux_to_html(options.report.c_str(), template_path.c_str(), document.c_str(), items,
+                                     inputs.names(), inputs.odb_id());
     if (!written)
         throw command_failure("cannot write the document '" + options.document + "' from '" + options.report + "'");
 

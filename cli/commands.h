@@ -44,6 +44,22 @@ int run_scan(scan_target target, const std::string &report, const std::optional<
 // load fails with its load result code and what it means.
 int run_sections(const std::string &report);
 
+struct nav_options {
+    std::string report;
+    std::string document;
+    std::optional<std::string> template_path;  // the built-in template when absent
+    std::optional<std::string> items_csv;
+    std::optional<std::string> object_db;      // an SQLite file with the items' display names
+    bool print_tree = false;                   // print the navigation tree the library returns
+};
+// Converts a project report into its navigation document; a report that does not load, or a
+// document that cannot be written, fails with the result code and what it means.
+int run_nav(const nav_options &options);
+
+// Writes one block of a navigation document to standard output or to a file; a name that names
+// no block fails.
+int run_extract(const std::string &document, const std::string &name, const std::optional<std::string> &output);
+
 }  // namespace rptlink::cli
 
 #endif

@@ -73,6 +73,24 @@ int main(int argc, char **argv)
                     "part file <base>.1p beside the report)");
     sections->add_option("REPORT", sections_report, "The project report")->required();
 
+    nav_options nav;
+    CLI::App *nav_command = app.add_subcommand("nav", "Convert a project report into its navigation document");
+    nav_command->add_option("REPORT", nav.report, "The project report")->required();
+    nav_command->add_option("-o,--output", nav.document, "The document to write")->required();
+    nav_command->add_option("-t,--template", nav.template_path, "The navigation template (default: built in)");
+    nav_command->add_option("--items", nav.items_csv, "The item list, a CSV file of number,name rows");
+    nav_command->add_option("--object-db", nav.object_db,
+                            "An SQLite file with the items' display names (table object_attributes)");
+    nav_command->add_flag("--tree", nav.print_tree, "Print the navigation tree of titles and anchor names");
+
+    std::string extract_document;
+    std::string extract_name;
+    std::optional<std::string> extract_output;
+    CLI::App *extract = app.add_subcommand("extract", "Take one block out of a navigation document");
+    extract->add_option("DOC", extract_document, "The navigation document")->required();
+    extract->add_option("NAME", extract_name, "The block's title, anchor name or link target ('#' first)")->required();
+    extract->add_option("-o,--output", extract_output, "The file to write the block to (default: standard output)");
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError &error) {
@@ -98,6 +116,10 @@ int main(int argc, char **argv)
         }
         if (sections->parsed())
             return run_sections(sections_report);
+        if (nav_command->parsed())
+            return run_nav(nav);
+        if (extract->parsed())
+            return run_extract(extract_document, extract_name, extract_output);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "rptlink: %s\n", error.what());
         return 1;

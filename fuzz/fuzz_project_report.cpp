@@ -1,7 +1,7 @@
 // The project report load over any text: it ends with 0 and a section table whose records lie
 // in the report in file order, or with one of its result codes and an empty table. The topic
-// tree and the subtitle are made from every table that loads, and the export prepares the
-// same report again.
+// tree and the subtitle are made from every table that loads, and the export converts the same
+// report into its navigation document, whose blocks come out by their names.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -95,9 +95,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         check(subtitle->size() <= 60, "a subtitle longer than its 60 positions");
     check_tree();
 
+    // The navigation document of the report that loads, with its navigation tree.
+    static const std::string template_path = scratch_file("navigation.htm");
+    static const std::string document = scratch_file("navigation-document.htm");
+    write_bytes(template_path, full_navigation_template);
     std::vector<char> buffer(path.begin(), path.end());
     buffer.push_back('\0');
-    check(sp_link_splitter_htm(buffer.data(), "", "", nullptr, 0, 0, 0) == 0, "the export fails on a report that loads");
+    host_list items;
+    fill_item_list(items.get());
+    rl_list nav_tree = 0;
+    check(sp_link_splitter_htm(buffer.data(), template_path.c_str(), document.c_str(), &nav_tree, items.get(),
+                               items.get(), 0) == 0,
+          "the export fails on a report that loads");
     check(process_state.section_table.size() == sections, "a second load of the same report differs");
+    check(list2_length(nav_tree) == list2_length(rptlink::build_topic_tree().root()),
+          "a navigation tree without a node per chapter");
+    delete_list_tree(nav_tree);
+    check_navigation_document(document, report);
     return 0;
 }

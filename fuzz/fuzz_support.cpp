@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "frame/process_state.h"
+#include "rptlink/rptlink.h"
 #include "vrutil.h"
 
 namespace rptlink::fuzz {
@@ -135,6 +136,85 @@ void reset_library_state(bool area_bulk_flag, bool area_bulk_mode)
     process_state.contract_layout = 0;
     process_state.bulk_summary_counter = 0;
     process_state.report_subtitle.clear();
+    process_state.nav_html_templates = {};
+}
+
+void delete_list_tree(rl_list list)
+{
+    for (int i = 0; i < list2_length(list); ++i) {
+        uint64_t data = 0;
+        list2_get_item(list, i, &data);
+        if (data)
+            delete_list_tree(data);
+    }
+    list2_delete(list);
+}
+
+const std::string_view full_navigation_template =
+    "<html><head>\n"
+    "<title>_TITLE_</title>\n"
+    "<ul>_H1_START_\n"
+    "<li>_HEADER1_ _TARGET_NAME_\n"
+    "<ul>_S1_START_\n"
+    "<li><a href=\"#_TARGET_NAME_\">_SUB1_</a>\n"
+    "</ul>_S1_END_\n"
+    "<ul>_S2_START_\n"
+    "<li><a href=\"#_TARGET_NAME_\">_SUB2_</a>\n"
+    "</ul>_S2_END_\n"
+    "</ul>_H1_END_\n"
+    "<!TO \"_TOPIC_\">\n"
+    "<!START \"_TOPIC_\">\n"
+    "<!END \"_TOPIC_\">\n"
+    "<h3 id=\"_DEST_\">_LEAF1_</h3>\n"
+    "<table>_DESIGN_TABLE_START_\n"
+    "<tbody>_DESIGN_BODY_START_\n"
+    "<TR><td>_LEAF1_ _ITEM_NUM_</td><td><a href=\"#_TARGET_DATA_\">_ITEM_PAGE_LINK_</a></td>\n"
+    "<td><a href=\"#_TARGET_MAXI_\">_MAXI_BLOCK_LINK_</a></td><td><a href=\"#_TARGET_BULK_\">_BULK_LINK_</a></td></TR>\n"
+    "</table>_DESIGN_TABLE_END_\n"
+    "<pre>_FINAL_\n"
+    "</pre></html>\n";
+
+namespace {
+
+std::size_t occurrences(std::string_view text, std::string_view wanted)
+{
+    std::size_t count = 0;
+    for (std::size_t at = text.find(wanted); at != std::string_view::npos; at = text.find(wanted, at + 1))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
+void check_navigation_document(const std::string &document, std::string_view report)
+{
+    check(!std::filesystem::exists(std::filesystem::path(document).parent_path() / "leaf.rrr"),
+          "the scratch file was left after a navigation document");
+    const std::string text = read_bytes(document);
+    check(text.starts_with("<! RUV FILE>"), "the navigation document lacks its kind marker");
+    const bool report_has_markers =
+        report.find("<!START") != std::string_view::npos || report.find("<!END") != std::string_view::npos;
+    if (report_has_markers)
+        return;  // the report's own lines would be taken for blocks
+    // A marker follows a piece of a long report line on the same line: they are counted anywhere.
+    check(occurrences(text, "<!START \"") == occurrences(text, "<!END \""),
+          "a block without exactly one end marker");
+    // Blocks come out by the names of their start marker lines.
+    int tried = 0;
+    for (std::size_t at = text.find("\n<!START \""); at != std::string::npos && tried < 40;
+         at = text.find("\n<!START \"", at + 1)) {
+        const std::size_t name_start = at + 10;  // after the line end and <!START "
+        const std::size_t line_end = text.find('\n', name_start);
+        const std::size_t close = text.find("\">", name_start);
+        if (line_end == std::string::npos || close == std::string::npos || close > line_end || line_end - at > 500)
+            continue;
+        const std::string name = text.substr(name_start, close - name_start);
+        ++tried;
+        char *block = sphtml_extract_URL(name.c_str(), document.c_str());
+        check(block != nullptr, "a block that does not come out by its name");
+        check(std::string_view(block).starts_with("<!START \"" + name + "\">"), "a block that starts elsewhere");
+        sphtml_url_free_buffer(block);
+    }
 }
 
 }  // namespace rptlink::fuzz

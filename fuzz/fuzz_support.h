@@ -71,6 +71,18 @@ void fill_item_list(rl_list list);
 // host began at a position no earlier call gave it (the middle of a line, the end, beyond).
 std::size_t arbitrary_position(std::string_view input);
 
+// A navigation template that holds every piece, its block markers exactly as the host finds them.
+extern const std::string_view full_navigation_template;
+
+// What every navigation document made with the full template promises: its kind marker first,
+// no scratch file left beside it, as many end markers as start markers (unless the report's own
+// text holds markers), and every block named by a start marker line comes out by that name.
+void check_navigation_document(const std::string &document, std::string_view report);
+
+// Deletes a list and every list its entries' data words hold, as a host deletes the navigation
+// tree the library hands it.
+void delete_list_tree(rl_list list);
+
 // Resets the state the library keeps between calls, so that every input starts alike; the area
 // bulk flag of the item report scanner and the area bulk mode of the project report scanner as
 // given.

@@ -136,12 +136,35 @@ RPTLINK_API int RUX_Create_HTML_Bulks(const char *report_path, FILE *body_file, 
    navigation template; *nav_tree_out (when not null) receives the tree of titles and anchor
    names. The report is loaded into its sections first. Returns 0 on success, the load's code
    (7 to 24) when the report does not load (after the message "Error while loading report: %d"),
-   or the document writer's nonzero result when the document cannot be written. The first
+   or list2_to_html's nonzero result (1, 2 or 17) when the document cannot be written. The first
    character of report_path is upper-cased in place when it is a drive letter before ":" (on
    Windows: always). */
 RPTLINK_API int sp_link_splitter_htm(char *report_path, const char *template_path, const char *output_path,
                                      rl_list *nav_tree_out, rl_list item_list, rl_list name_list,
                                      unsigned int odb_id);
+
+/* Writes the navigation document of a project report at output_path from the navigation
+   template: the marker line "<! RUV FILE>", the template's head and title line (title, or the
+   report's file name when title is null or empty; an empty title buffer receives that name, cut
+   to RPTLINK_NAME_SIZE bytes), the navigation tree of topic_tree's chapters, sections and report
+   groups, the item links table (captions from the object database odb_id), one block per node
+   holding the report text between "<!START \"name\">" and "<!END \"name\">" lines, and the
+   template's final piece. *nav_tree_out (when not null) receives a new list tree of the titles
+   and anchor names, which the caller deletes. 0 when written; 1 memory ran out; 2 a file could
+   not be opened, the scratch file "leaf.rrr" beside the document could not be read back, or the
+   document did not reach the disk whole; 17 the template has no line holding "_TITLE_". */
+RPTLINK_API int list2_to_html(const char *report_path, rl_list topic_tree, rl_list *nav_tree_out, char *title,
+                              const char *template_path, const char *output_path, rl_list item_list,
+                              rl_list name_list, unsigned int odb_id);
+
+/* One block of a navigation document: its start marker line through its end marker line (or the
+   document's end), in a heap text released with sphtml_url_free_buffer. name is a title, an
+   anchor name or a link target: one leading "#" is dropped, blanks become "_" and "#" "$". Null
+   when no block has that name or the document cannot be read (and, after the message
+   "Out of memory in extract", when memory runs out). */
+RPTLINK_API char *sphtml_extract_URL(const char *name, const char *document_path);
+/* Releases a text of sphtml_extract_URL; null is ignored. */
+RPTLINK_API void sphtml_url_free_buffer(char *text);
 
 /* Project report item pages. */
 

@@ -29,7 +29,8 @@ public:
     static line_reader open(const std::string &path) { return line_reader(open_for_reading(path)); }
 
     line_reader(line_reader &&other) noexcept
-        : owned_(std::move(other.owned_)), file_(other.file_), lost_place_(other.lost_place_)
+        : owned_(std::move(other.owned_)), file_(other.file_), buffer_(std::move(other.buffer_)),
+          lost_place_(other.lost_place_)
     {
         other.file_ = nullptr;
     }
@@ -84,6 +85,7 @@ public:
 private:
     unique_file owned_;
     std::FILE *file_ = nullptr;
+    std::string buffer_;  // one read's bytes
     bool lost_place_ = false;
 };
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frame/siblings.h"
 #include "project_report/section_table.h"
 
 namespace rptlink {
@@ -19,6 +20,30 @@ struct item_html_template_pieces {
     std::string links_row;    // links table: one row with its placeholders
     std::string links_end;    // links table: end piece
     std::string final_block;  // from the "_FINAL_" line to the template's end
+};
+
+// The pieces of the navigation template, read by every navigation document conversion. A
+// template that lacks a piece leaves what an earlier read stored (empty at load).
+struct nav_template_pieces {
+    // One template line each, with its line end.
+    std::string h1_start;     // opens the navigation tree
+    std::string h1_end;       // closes it
+    std::string header1;      // one chapter entry
+    std::string s1_start;     // opens a chapter's section entries
+    std::string sub1;         // one section entry
+    std::string s1_end;       // closes a chapter's section entries
+    std::string s2_start;     // opens a report group's sub-entries
+    std::string sub2;         // one sub-entry
+    std::string s2_end;       // closes a report group's sub-entries
+    std::string leaf1;        // the heading line of a topic and of an item block
+    std::string topic_ref;    // kept, never written
+    std::string topic_start;  // the start marker line of a block
+    std::string topic_end;    // the end marker line of a block
+    // Several lines each.
+    std::string design_start;  // the links table up to its first row
+    std::string design_row;    // one row with its placeholders
+    std::string design_end;    // the rest of the table; started empty each time a table is read
+    std::string final_block;   // from the "_FINAL_" line to the template's end
 };
 
 struct process_wide_state {
@@ -54,6 +79,17 @@ struct process_wide_state {
     // reading inside an area bulk report leaves it set for the next report it reads.
     bool area_bulk_mode = false;
     // ---- end of project report item pages ------------------------------------------------
+
+    // ---- Navigation document ------------------------------------------------------------
+    // The navigation template's pieces, refilled by every conversion before it writes.
+    nav_template_pieces nav_html_templates;
+    // The item numbers (decimal texts) that received an item block in the navigation document
+    // being written: created for its tree walk, filled by the content copier, read by the links
+    // table and deleted after it; 0 between conversions.
+    rl_list data_sheet_items = 0;  // "_DD_" blocks; data word: the data-sheet kind 1 to 3
+    rl_list summary_items = 0;     // "_MX_" blocks; data word 0
+    rl_list bulk_items = 0;        // "_BK_" blocks; data word 0
+    // ---- end of navigation document -----------------------------------------------------
 };
 
 inline process_wide_state process_state;

@@ -27,21 +27,21 @@ bool overwrites_input(const std::string &output, const std::string &report, cons
 
 }  // namespace
 
-std::string body_file_path(std::string_view document_path)
+std::string body_file_path(std::string_view document_path, std::string_view body_name)
 {
     const std::size_t separator = document_path.find_last_of(directory_separator);
     std::string path(separator == std::string_view::npos ? std::string_view() : document_path.substr(0, separator + 1));
-    path += body_file_name;
+    path += body_name;
     return path;
 }
 
 std::optional<document_files> document_files::open(const char *report_path, const char *template_path,
-                                                   const char *document_path)
+                                                   const char *document_path, std::string_view body_name)
 {
     if (!report_path || !template_path || !document_path)
         return std::nullopt;
     const std::string report(report_path), page_template(template_path), document(document_path);
-    const std::string body = body_file_path(document);
+    const std::string body = body_file_path(document, body_name);
     if (overwrites_input(document, report, page_template) || overwrites_input(body, report, page_template) ||
         same_file(body, document))
         return std::nullopt;
@@ -60,12 +60,12 @@ std::optional<document_files> document_files::open(const char *report_path, cons
     return files;
 }
 
-bool document_files::write_head(std::string_view report_file_name)
+bool document_files::write_head(std::string_view title)
 {
     std::string line;
     while (page_template.read_line(line, template_line_capacity)) {
         if (contains(line, title_token)) {
-            substitute_placeholder(line, title_token, report_file_name);
+            substitute_placeholder(line, title_token, title);
             document.write(line);
             return true;
         }
@@ -74,7 +74,8 @@ bool document_files::write_head(std::string_view report_file_name)
     return false;
 }
 
-bool document_files::complete(std::string_view links_table, std::string_view final_block)
+bool document_files::complete(std::string_view links_table, std::string_view final_block,
+                              std::string_view after_final)
 {
     document.write(links_table);
     document.write("\n");
@@ -88,10 +89,16 @@ bool document_files::complete(std::string_view links_table, std::string_view fin
         document.write(line);
     copy = line_reader(unique_file());
     document.write(final_block);
-    document.write("\n");
+    document.write(after_final);
     const bool written = document.close();
     std::remove(body_path.c_str());
     return written;
+}
+
+void document_files::discard_body()
+{
+    body.close();
+    std::remove(body_path.c_str());
 }
 
 }  // namespace rptlink

@@ -10,6 +10,7 @@
 #include "frame/anchor_names.h"
 #include "document_format.h"
 #include "frame/heap_text.h"
+#include "frame/list_entries.h"
 #include "frame/page_template.h"
 #include "placeholder_text.h"
 #include "vrbsob.h"
@@ -74,19 +75,6 @@ private:
     std::array<char, odb_text_capacity> name_buffer_{'p', 'r', 'o', 'j'};  // zeros after "proj"
     CvrODB database_;
 };
-
-struct list_entry {
-    std::string text;
-    uint64_t data = 0;
-};
-
-list_entry entry_of(rl_list list, int position)
-{
-    list_entry entry;
-    if (const char *text = list2_get_item(list, position, &entry.data))
-        entry.text = text;
-    return entry;
-}
 
 // A copy of the item list whose entry i holds the caption of item i and the data word i,
 // ordered by caption.

@@ -16,6 +16,7 @@
 #include "frame/process_state.h"
 #include "frame/report_lines.h"
 #include "item_extraction/item_codes.h"
+#include "item_extraction/area_bulk_items.h"
 #include "item_extraction/report_format.h"
 #include "item_extraction/sheet_kind.h"
 #include "item_index.h"
@@ -28,11 +29,6 @@ namespace rptlink {
 namespace {
 
 constexpr std::size_t ring_size = 5;
-
-bool is_area_bulk_item_line(std::string_view line)
-{
-    return line.size() > 117 && (line.starts_with("  SD  ") || line.starts_with("  BLD "));
-}
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 

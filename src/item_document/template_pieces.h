@@ -31,40 +31,75 @@ bool read_into(LineSource &source, std::string &current)
     return true;
 }
 
-// Appends lines to piece until the current line holds mark (that line included).
+// Appends lines to piece until the current line holds mark (that line included), each followed
+// by added_line_end.
 template <typename LineSource>
-void append_through(LineSource &source, std::string &current, std::string &piece, std::string_view mark)
+void append_through(LineSource &source, std::string &current, std::string &piece, std::string_view mark,
+                    std::string_view added_line_end = {})
 {
     while (!source.at_end() && !contains(current, mark))
-        if (read_into(source, current))
+        if (read_into(source, current)) {
             piece += current;
+            piece += added_line_end;
+        }
 }
 
-// The links table region: from the "_LINKS_TABLE_START_" line through the "_LINKS_TABLE_END_"
-// line. False when the template ends right after the "_LINKS_BODY_START_" line.
+// What tells the lines of a links-table region apart, and what each of its lines after the
+// first of the start and the row piece is followed by (nothing in the item-report template).
+struct links_region_marks {
+    std::string_view body_start;  // the last line of the start piece's head
+    std::string_view table_end;   // the last line of the end piece
+    std::string_view added_line_end;
+};
+
+inline constexpr links_region_marks item_report_links_region{links_body_start_mark, links_table_end_mark, ""};
+
+// The three pieces a links-table region fills.
+struct links_region_pieces {
+    std::string &start;
+    std::string &row;
+    std::string &end;
+};
+
+// The links table region: from its start line (the current line) through the line holding the
+// table's end mark. False when the template ends right after the body start line.
 template <typename LineSource>
-bool read_links_table(LineSource &source, std::string &current, item_html_template_pieces &pieces)
+bool read_links_table(LineSource &source, std::string &current, const links_region_marks &marks,
+                      links_region_pieces pieces)
 {
-    pieces.links_start = current;
-    append_through(source, current, pieces.links_start, links_body_start_mark);
+    pieces.start = current;
+    append_through(source, current, pieces.start, marks.body_start, marks.added_line_end);
     if (!read_into(source, current))
         return false;
     // The lines up to the first row belong to the start piece.
     while (!source.at_end() && !contains(current, row_start_mark)) {
-        pieces.links_start += current;
+        pieces.start += current;
+        pieces.start += marks.added_line_end;
         read_into(source, current);
     }
-    pieces.links_row = current;
-    append_through(source, current, pieces.links_row, row_end_mark);
-    pieces.links_end.clear();
-    append_through(source, current, pieces.links_end, links_table_end_mark);
+    pieces.row = current;
+    append_through(source, current, pieces.row, row_end_mark, marks.added_line_end);
+    pieces.end.clear();
+    append_through(source, current, pieces.end, marks.table_end, marks.added_line_end);
     return true;
 }
 
-}  // namespace template_reading
+// The final piece: the current line and every line after it, each followed by a line end. 0
+// when reading stopped on a failed read, else 1.
+template <typename LineSource>
+int read_final_block(LineSource &source, std::string current, std::string &final_block)
+{
+    final_block = current + "\n";
+    while (!source.at_end()) {
+        if (!read_into(source, current))
+            return 0;
+        final_block += current;
+        final_block += '\n';
+    }
+    return 1;
+}
 
-namespace template_reading {
-
+// Every piece the template holds, read into pieces.
 template <typename LineSource>
 int read_pieces(LineSource &source, item_html_template_pieces &pieces)
 {
@@ -75,18 +110,12 @@ int read_pieces(LineSource &source, item_html_template_pieces &pieces)
             pieces.dest_page = current;
         if (contains(current, dest_bulk_token))
             pieces.dest_bulk = current;
-        if (contains(current, links_table_start_mark) && !read_links_table(source, current, pieces))
+        if (contains(current, links_table_start_mark) &&
+            !read_links_table(source, current, item_report_links_region,
+                              {pieces.links_start, pieces.links_row, pieces.links_end}))
             continue;
-        if (contains(current, final_mark)) {
-            pieces.final_block = current + "\n";
-            while (!source.at_end()) {
-                if (!read_into(source, current))
-                    return 0;
-                pieces.final_block += current;
-                pieces.final_block += '\n';
-            }
-            return 1;
-        }
+        if (contains(current, final_mark))
+            return read_final_block(source, current, pieces.final_block);
     }
     return 1;
 }

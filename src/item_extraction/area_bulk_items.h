@@ -10,7 +10,9 @@
 
 namespace rptlink {
 
-// Longer than 117 characters (trimmed) and beginning with the origin code "  SD  " or "  BLD ".
+// Longer than 117 characters and beginning with the origin code "  SD  " or "  BLD "; the item
+// number stands in columns 6 to 8. The scanners test trimmed lines, the documents lines as read,
+// line end included.
 inline bool is_area_bulk_item_line(std::string_view line)
 {
     return line.size() > 117 && (line.substr(0, 6) == "  SD  " || line.substr(0, 6) == "  BLD ");

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "frame/export_guard.h"
-#include "frame/fault_injection.h"
+#include "frame/heap_text.h"
 #include "frame/report_lines.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
@@ -48,9 +48,7 @@ extern "C" RPTLINK_API char *bulks_adjust_initial_header(char **text_address)
         char *text = *text_address;
         std::string adjusted = rptlink::adjusted_bulk_text(text);
         // The text keeps its block, resized to what it now holds.
-        char *resized = rptlink::injected_fault(rptlink::fault_point::allocation)
-                            ? nullptr
-                            : static_cast<char *>(std::realloc(text, adjusted.size() + 1));
+        char *resized = static_cast<char *>(rptlink::resize_heap_block(text, adjusted.size() + 1));
         if (!resized)
             return text;
         std::memcpy(resized, adjusted.c_str(), adjusted.size() + 1);

@@ -1,6 +1,6 @@
 // The export that turns a project report into its navigation document: the report is loaded
-// into the section table, the subtitle is taken from its input statistics, and the topic tree
-// is built from the table for the document writer.
+// into the section table, the subtitle is taken from its input statistics, the topic tree is
+// built from the table, and the document writer makes the document of it.
 #include <cctype>
 #include <vector>
 
@@ -43,11 +43,12 @@ struct document_request {
 
 // Hands the report, the tree and the title to the navigation document writer (list2_to_html)
 // and gives its result: 0 when the document is written, 1, 2 or 17 when it is not. The tree
-// stays the caller's and is deleted after the call. The library has no document writer yet,
-// so the conversion ends with the tree.
-int write_navigation_document(const char *, const topic_tree &, std::vector<char> &, const document_request &)
+// stays the caller's and is deleted after the call.
+int write_navigation_document(const char *report_path, const topic_tree &tree, std::vector<char> &title,
+                              const document_request &request)
 {
-    return 0;
+    return list2_to_html(report_path, tree.root(), request.nav_tree_out, title.data(), request.template_path,
+                         request.output_path, request.item_list, request.name_list, request.odb_id);
 }
 
 int link_splitter(char *report_path, const document_request &request)

@@ -113,15 +113,34 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
         }
     }
     {
-        // The project report load opens the report a second time for its contents.
-        const std::string project = (out / "project").string() + ".txt";
-        write_file(project, read_file(faults::contents_report_source), line_ends::lf);
-        message_capture messages;
-        open_hook vanish(vanishes_at_open(project, 2));
-        auto path = writable(project);
-        EXPECT_EQ(sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0), 23);
-        EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error while loading report: 23"});
-        EXPECT_TRUE(process_state.section_table.empty());
+        // The project report's navigation document: the load opens the report a second time for
+        // its contents, the subtitle a third time, the document writer a fourth; a report gone
+        // after the load gives no document.
+        faults::dot_free_directory place(dir);
+        const std::string project = place.file("project.txt");
+        const std::string document = place.file("document.htm");
+        struct vanishing {
+            int open;
+            int result;
+            std::vector<std::string> messages;
+        };
+        for (const vanishing &v : {vanishing{2, 23, {"Error while loading report: 23"}}, vanishing{3, 2, {}},
+                                   vanishing{4, 2, {}}}) {
+            SCOPED_TRACE("the project report vanishes at open " + std::to_string(v.open));
+            write_file(project, read_file(faults::contents_report_source), line_ends::lf);
+            message_capture messages;
+            open_hook vanish(vanishes_at_open(project, v.open));
+            auto path = writable(project);
+            rl_list nav_tree = 0;
+            EXPECT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), &nav_tree,
+                                           items, items, 0),
+                      v.result);
+            EXPECT_EQ(messages.messages(), v.messages);
+            EXPECT_EQ(nav_tree != 0, v.result == 0);
+            if (nav_tree)
+                list2_delete(nav_tree);  // the rest of the tree goes with the process
+            EXPECT_FALSE(file_exists(place.file("leaf.rrr")));
+        }
     }
 }
 
@@ -141,6 +160,18 @@ TEST_F(FileRefusals, OutputDirectoryWhoseFilesCannotBeCreated)
     EXPECT_EQ(rux_to_html(report.c_str(), document_template.c_str(), (out_dir + "document.htm").c_str(), items, names, 0), 0);
     auto r = writable(report), t = writable(document_template), h = writable(out_dir + "document.htm");
     EXPECT_EQ(rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))), 0);
+    const rl_list record = list2_create(), chapter = list2_create(), root = list2_create();
+    for (const char *text : {"Whole report", "0", "99999", "1"})
+        list2_append_to_end(record, text, 0);
+    list2_append_to_end(chapter, "Whole report", record);
+    list2_append_to_end(root, "Appendices", chapter);
+    rl_list nav_tree = 0;
+    EXPECT_EQ(list2_to_html(project.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
+                            (out_dir + "navigation.htm").c_str(), items, items, 0),
+              2);
+    EXPECT_EQ(nav_tree, 0u);
+    for (rl_list list : {record, chapter, root})
+        list2_delete(list);
     EXPECT_TRUE(directory_entries(out).empty());
     EXPECT_TRUE(messages.messages().empty());
 }

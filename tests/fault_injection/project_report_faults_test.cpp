@@ -1,6 +1,8 @@
-// The project report load and sp_link_splitter_htm with a request failing, one after the other:
-// the load either gives the complete section table or fails with a load code, an empty table and
-// its message, and the empty part file beside the report is the only file it leaves.
+// The project report's navigation document (sp_link_splitter_htm: the load, the topic tree and
+// the document writer) and the block extraction with a request failing, one after the other: the
+// conversion either writes the complete document and hands out the complete navigation tree, or
+// fails with a load code (and its message) or the writer's result, and then hands out nothing;
+// the extraction gives the whole block or nothing.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -28,6 +30,21 @@ std::vector<std::string> section_rows()
     return rows;
 }
 
+// The navigation tree as text, one line a node, indented by its depth; the tree is deleted.
+std::string take_tree(rl_list list, int depth = 0)
+{
+    std::string text;
+    for (int i = 0; i < list2_length(list); ++i) {
+        uint64_t node = 0;
+        const char *title = list2_get_item(list, i, &node);
+        text += std::string(static_cast<std::size_t>(depth) * 2, ' ') + (title ? title : "?") + "\n";
+        if (node)
+            text += take_tree(static_cast<rl_list>(node), depth + 1);
+    }
+    list2_delete(list);
+    return text;
+}
+
 struct layout {
     const char *name;
     const std::string *source;
@@ -37,84 +54,128 @@ void PrintTo(const layout &l, std::ostream *out) { *out << l.name; }
 class ProjectReportFaults : public ::testing::TestWithParam<std::tuple<request_kind, layout>> {
 protected:
     bool memory() const { return std::get<0>(GetParam()) == request_kind::memory; }
+
+    scratch_directory scratch;
+    faults::dot_free_directory place{scratch};
+    const std::string report = place.file("project.txt");
+    const std::string document = place.file("document.htm");
+    // The part file of the load: beside the base path (up to the path's first ".").
+    const std::string part_file = report.substr(0, report.find('.')) + ".1p";
 };
 
-TEST_P(ProjectReportFaults, ReportLoadsWholeOrFailsWithItsCode)
+constexpr rl_list no_tree = 0x5e5e5e5e;  // what the caller's place holds before the call
+
+TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
 {
-    // A directory of its own without a "." in its name, so that the part file goes beside the
-    // report (the base path ends at the path's first ".").
-    scratch_directory scratch;
-    const ::testing::TestInfo *test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = test->name();
-    std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-    const std::filesystem::path place = scratch.path().parent_path() / ("project_faults_" + name);
-    faults::empty_directory(place);
-    struct remove_at_end {
-        std::filesystem::path path;
-        ~remove_at_end() { std::filesystem::remove_all(path); }
-    } cleanup{place};
-    const std::string report = (place / "project.txt").string();
     write_file(report, read_file(*std::get<1>(GetParam()).source), line_ends::lf);
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
-    // The empty part file goes beside the base path: the path up to its first ".", which may lie
-    // in a directory name.
-    const std::string part_file = report.substr(0, report.find('.')) + ".1p";
+    host_list items;
+    auto convert = [&](rl_list &tree) {
+        return sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), &tree, items,
+                                    items, 0);
+    };
 
-    ASSERT_EQ(sp_link_splitter_htm(path.data(), "", "", nullptr, 0, 0, 0), 0);
-    const std::vector<std::string> complete = section_rows();
-    const std::string subtitle = process_state.report_subtitle;
-    ASSERT_GT(complete.size(), 10u);
-    ASSERT_FALSE(subtitle.empty());
+    rl_list tree = no_tree;
+    ASSERT_EQ(convert(tree), 0);
+    const std::vector<std::string> complete_sections = section_rows();
+    const std::string complete_document = read_file(document);
+    const std::string complete_tree = take_tree(tree);
+    ASSERT_GT(complete_sections.size(), 10u);
+    ASSERT_FALSE(process_state.report_subtitle.empty());
+    ASSERT_GT(complete_tree.size(), 100u);
 
     std::optional<message_capture> capture;
     sweep(
         std::get<0>(GetParam()),
         [&] {
             std::filesystem::remove(part_file);
+            std::filesystem::remove(document);
+            tree = no_tree;
             capture.reset(), capture.emplace();
         },
-        [&] { return sp_link_splitter_htm(path.data(), "", "", nullptr, 0, 0, 0); },
+        [&] { return convert(tree); },
         [&](int result, const fault_run &run) {
-            EXPECT_EQ(faults::stray_files(place,
+            EXPECT_EQ(faults::stray_files(place.path(),
                                           [&](const std::string &file) {
-                                              return file == "project.txt" || (place / file).string() == part_file;
+                                              return file == "project.txt" || place.file(file) == part_file ||
+                                                     (result != 0 && (file == "document.htm" || file == "leaf.rrr")) ||
+                                                     (result == 0 && file == "document.htm");
                                           }),
                       std::vector<std::string>{});
             if (result != 0) {
                 EXPECT_TRUE(run.injected);
-                EXPECT_TRUE(result >= 7 && result <= 24 && result != 17) << "result " << result;
+                EXPECT_EQ(tree, no_tree) << "a failed conversion handed out a navigation tree";
                 const auto &shown = capture->messages();
                 ASSERT_LE(shown.size(), 1u);
-                // Memory that runs out after the load (for the topic tree) ends the call with the
-                // load's out-of-memory code, and the table stays loaded.
                 if (shown.empty()) {
-                    EXPECT_TRUE(memory());
-                    EXPECT_EQ(result, 24);
+                    // The document writer's results (1 memory, 2 a file), or memory that ran out
+                    // for the topic tree (the load's out-of-memory code).
+                    EXPECT_TRUE(result == 1 || result == 2 || result == 24) << "result " << result;
+                    EXPECT_EQ(memory(), result != 2) << "result " << result;
                     return;
                 }
+                EXPECT_TRUE(result >= 7 && result <= 24 && result != 17) << "result " << result;
                 EXPECT_EQ(shown[0], "Error while loading report: " + std::to_string(result));
                 EXPECT_TRUE(process_state.section_table.empty()) << "a failed load leaves records";
                 return;
             }
             EXPECT_TRUE(capture->messages().empty());
-            EXPECT_EQ(section_rows(), complete);
-            // The subtitle is taken when the report reads; a report that does not has none.
-            if (process_state.report_subtitle != subtitle) {
-                EXPECT_FALSE(memory()) << "memory ran out, and the subtitle was left out";
+            EXPECT_EQ(section_rows(), complete_sections);
+            ASSERT_NE(tree, no_tree);
+            EXPECT_EQ(take_tree(tree), complete_tree);
+            EXPECT_TRUE(file_exists(part_file));
+            const std::string written = read_file(document);
+            // The subtitle, the document's title, is taken when the report reads; without it the
+            // title is the report's file name.
+            if (written != complete_document) {
+                EXPECT_FALSE(memory()) << "memory ran out, and a wrong document was reported as written";
                 EXPECT_TRUE(run.injected && (run.failed == "open" || run.failed == "seek"));
                 EXPECT_EQ(process_state.report_subtitle, "");
+                EXPECT_NE(written.find("project.txt"), std::string::npos);
             }
-            EXPECT_TRUE(file_exists(part_file));
         });
+    std::filesystem::remove(part_file);
+}
+
+TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
+{
+    write_file(report, read_file(*std::get<1>(GetParam()).source), line_ends::lf);
+    std::vector<char> path(report.begin(), report.end());
+    path.push_back('\0');
+    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), nullptr, 0, 0, 0), 0);
+    for (const char *name : {"#Project Information", "Appendices", "Input_stats"}) {
+        SCOPED_TRACE(name);
+        char *whole = sphtml_extract_URL(name, document.c_str());
+        ASSERT_NE(whole, nullptr);
+        const std::string complete = whole;
+        sphtml_url_free_buffer(whole);
+        std::optional<message_capture> capture;
+        sweep(
+            std::get<0>(GetParam()), [&] { capture.reset(), capture.emplace(); },
+            [&] { return sphtml_extract_URL(name, document.c_str()); },
+            [&](char *block, const fault_run &run) {
+                if (block) {
+                    EXPECT_TRUE(faults::same_text(block, complete));
+                    EXPECT_TRUE(capture->messages().empty());
+                } else {
+                    EXPECT_TRUE(run.injected);
+                    // Memory for the block has its message; a document that does not open has none.
+                    EXPECT_EQ(capture->messages(),
+                              memory() ? std::vector<std::string>{std::string(samples::out_of_memory_extract)}
+                                       : std::vector<std::string>{});
+                }
+                sphtml_url_free_buffer(block);
+            });
+    }
     std::filesystem::remove(part_file);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Requests, ProjectReportFaults,
     ::testing::Combine(::testing::Values(request_kind::memory, request_kind::file_operation),
-                       ::testing::Values(layout{"Contents", &faults::contents_report_source},
-                                         layout{"Contract", &faults::contract_report_source})),
+                       ::testing::Values(layout{"Contents", &samples::contents_report},
+                                         layout{"Contract", &samples::contract_report})),
     [](const auto &info) {
         return std::string(std::get<0>(info.param) == request_kind::memory ? "Memory" : "Files") +
                std::get<1>(info.param).name;

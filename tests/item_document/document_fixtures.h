@@ -46,16 +46,6 @@ inline const std::string final_block = "<pre>_FINAL_\n\n</pre></html>\n\n";
 
 inline std::string anchor(std::string_view name) { return "<a name=\"" + std::string(name) + "\"></a>\n"; }
 
-// A document as the library writes it in text mode: "\r\n" line ends on Windows.
-inline std::string as_written(std::string_view text)
-{
-#if defined(_WIN32)
-    return with_line_ends(text, line_ends::crlf);
-#else
-    return std::string(text);
-#endif
-}
-
 }  // namespace rptlink::testing::document
 
 #endif

@@ -32,9 +32,7 @@ endif()
 add_executable(rptlink-make-database ${CMAKE_CURRENT_LIST_DIR}/helpers/make_database.cpp)
 target_link_libraries(rptlink-make-database PRIVATE SQLite::SQLite3 rptlink_warnings)
 set(display_names_db ${CMAKE_BINARY_DIR}/test-tmp/display-names.db)
-# The database goes where the test programs' scratch files go, a directory that the first test
-# to run may not have made yet.
-file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/test-tmp)  # the database is made before any test makes it
 add_test(NAME item_document.display_names_database
   COMMAND rptlink-make-database ${PROJECT_SOURCE_DIR}/examples/display-names.sql ${display_names_db})
 set_tests_properties(item_document.display_names_database PROPERTIES FIXTURES_SETUP display_names)

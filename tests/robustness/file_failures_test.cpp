@@ -56,6 +56,11 @@ protected:
                  return RUV_create_indiv_files(project_report.c_str(), page_template.c_str(), d.c_str(), numbers, pages,
                                                directs, items);
              }},
+            {"navigation document",
+             [this](const std::string &d) {
+                 // The writer's result for a file it cannot open or write is 2.
+                 return navigation_document(d + "document.htm", samples::navigation_template) == 2 ? 0 : 1;
+             }},
             {"document",
              [this](const std::string &d) {
                  host_list names;
@@ -67,6 +72,33 @@ protected:
                  return rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle())));
              }},
         };
+    }
+
+    // The navigation document of the project report, one topic over the whole report; the
+    // writer's result.
+    int navigation_document(const std::string &document, const std::string &page_template)
+    {
+        const rl_list record = list2_create(), chapter = list2_create(), root = list2_create();
+        for (const char *text : {"Whole report", "0", "99999999", "1"})
+            list2_append_to_end(record, text, 0);
+        list2_append_to_end(chapter, "Whole report", record);
+        list2_append_to_end(root, "Appendices", chapter);
+        rl_list nav_tree = 0;
+        const int result = list2_to_html(project_report.c_str(), root, &nav_tree, nullptr, page_template.c_str(),
+                                         document.c_str(), items, items, 0);
+        for (rl_list list : {record, chapter, root})
+            list2_delete(list);
+        if (result == 0) {
+            // The tree's lists: the chapter's, the topic's and the root.
+            uint64_t chapter_node = 0, topic_node = 0;
+            list2_get_item(nav_tree, 0, &chapter_node);
+            list2_get_item(static_cast<rl_list>(chapter_node), 0, &topic_node);
+            for (uint64_t list : {topic_node, chapter_node, static_cast<uint64_t>(nav_tree)})
+                list2_delete(static_cast<rl_list>(list));
+        } else {
+            EXPECT_EQ(nav_tree, 0u) << "a failed conversion handed out a navigation tree";
+        }
+        return result;
     }
 
     scratch_directory dir;
@@ -126,6 +158,8 @@ TEST_F(FileFailures, OutputOnAFullDeviceIsReportedAsNotWritten)
     auto r = writable(report), t = writable(document_template), h = writable((out / "document.htm").string());
     EXPECT_EQ(rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))), 0);
     EXPECT_EQ(directory_entries(out), std::vector<std::string>{"document.htm"});
+    EXPECT_EQ(navigation_document((out / "document.htm").string(), samples::navigation_template), 2);
+    EXPECT_EQ(directory_entries(out), std::vector<std::string>{"document.htm"});
 
     // A part file of the split that lands on the full device fails the split.
     const std::filesystem::path pages = dir.path() / "pages";
@@ -157,6 +191,7 @@ TEST_F(FileFailures, TemplateThatIsADirectoryDoesNotOpen)
     EXPECT_EQ(rux_to_html(report.c_str(), directory.c_str(), document.c_str(), items, names, 0), 0);
     auto r = writable(report), t = writable(directory), h = writable(document);
     EXPECT_EQ(rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))), 0);
+    EXPECT_EQ(navigation_document(document, directory), 2);
     // The document was created before the template was opened; nothing else is left.
     for (const std::string &name : directory_entries(out))
         EXPECT_EQ(name, "document.htm");

@@ -369,3 +369,140 @@ TEST(HostilePositions, AnchorExportsScanFromTheStartWhateverTheLocatedPosition)
 
 }  // namespace
 }  // namespace rptlink::testing
+
+namespace rptlink::testing {
+namespace {
+
+// Lists of a topic tree made by hand, deleted with the test.
+class hand_tree {
+public:
+    ~hand_tree()
+    {
+        for (rl_list list : lists_)
+            list2_delete(list);
+    }
+    rl_list list(const std::vector<std::pair<std::string, uint64_t>> &entries)
+    {
+        const rl_list made = list2_create();
+        lists_.push_back(made);
+        for (const auto &[text, data] : entries)
+            list2_append_to_end(made, text.c_str(), data);
+        return made;
+    }
+    rl_list record(const std::string &title, const std::string &start, const std::string &end)
+    {
+        return list({{title, 0}, {start, 0}, {end, 0}, {"1", 0}});
+    }
+
+private:
+    std::vector<rl_list> lists_;
+};
+
+// Deletes a navigation tree handed out by list2_to_html, counting its nodes.
+std::size_t delete_nav_tree(rl_list list)
+{
+    std::size_t nodes = 1;
+    for (int i = 0; i < list2_length(list); ++i) {
+        uint64_t node = 0;
+        if (list2_get_item(list, i, &node) && node)
+            nodes += delete_nav_tree(static_cast<rl_list>(node));
+    }
+    list2_delete(list);
+    return nodes;
+}
+
+// A topic tree that a host made badly: data words that are no list handles, a deleted list, the
+// root inside itself, topic records whose positions are no numbers, lie outside the report or run
+// backwards, a record without its positions. The document is written all the same.
+TEST(HostileTopicTrees, DataWordsThatAreNoHandlesGiveADocument)
+{
+    scratch_directory dir;
+    const std::string report = dir.file("report.txt");
+    const std::string document = dir.file("document.htm");
+    write_file(report, read_file(samples::contents_report));
+    const std::string size = std::to_string(std::filesystem::file_size(report));
+    hand_tree tree;
+    const rl_list deleted = list2_create();
+    list2_delete(deleted);
+    const rl_list root = tree.list({});
+    const rl_list sections = tree.list({
+        {"Zero", 0},
+        {"A number", 987654321},
+        {"All ones", ~uint64_t{0}},
+        {"Deleted", deleted},
+        {"The root", root},
+        {"Words", tree.record("Words", "start", "end")},
+        {"Past the end", tree.record("Past the end", size, "99999999999999999999")},
+        {"Backwards", tree.record("Backwards", "5000", "100")},
+        {"Negative", tree.record("Negative", "-40", "-1")},
+        {"Short record", tree.list({{"Short record", 0}, {"12", 0}})},
+        {"Whole report", tree.record("Whole report", "0", size)},
+    });
+    const rl_list groups = tree.list({{"AREA 1", sections}, {"AREA 2", 424242}, {"AREA 3", root}});
+    list2_append_to_end(root, "Appendices", sections);
+    list2_append_to_end(root, "Report Group Information", groups);
+    list2_append_to_end(root, "Not a list", 31337);
+    list2_append_to_end(root, "Itself", root);
+
+    host_list items;
+    rl_list nav_tree = 0;
+    char title[RPTLINK_NAME_SIZE] = "";
+    message_capture messages;
+    ASSERT_EQ(list2_to_html(report.c_str(), root, &nav_tree, title, samples::navigation_template.c_str(),
+                            document.c_str(), items, items, 0),
+              0);
+    EXPECT_STREQ(title, "report.txt");
+    EXPECT_GT(delete_nav_tree(nav_tree), 20u);
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
+    const std::string written = read_file(document);
+    EXPECT_TRUE(written.starts_with("<! RUV FILE>"));
+    // The whole report is in the document, once for each place the tree names it.
+    EXPECT_NE(written.find(with_line_ends(read_file(samples::contents_report), host_line_ends).substr(0, 2000)),
+              std::string::npos);
+    char *block = sphtml_extract_URL("Whole report_AREA_1", document.c_str());
+    ASSERT_NE(block, nullptr);
+    sphtml_url_free_buffer(block);
+}
+
+// Documents that are no navigation documents: the extraction finds no block, or the block a
+// marker line names, and nothing else.
+TEST_P(HostileReports, ExtractionFindsNoBlockInAHostileDocument)
+{
+    message_capture quiet;
+    for (const char *name : {"Project Information", "#", "", "AREA_1"}) {
+        char *block = sphtml_extract_URL(name, report.c_str());
+        EXPECT_EQ(block, nullptr) << name;
+        sphtml_url_free_buffer(block);
+    }
+    EXPECT_TRUE(quiet.messages().empty());
+}
+
+// A navigation document over a hostile report: the topic covers the whole report, whose lines
+// reach the document as they are.
+TEST_P(HostileReports, NavigationDocumentHoldsTheReportText)
+{
+    hand_tree tree;
+    const std::string end = std::to_string(size());
+    const rl_list root = tree.list({{"Appendices", tree.list({{"Detailed bulks", tree.record("Detailed bulks", "0", end)},
+                                                              {"Design data sheets", tree.record("Design data sheets", "0", end)},
+                                                              {"Equipment List", tree.record("Equipment List", "0", end)}})}});
+    const std::string document = dir.file("navigation.htm");
+    rl_list nav_tree = 0;
+    ASSERT_EQ(list2_to_html(report.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
+                            document.c_str(), items, items, 0),
+              0);
+    delete_nav_tree(nav_tree);
+    EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
+    const std::string written = read_file(document);
+    if (GetParam().text.find('\0') == std::string::npos && GetParam().text.find('\r') == std::string::npos) {
+        EXPECT_NE(written.find(with_line_ends(GetParam().text, host_line_ends)), std::string::npos)
+            << "the report text is not in the document";
+    }
+    char *block = sphtml_extract_URL("Appendices", document.c_str());
+    EXPECT_NE(block, nullptr);
+    sphtml_url_free_buffer(block);
+}
+
+}  // namespace
+}  // namespace rptlink::testing

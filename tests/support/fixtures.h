@@ -117,6 +117,16 @@ long line_offset(std::string_view text, std::size_t index, line_ends ends);
 // The text as written with ends: "\n" becomes "\r\n" for crlf.
 std::string with_line_ends(std::string_view text, line_ends ends);
 
+// A document as the library writes it in text mode: "\r\n" line ends on Windows.
+inline std::string as_written(std::string_view text)
+{
+#if defined(_WIN32)
+    return with_line_ends(text, line_ends::crlf);
+#else
+    return std::string(text);
+#endif
+}
+
 }  // namespace rptlink::testing
 
 #endif

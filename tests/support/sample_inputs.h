@@ -21,6 +21,7 @@ inline std::string source_file(std::string_view relative)
 inline const std::string item_report = source_file("fuzz/corpus/common/report.txt");
 inline const std::string item_page_template = source_file("examples/item-page-template.htm");
 inline const std::string item_report_template = source_file("examples/item-report-template.htm");
+inline const std::string navigation_template = source_file("examples/navigation-template.htm");
 inline const std::string contents_report = source_file("fuzz/corpus/fuzz_project_report/contents_6_items.txt");
 inline const std::string contract_report = source_file("fuzz/corpus/fuzz_project_report/contract_6_items.txt");
 // A small project report with the pieces of its item pages: design data pages, area bulk items,
@@ -58,6 +59,7 @@ inline constexpr std::string_view cannot_seek_position = "Cannot seek specified 
 inline constexpr std::string_view cannot_seek_location = "Cannot seek to specified location in file";
 inline constexpr std::string_view error_in_project_page_scan = "Error in Get_ItemPage_and_comp2";
 inline constexpr std::string_view out_of_memory_project_page = "Out of memory - CI 352";
+inline constexpr std::string_view out_of_memory_extract = "Out of memory in extract";
 
 }  // namespace rptlink::testing::samples
 

@@ -1,0 +1,446 @@
+#include "topic_content.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "frame/anchor_names.h"
+#include "frame/list_entries.h"
+#include "frame/report_lines.h"
+#include "item_document/document_format.h"
+#include "item_extraction/item_codes.h"
+#include "item_extraction/area_bulk_items.h"
+#include "item_extraction/report_format.h"
+#include "item_extraction/sheet_kind.h"
+#include "project_report/topic_tree.h"
+
+namespace rptlink {
+
+namespace format = navigation_format;
+
+namespace {
+
+enum class topic_kind { other, bulk_listing, design_data_sheets, equipment_list };
+
+bool begins_without_case(std::string_view title, std::string_view start)
+{
+    return title.size() >= start.size() && std::equal(start.begin(), start.end(), title.begin(), [](char a, char b) {
+               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+           });
+}
+
+topic_kind kind_of_topic(std::string_view title)
+{
+    if (begins_without_case(title, format::bulk_listing_topic))
+        return topic_kind::bulk_listing;
+    if (begins_without_case(title, format::design_data_topic))
+        return topic_kind::design_data_sheets;
+    if (begins_without_case(title, format::equipment_list_topic))
+        return topic_kind::equipment_list;
+    return topic_kind::other;
+}
+
+// An offset of a topic record: the unsigned decimal number its text starts with (after leading
+// blanks), held at the largest offset.
+file_offset read_offset(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(" \t");
+    uint64_t value = 0;
+    constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<file_offset>::max());
+    for (std::size_t i = first == std::string_view::npos ? text.size() : first; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            break;
+        value = std::min(limit, value * 10 + static_cast<uint64_t>(c - '0'));
+        if (value == limit)
+            break;
+    }
+    return static_cast<file_offset>(value);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+bool is_page_header(std::string_view line) { return contains(line, listing_page_header_mark); }
+bool is_continued_page_line(std::string_view line)
+{
+    return text_at(line, format::continued_page_column, format::continued_page_mark);
+}
+// The origin field of a bulk listing line longer than 18 characters.
+std::string_view origin_field(std::string_view line) { return line.substr(format::origin_column, format::origin_width); }
+bool has_origin_field(std::string_view line) { return line.size() > format::origin_column + format::origin_width - 1; }
+
+bool is_rule(std::string_view line)
+{
+    return line.size() >= format::rule_width && line.front() == ' ' &&
+           line.substr(1, format::rule_width - 1).find_first_not_of('=') == std::string_view::npos;
+}
+
+bool is_dash_line(std::string_view line)
+{
+    return line.size() > format::dash_column + 1 && line[0] == ' ' && line[1] == ' ' && line[format::dash_column] == '-';
+}
+
+constexpr std::string_view nine_blanks = "         ";
+static_assert(nine_blanks.size() == format::area_item_code_width);
+
+// An item block the copier started: its name, and a number of its own, since two blocks can
+// share a name (items without a name in the item list).
+struct item_block {
+    std::string name;
+    uint64_t id = 0;  // 0: none
+};
+
+// Copies one topic's report lines, recognising the items of its kind. Every item block it starts
+// gets exactly one end marker: where the steps leave a block open, it is closed before the next
+// block's start marker or at the end of the topic, and a block already closed is not closed again.
+class topic_copier {
+public:
+    topic_copier(navigation_walk &walk, topic_kind kind, std::optional<std::string_view> parent_anchor)
+        : walk_(walk), kind_(kind), parent_anchor_(parent_anchor)
+    {
+    }
+
+    void copy(file_offset start, file_offset end)
+    {
+        line_reader &report = walk_.report;
+        if (end <= start || !report.seek(start))
+            return;
+        std::string line;
+        for (file_offset position = start; position < end;) {
+            if (!report.read_line(line, template_line_capacity))
+                break;
+            position = report.tell();
+            if (position < 0)
+                break;
+            switch (kind_) {
+            case topic_kind::bulk_listing:
+                bulk_listing_step(line);
+                break;
+            case topic_kind::design_data_sheets:
+                design_data_step(line);
+                break;
+            case topic_kind::equipment_list:
+                equipment_list_step(line);
+                break;
+            case topic_kind::other:
+                break;
+            }
+            closing_step();
+            walk_.scratch.write(line);
+        }
+        // A block still open at the end of the topic ends before the topic's own end marker.
+        while (!open_blocks_.empty())
+            end_block(open_blocks_.front());
+    }
+
+private:
+    void bulk_listing_step(const std::string &line);
+    void look_for_bulk_item_end();
+    void bulk_item_ended();
+    void design_data_step(const std::string &line);
+    bool continued_page_follows();
+    void equipment_list_step(const std::string &line);
+    void detect_summary_item(const std::string &line);
+    void closing_step();
+
+    void start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word, bool line_end);
+    void end_block(item_block block);
+    bool is_open(const item_block &block) const
+    {
+        return std::any_of(open_blocks_.begin(), open_blocks_.end(),
+                           [&](const item_block &open) { return open.id == block.id; });
+    }
+
+    // Runs a look at the lines ahead and puts the report back where it was.
+    template <typename Look>
+    auto looking_ahead(Look look)
+    {
+        line_reader &report = walk_.report;
+        const file_offset at = report.tell();
+        struct restore {
+            line_reader &report;
+            file_offset at;
+            ~restore() { report.seek(at); }
+        } restore_position{report, at};
+        return look(report);
+    }
+
+    navigation_walk &walk_;
+    const topic_kind kind_;
+    const std::optional<std::string_view> parent_anchor_;
+
+    int current_number_ = 0;
+    int previous_number_ = 0;
+    bool bulk_item_ = false;
+    bool start_ = false;
+    bool open_ = false;
+    bool pending_close_ = false;
+    int skip_count_ = 0;
+    int rule_state_ = 0;
+    bool area_mode_ = false;
+    std::string number_text_;
+    std::string item_code_;
+    item_block current_block_;
+    item_block closing_block_;
+    std::array<std::string, 5> history_;
+    std::size_t lines_read_ = 0;
+
+    std::vector<item_block> open_blocks_;  // started and not yet ended, in the order started
+    uint64_t blocks_started_ = 0;
+};
+
+void topic_copier::start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word,
+                               bool line_end)
+{
+    const std::string item_name(walk_.names.name(current_number_));
+    std::string name(prefix);
+    name += anchor_base(item_name);
+    if (with_parent && parent_anchor_) {
+        name += '_';
+        name += *parent_anchor_;
+    }
+    list2_append_to_end(list, std::to_string(current_number_).c_str(), data_word);
+    // A block still open ends here, unless this line's closing step ends it after the new start.
+    for (std::size_t i = 0; i < open_blocks_.size();) {
+        const bool closed_by_this_line = pending_close_ && open_blocks_[i].id == closing_block_.id;
+        if (closed_by_this_line)
+            ++i;
+        else
+            end_block(open_blocks_[i]);
+    }
+    walk_.scratch.write(block_marker(walk_.pieces.topic_start, name));
+    walk_.scratch.write(filled_heading(walk_.pieces.leaf1, item_name, name));
+    if (line_end)
+        walk_.scratch.write("\n");
+    current_block_ = {std::move(name), ++blocks_started_};
+    open_blocks_.push_back(current_block_);
+}
+
+void topic_copier::end_block(item_block block)
+{
+    const auto open = std::find_if(open_blocks_.begin(), open_blocks_.end(),
+                                   [&](const item_block &b) { return b.id == block.id && block.id != 0; });
+    if (open == open_blocks_.end())
+        return;  // already ended, or never started
+    open_blocks_.erase(open);
+    walk_.scratch.write(block_marker(walk_.pieces.topic_end, block.name));
+}
+
+void topic_copier::closing_step()
+{
+    if (!pending_close_)
+        return;
+    bulk_item_ = false;
+    start_ = false;
+    skip_count_ = 0;
+    pending_close_ = false;
+    open_ = false;
+    number_text_.clear();
+    end_block(kind_ == topic_kind::bulk_listing ? closing_block_ : current_block_);
+}
+
+// ---- The detailed bulk listing ---------------------------------------------------------------
+
+void topic_copier::bulk_item_ended()
+{
+    pending_close_ = true;
+    closing_block_ = current_block_;
+    bulk_item_ = false;
+}
+
+// From a line whose origin field is not the item's: the item goes on when one of the next five
+// lines has its origin field, or when a page break among them is followed by a page header (the
+// check then pauses over the header lines); else it has ended.
+void topic_copier::look_for_bulk_item_end()
+{
+    looking_ahead([&](line_reader &report) {
+        std::string next;
+        for (int k = 1; k <= format::bulk_look_ahead; ++k) {
+            if (!report.read_line(next, template_line_capacity))
+                break;  // nothing follows: the item has ended
+            if (has_origin_field(next) && origin_field(next) == item_code_)
+                return;
+            if (starts_with_form_feed(next)) {
+                std::string header;
+                if (report.read_line(header, template_line_capacity) && is_page_header(header)) {
+                    skip_count_ = k + format::bulk_header_skip;
+                    return;
+                }
+                bulk_item_ended();
+            }
+        }
+        bulk_item_ended();
+    });
+}
+
+void topic_copier::bulk_listing_step(const std::string &line)
+{
+    if (skip_count_ > 0)
+        --skip_count_;
+    if (bulk_item_ && skip_count_ == 0 && has_origin_field(line) && origin_field(line) != item_code_)
+        look_for_bulk_item_end();
+    if (!bulk_item_ && has_origin_field(line) && is_digit(line[format::origin_column + format::origin_width - 1])) {
+        const std::string_view origin = origin_field(line);
+        current_number_ = read_number(origin.substr(origin.find_first_of("0123456789")));
+        item_code_ = origin;
+        // The number is taken even when its item does not own the line: its block starts all the
+        // same, without its lines being followed.
+        if (is_item_bulk(walk_.names.name(current_number_), item_code_))
+            bulk_item_ = true;
+    }
+    if (current_number_ != previous_number_)
+        start_block(bulk_prefix, true, process_state.bulk_items, 0, false);
+    previous_number_ = current_number_;
+}
+
+// ---- The design data sheets ------------------------------------------------------------------
+
+// Whether the page that starts at the current page break is a continued one: its third line
+// carries "(CONT)".
+bool topic_copier::continued_page_follows()
+{
+    return looking_ahead([](line_reader &report) {
+        std::string line;
+        for (int i = 0; i < format::continued_page_line; ++i)
+            if (!report.read_line(line, template_line_capacity))
+                return false;
+        return is_continued_page_line(line);
+    });
+}
+
+void topic_copier::design_data_step(const std::string &line)
+{
+    history_[lines_read_ % history_.size()] = line;
+    const std::string &two_lines_before = history_[(lines_read_ + 3) % history_.size()];
+    ++lines_read_;
+    const int kind = get_data_sheet_kind(line);
+    if (kind == kind_number(sheet_kind::equipment))
+        current_number_ = number_at(two_lines_before, format::equipment_number_column);
+    else if (kind == kind_number(sheet_kind::component))
+        current_number_ = number_at(two_lines_before, format::component_number_column);
+    if (kind != 0) {
+        open_ = true;
+        if (current_number_ != previous_number_)
+            start_block(design_data_prefix, true, process_state.data_sheet_items, static_cast<uint64_t>(kind), true);
+    }
+    previous_number_ = current_number_;
+    if (open_ && starts_with_form_feed(line) && !continued_page_follows())
+        pending_close_ = true;
+}
+
+// ---- The equipment lists ---------------------------------------------------------------------
+
+// After a rule: the line and the four after it make an item of the list when they hold a dash
+// line (whose four characters after the dash number the item) and 40 characters or more, and
+// no rule or page break comes among them too early.
+void topic_copier::detect_summary_item(const std::string &line)
+{
+    const bool after_rule = rule_state_ == 1;
+    if (after_rule) {
+        looking_ahead([&](line_reader &report) {
+            std::array<std::string, format::equipment_look_ahead> next;
+            bool stopped_early = false;
+            for (std::string &n : next) {
+                if (!report.read_line(n, template_line_capacity) || starts_with_form_feed(n)) {
+                    stopped_early = true;
+                    break;
+                }
+                trim_trailing_blanks(n);
+            }
+            if (stopped_early || starts_with_form_feed(line) || is_rule(next[2])) {
+                rule_state_ = 0;
+                return;
+            }
+            std::size_t length = line.size();
+            bool dash_line = false;
+            auto examine = [&](std::string_view candidate) {
+                if (!is_dash_line(candidate))
+                    return;
+                dash_line = true;
+                if (number_text_.empty())
+                    number_text_ = trimmed_blanks(candidate.substr(format::dash_number_column, format::dash_number_width));
+            };
+            examine(line);
+            for (const std::string &n : next) {
+                length += n.size();
+                examine(n);
+            }
+            if (length < format::equipment_item_length || !dash_line)
+                rule_state_ = 0;
+            else
+                start_ = true;
+        });
+    }
+    if (!after_rule && is_rule(line))
+        rule_state_ = 1;
+}
+
+void topic_copier::equipment_list_step(const std::string &line)
+{
+    if (get_data_sheet_kind(line) == kind_number(sheet_kind::area_bulk))
+        area_mode_ = true;
+    if (area_mode_ && starts_with_form_feed(line))
+        area_mode_ = false;
+    if (area_mode_ && is_area_bulk_item_line(line)) {
+        number_text_ = line.substr(format::area_number_column, format::area_number_width);
+        item_code_ = line.substr(0, format::area_item_code_width);
+        start_ = true;
+    }
+    if (!open_ && !area_mode_)
+        detect_summary_item(line);
+    if (start_) {
+        start_ = false;
+        open_ = true;
+        rule_state_ = 0;
+        current_number_ = read_number(number_text_);
+        // Every item found starts a block, whatever the number before.
+        if (area_mode_)
+            start_block(design_data_prefix, false, process_state.data_sheet_items,
+                        static_cast<uint64_t>(kind_number(sheet_kind::area_bulk)), true);
+        else
+            start_block(summary_prefix, false, process_state.summary_items, 0, true);
+    }
+    if (!open_)
+        return;
+    if (area_mode_) {
+        // An area item goes on over lines that begin with nine blanks.
+        std::string trimmed = line;
+        trim_trailing_blanks(trimmed);
+        if (trimmed.empty())
+            trimmed = " ";
+        const std::string_view start = std::string_view(trimmed).substr(0, format::area_item_code_width);
+        if (start != nine_blanks && start != item_code_)
+            pending_close_ = true;
+    } else if (is_rule(line)) {
+        pending_close_ = true;
+        rule_state_ = 1;
+    }
+}
+
+}  // namespace
+
+void write_topic_content(navigation_walk &walk, rl_list topic_record, const nav_place &place,
+                         std::optional<std::string_view> parent_anchor)
+{
+    const std::optional<list_entry> title = find_entry(topic_record, topic_title);
+    const std::optional<list_entry> start = find_entry(topic_record, topic_start);
+    const std::optional<list_entry> end = find_entry(topic_record, topic_end);
+    if (!title || !start || !end)
+        return;  // not a topic record: the block stays empty
+    std::string anchor = anchor_base(title->text);
+    if (place) {
+        list2_append_to_end(*place, title->text.c_str(), 0);
+        list2_append_to_end(*place, anchor.c_str(), 0);
+    }
+    if (parent_anchor) {
+        anchor += '_';
+        anchor += *parent_anchor;
+    }
+    walk.scratch.write(filled_heading(walk.pieces.leaf1, title->text, anchor));
+    topic_copier(walk, kind_of_topic(title->text), parent_anchor).copy(read_offset(start->text), read_offset(end->text));
+}
+
+}  // namespace rptlink
