@@ -8,6 +8,7 @@
 #include "fault_control.h"
 #include "fault_fixtures.h"
 #include "frame/process_state.h"
+#include "navigation/navigation_fixtures.h"
 #include "rptlink/rptlink.h"
 #include "sweep.h"
 
@@ -160,18 +161,13 @@ TEST_F(FileRefusals, OutputDirectoryWhoseFilesCannotBeCreated)
     EXPECT_EQ(rux_to_html(report.c_str(), document_template.c_str(), (out_dir + "document.htm").c_str(), items, names, 0), 0);
     auto r = writable(report), t = writable(document_template), h = writable(out_dir + "document.htm");
     EXPECT_EQ(rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))), 0);
-    const rl_list record = list2_create(), chapter = list2_create(), root = list2_create();
-    for (const char *text : {"Whole report", "0", "99999", "1"})
-        list2_append_to_end(record, text, 0);
-    list2_append_to_end(chapter, "Whole report", record);
-    list2_append_to_end(root, "Appendices", chapter);
+    navigation::tree_builder tree;
+    const rl_list root = tree.list({{"Appendices", tree.list({{"Whole report", tree.record("Whole report", 0, 99999)}})}});
     rl_list nav_tree = 0;
     EXPECT_EQ(list2_to_html(project.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
                             (out_dir + "navigation.htm").c_str(), items, items, 0),
               2);
     EXPECT_EQ(nav_tree, 0u);
-    for (rl_list list : {record, chapter, root})
-        list2_delete(list);
     EXPECT_TRUE(directory_entries(out).empty());
     EXPECT_TRUE(messages.messages().empty());
 }

@@ -13,6 +13,7 @@
 #endif
 
 #include "frame/process_state.h"
+#include "navigation/navigation_fixtures.h"
 #include "support/fixtures.h"
 #include "support/sample_inputs.h"
 #include "rptlink/rptlink.h"
@@ -78,26 +79,16 @@ protected:
     // writer's result.
     int navigation_document(const std::string &document, const std::string &page_template)
     {
-        const rl_list record = list2_create(), chapter = list2_create(), root = list2_create();
-        for (const char *text : {"Whole report", "0", "99999999", "1"})
-            list2_append_to_end(record, text, 0);
-        list2_append_to_end(chapter, "Whole report", record);
-        list2_append_to_end(root, "Appendices", chapter);
+        navigation::tree_builder tree;
+        const rl_list root = tree.list(
+            {{"Appendices", tree.list({{"Whole report", tree.record("Whole report", 0, 99999999)}})}});
         rl_list nav_tree = 0;
         const int result = list2_to_html(project_report.c_str(), root, &nav_tree, nullptr, page_template.c_str(),
                                          document.c_str(), items, items, 0);
-        for (rl_list list : {record, chapter, root})
-            list2_delete(list);
-        if (result == 0) {
-            // The tree's lists: the chapter's, the topic's and the root.
-            uint64_t chapter_node = 0, topic_node = 0;
-            list2_get_item(nav_tree, 0, &chapter_node);
-            list2_get_item(static_cast<rl_list>(chapter_node), 0, &topic_node);
-            for (uint64_t list : {topic_node, chapter_node, static_cast<uint64_t>(nav_tree)})
-                list2_delete(static_cast<rl_list>(list));
-        } else {
+        if (result == 0)
+            navigation::take_nav_tree(nav_tree);
+        else
             EXPECT_EQ(nav_tree, 0u) << "a failed conversion handed out a navigation tree";
-        }
         return result;
     }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/process_state.h"
+#include "navigation/navigation_fixtures.h"
 #include "support/fixtures.h"
 #include "support/sample_inputs.h"
 #include "rptlink/rptlink.h"
@@ -373,42 +374,13 @@ TEST(HostilePositions, AnchorExportsScanFromTheStartWhateverTheLocatedPosition)
 namespace rptlink::testing {
 namespace {
 
-// Lists of a topic tree made by hand, deleted with the test.
-class hand_tree {
-public:
-    ~hand_tree()
-    {
-        for (rl_list list : lists_)
-            list2_delete(list);
-    }
-    rl_list list(const std::vector<std::pair<std::string, uint64_t>> &entries)
-    {
-        const rl_list made = list2_create();
-        lists_.push_back(made);
-        for (const auto &[text, data] : entries)
-            list2_append_to_end(made, text.c_str(), data);
-        return made;
-    }
-    rl_list record(const std::string &title, const std::string &start, const std::string &end)
-    {
-        return list({{title, 0}, {start, 0}, {end, 0}, {"1", 0}});
-    }
+using navigation::take_nav_tree;
 
-private:
-    std::vector<rl_list> lists_;
-};
-
-// Deletes a navigation tree handed out by list2_to_html, counting its nodes.
-std::size_t delete_nav_tree(rl_list list)
+// A topic record whose positions are any texts.
+rl_list text_record(navigation::tree_builder &tree, const std::string &title, const std::string &start,
+                    const std::string &end)
 {
-    std::size_t nodes = 1;
-    for (int i = 0; i < list2_length(list); ++i) {
-        uint64_t node = 0;
-        if (list2_get_item(list, i, &node) && node)
-            nodes += delete_nav_tree(static_cast<rl_list>(node));
-    }
-    list2_delete(list);
-    return nodes;
+    return tree.list({{title, 0}, {start, 0}, {end, 0}, {"1", 0}});
 }
 
 // A topic tree that a host made badly: data words that are no list handles, a deleted list, the
@@ -421,7 +393,7 @@ TEST(HostileTopicTrees, DataWordsThatAreNoHandlesGiveADocument)
     const std::string document = dir.file("document.htm");
     write_file(report, read_file(samples::contents_report));
     const std::string size = std::to_string(std::filesystem::file_size(report));
-    hand_tree tree;
+    navigation::tree_builder tree;
     const rl_list deleted = list2_create();
     list2_delete(deleted);
     const rl_list root = tree.list({});
@@ -431,12 +403,12 @@ TEST(HostileTopicTrees, DataWordsThatAreNoHandlesGiveADocument)
         {"All ones", ~uint64_t{0}},
         {"Deleted", deleted},
         {"The root", root},
-        {"Words", tree.record("Words", "start", "end")},
-        {"Past the end", tree.record("Past the end", size, "99999999999999999999")},
-        {"Backwards", tree.record("Backwards", "5000", "100")},
-        {"Negative", tree.record("Negative", "-40", "-1")},
+        {"Words", text_record(tree, "Words", "start", "end")},
+        {"Past the end", text_record(tree, "Past the end", size, "99999999999999999999")},
+        {"Backwards", text_record(tree, "Backwards", "5000", "100")},
+        {"Negative", text_record(tree, "Negative", "-40", "-1")},
         {"Short record", tree.list({{"Short record", 0}, {"12", 0}})},
-        {"Whole report", tree.record("Whole report", "0", size)},
+        {"Whole report", text_record(tree, "Whole report", "0", size)},
     });
     const rl_list groups = tree.list({{"AREA 1", sections}, {"AREA 2", 424242}, {"AREA 3", root}});
     list2_append_to_end(root, "Appendices", sections);
@@ -452,7 +424,7 @@ TEST(HostileTopicTrees, DataWordsThatAreNoHandlesGiveADocument)
                             document.c_str(), items, items, 0),
               0);
     EXPECT_STREQ(title, "report.txt");
-    EXPECT_GT(delete_nav_tree(nav_tree), 20u);
+    EXPECT_GT(take_nav_tree(nav_tree).size(), 200u);
     EXPECT_TRUE(messages.messages().empty());
     EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
     const std::string written = read_file(document);
@@ -482,17 +454,17 @@ TEST_P(HostileReports, ExtractionFindsNoBlockInAHostileDocument)
 // reach the document as they are.
 TEST_P(HostileReports, NavigationDocumentHoldsTheReportText)
 {
-    hand_tree tree;
-    const std::string end = std::to_string(size());
-    const rl_list root = tree.list({{"Appendices", tree.list({{"Detailed bulks", tree.record("Detailed bulks", "0", end)},
-                                                              {"Design data sheets", tree.record("Design data sheets", "0", end)},
-                                                              {"Equipment List", tree.record("Equipment List", "0", end)}})}});
+    navigation::tree_builder tree;
+    const long long end = static_cast<long long>(size());
+    const rl_list root = tree.list({{"Appendices", tree.list({{"Detailed bulks", tree.record("Detailed bulks", 0, end)},
+                                                              {"Design data sheets", tree.record("Design data sheets", 0, end)},
+                                                              {"Equipment List", tree.record("Equipment List", 0, end)}})}});
     const std::string document = dir.file("navigation.htm");
     rl_list nav_tree = 0;
     ASSERT_EQ(list2_to_html(report.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
                             document.c_str(), items, items, 0),
               0);
-    delete_nav_tree(nav_tree);
+    take_nav_tree(nav_tree);
     EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
     const std::string written = read_file(document);
     if (GetParam().text.find('\0') == std::string::npos && GetParam().text.find('\r') == std::string::npos) {
