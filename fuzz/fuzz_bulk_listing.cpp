@@ -1,6 +1,7 @@
 // The detailed bulk listing, walked call by call as a host walks it: without item names (every
 // item's bulk lines are taken), with the corpus's item names, and after locating the listing's
 // title. Every text gets the column header put in front and is released.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -24,9 +25,9 @@ void adjust_and_release(char *text)
     ruxext_free_item_page(adjusted);
 }
 
-void walk(const std::string &report, std::size_t size, rl_list item_list, bool locate_first)
+void walk(const std::string &report, std::size_t size, rl_list item_list, bool locate_first, int start = 0)
 {
-    int position = 0;
+    int position = start;
     unsigned item_number = 0;
     if (locate_first) {
         char *text = Get_Item_Bulks(report.c_str(), &position, &item_number, 1, item_list);
@@ -42,7 +43,8 @@ void walk(const std::string &report, std::size_t size, rl_list item_list, bool l
         char *text = Get_Item_Bulks(report.c_str(), &position, &item_number, 0, item_list);
         check(text != nullptr, "the bulk walk fails on a readable report");
         check(position >= before, "the position went back");
-        check(static_cast<std::size_t>(position) <= size, "position past the end of the report");
+        check(static_cast<std::size_t>(position) <= std::max(size, static_cast<std::size_t>(start)),
+              "position past the end of the report");
         const bool over = std::strcmp(text, "1") == 0;
         if (over)
             ruxext_free_item_page(text);
@@ -68,6 +70,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     fill_item_list(names.get());
     walk(report, size, names.get(), false);
     walk(report, size, names.get(), true);
+    // From a position no earlier call gave, which the walker takes to lie inside the listing.
+    walk(report, size, names.get(), false, static_cast<int>(arbitrary_position(as_text(data, size))));
     // The header adjustment on the input itself, as a text of the host's (up to its first NUL).
     const std::string text(as_text(data, size).substr(0, as_text(data, size).find('\0')));
     char *copy = static_cast<char *>(std::malloc(text.size() + 1));

@@ -1,7 +1,8 @@
 // The project report's scanners, walked call by call over a report as a host and the splitter
-// walk it: the design data pages by path and position (from a clear area bulk mode and with the
-// mode left set by an earlier report), the component blocks on one open stream, and the
-// component number of every line.
+// walk it: the design data pages by path and position (from a clear area bulk mode, with the
+// mode left set by an earlier report, and from a position made from the input), the component
+// blocks on one open stream, and the component number of every line.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -17,10 +18,10 @@ namespace {
 
 using namespace rptlink::fuzz;
 
-void walk_design_data(const std::string &report, std::size_t size, bool area_bulk_mode)
+void walk_design_data(const std::string &report, std::size_t size, bool area_bulk_mode, int start = 0)
 {
     reset_library_state(false, area_bulk_mode);
-    int position = 0;
+    int position = start;
     int kind = 0;
     // Every call that hands out a page moves the position on, so a walk ends within one call
     // per byte of the report.
@@ -31,7 +32,8 @@ void walk_design_data(const std::string &report, std::size_t size, bool area_bul
         std::memset(component_text, 'x', sizeof component_text);
         unsigned item_number = 99;
         char *text = RUVGetNextItemPageAndComp(report.c_str(), &position, component_text, &item_number, &kind);
-        check(position >= before && static_cast<std::size_t>(position) <= size, "position outside the report");
+        check(position >= before && static_cast<std::size_t>(position) <= std::max(size, static_cast<std::size_t>(start)),
+              "position outside the report");
         if (!text)
             return;  // the report ended within the three lines after a page line
         const void *end = std::memchr(component_text, '\0', sizeof component_text);
@@ -94,6 +96,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     write_bytes(report, as_text(data, size));
     walk_design_data(report, size, false);
     walk_design_data(report, size, true);
+    // From a position no earlier call gave: inside a line, at the end or past it.
+    walk_design_data(report, size, false, static_cast<int>(arbitrary_position(as_text(data, size))));
     walk_component_blocks(report, size);
     component_numbers(as_text(data, size));
     reset_library_state();

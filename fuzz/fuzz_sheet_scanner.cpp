@@ -1,6 +1,7 @@
 // The item report's page scanner, walked call by call over a report as a host walks it: from
 // the start in reading mode, after locating the first sheet, and with the area bulk flag left
 // set by an earlier report. Every page text is cut at its summary block and released.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -30,11 +31,11 @@ void check_page_text(char *text)
     }
 }
 
-void walk(const std::string &report, std::size_t size, bool locate_first, bool area_bulk_flag)
+void walk(const std::string &report, std::size_t size, bool locate_first, bool area_bulk_flag, int start = 0)
 {
     reset_library_state(area_bulk_flag);
     char direct_text[512];
-    int position = 0;
+    int position = start;
     unsigned item_number = 99;
     int sheet_kind = 0;
     if (locate_first) {
@@ -59,7 +60,8 @@ void walk(const std::string &report, std::size_t size, bool locate_first, bool a
         const bool over = std::strcmp(text, "1") == 0;
         if (!over) {
             check(position > before, "a page was handed out but the position did not move");
-            check(static_cast<std::size_t>(position) <= size, "position past the end of the report");
+            check(static_cast<std::size_t>(position) <= std::max(size, static_cast<std::size_t>(before)),
+                  "position past the end of the report");
             check_page_text(text);
         }
         ruxext_free_item_page(text);
@@ -78,6 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     walk(report, size, false, false);
     walk(report, size, true, false);
     walk(report, size, false, true);
+    // From a position no earlier call gave: inside a line, at the end or past it.
+    walk(report, size, false, false, static_cast<int>(arbitrary_position(as_text(data, size))));
     // The summary cut on the input itself, as a text of the host's (up to its first NUL).
     const std::string text(as_text(data, size).substr(0, as_text(data, size).find('\0')));
     char *copy = static_cast<char *>(std::malloc(text.size() + 1));

@@ -119,6 +119,14 @@ bool write_template_and_report(std::string_view input, std::string_view full_tem
     return full;
 }
 
+std::size_t arbitrary_position(std::string_view input)
+{
+    std::uint64_t hash = 1469598103934665603ull;  // FNV-1a
+    for (char c : input)
+        hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(hash % (input.size() + 2));
+}
+
 void reset_library_state(bool area_bulk_flag, bool area_bulk_mode)
 {
     process_state.area_bulk_flag = area_bulk_flag;
@@ -204,7 +212,12 @@ void check_navigation_document(const std::string &document, std::string_view rep
         ++tried;
         char *block = sphtml_extract_URL(name.c_str(), document.c_str());
         check(block != nullptr, "a block that does not come out by its name");
-        check(std::string_view(block).starts_with("<!START \"" + name + "\">"), "a block that starts elsewhere");
+        // The block runs from the first line that holds its start marker. Report text can stand
+        // in front of the marker on that line: a report line cut at a NUL byte loses its line end,
+        // and two item blocks without item names share their name.
+        const std::string_view text(block);
+        check(text.substr(0, text.find('\n')).find("<!START \"" + name + "\">") != std::string_view::npos,
+              "a block that starts elsewhere");
         sphtml_url_free_buffer(block);
     }
 }

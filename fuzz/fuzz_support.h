@@ -67,6 +67,10 @@ private:
 // other number has no name, and its bulk lines are taken whatever their code.
 void fill_item_list(rl_list list);
 
+// A byte position made from the input, from 0 to one past its end: where a walk starts that a
+// host began at a position no earlier call gave it (the middle of a line, the end, beyond).
+std::size_t arbitrary_position(std::string_view input);
+
 // A navigation template that holds every piece, its block markers exactly as the host finds them.
 extern const std::string_view full_navigation_template;
 
@@ -78,7 +82,6 @@ void check_navigation_document(const std::string &document, std::string_view rep
 // Deletes a list and every list its entries' data words hold, as a host deletes the navigation
 // tree the library hands it.
 void delete_list_tree(rl_list list);
-
 
 // Resets the state the library keeps between calls, so that every input starts alike; the area
 // bulk flag of the item report scanner and the area bulk mode of the project report scanner as

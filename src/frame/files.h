@@ -9,6 +9,7 @@
 #include <string_view>
 #include <utility>
 
+#include "fault_injection.h"
 #include "platform.h"
 
 namespace rptlink {
@@ -19,20 +20,30 @@ struct file_closer {
 using unique_file = std::unique_ptr<std::FILE, file_closer>;
 
 // Reports, templates and part files are read as bytes; the line reader turns "\r\n" into
-// "\n" itself, so positions are file offsets on every platform.
+// "\n" itself, so positions are file offsets on every platform. A directory is no file to read:
+// it does not open, as on Windows.
 inline unique_file open_for_reading(const std::string &path)
 {
-    return unique_file(std::fopen(path.c_str(), "rb"));
+    if (injected_fault(fault_point::open, path.c_str()))
+        return unique_file();
+    unique_file file(std::fopen(path.c_str(), "rb"));
+    if (file && is_directory_stream(file.get()))
+        file.reset();
+    return file;
 }
 
 // Output is written in text mode, as the host's own run-time writes text files.
 inline unique_file create_for_writing(const std::string &path)
 {
+    if (injected_fault(fault_point::open, path.c_str()))
+        return unique_file();
     return unique_file(std::fopen(path.c_str(), "w"));
 }
 
 inline unique_file open_for_appending(const std::string &path)
 {
+    if (injected_fault(fault_point::open, path.c_str()))
+        return unique_file();
     return unique_file(std::fopen(path.c_str(), "a"));
 }
 
@@ -115,7 +126,7 @@ public:
         if (!file_)
             return false;
         flush();
-        bool ok = !failed_ && std::ferror(file_.get()) == 0;
+        bool ok = !failed_ && std::ferror(file_.get()) == 0 && !injected_fault(fault_point::close);
         ok = std::fclose(file_.release()) == 0 && ok;
         return ok;
     }
@@ -125,7 +136,7 @@ private:
     {
         if (plain_)
             plain_ = !std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\0', text.size());
-        if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
+        if (injected_fault(fault_point::write) || std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
             failed_ = true;
     }
     void flush()

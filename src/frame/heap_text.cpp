@@ -5,6 +5,8 @@
 #include <cstring>
 #include <new>
 
+#include "fault_injection.h"
+
 namespace rptlink {
 
 char status_character(std::size_t length)
@@ -18,9 +20,19 @@ char status_character(std::size_t length)
     return static_cast<char>(static_cast<unsigned char>('0' + count));
 }
 
+void *allocate_heap_block(std::size_t size) noexcept
+{
+    return injected_fault(fault_point::allocation) ? nullptr : std::malloc(size);
+}
+
+void *resize_heap_block(void *block, std::size_t size) noexcept
+{
+    return injected_fault(fault_point::allocation) ? nullptr : std::realloc(block, size);
+}
+
 char *to_heap_text(std::string_view text)
 {
-    char *copy = static_cast<char *>(std::malloc(text.size() + 1));
+    char *copy = static_cast<char *>(allocate_heap_block(text.size() + 1));
     if (!copy)
         throw std::bad_alloc();
     if (!text.empty())

@@ -14,6 +14,12 @@ namespace rptlink {
 // 1.2 MB never starts with a wrapped-around character (a NUL would make it read as empty).
 char status_character(std::size_t length);
 
+// A block of the C run-time's heap (malloc), and the same block resized (realloc): what the host
+// releases with the library's free exports. Null when memory is short (a resized block then
+// stays as it was).
+void *allocate_heap_block(std::size_t size) noexcept;
+void *resize_heap_block(void *block, std::size_t size) noexcept;
+
 // A malloc'd copy of text; throws std::bad_alloc when memory is short.
 char *to_heap_text(std::string_view text);
 

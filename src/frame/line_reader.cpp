@@ -61,6 +61,7 @@ line_reader &line_reader::operator=(line_reader &&other) noexcept
         end_seen_ = other.end_seen_;
         failed_ = other.failed_;
         drained_ = other.drained_;
+        lost_place_ = other.lost_place_;
         clean_from_ = other.clean_from_;
         clean_until_ = other.clean_until_;
     }
@@ -119,13 +120,17 @@ bool line_reader::read_line_by_character(std::string &line, std::size_t capacity
 
 bool line_reader::read_line(std::string &line, std::size_t capacity)
 {
+    if (lost_place_) {
+        line.clear();
+        return false;
+    }
     std::string_view piece;
     if (piece_in_block(piece, capacity)) {
         line.assign(piece);
         return true;
     }
     line.clear();
-    if (!file_ || capacity < 2)
+    if (!file_ || lost_place_ || capacity < 2)
         return false;
     if (!buffer_) {
         read_line_by_character(line, capacity);
@@ -197,7 +202,7 @@ bool line_reader::piece_in_block(std::string_view &piece, std::size_t capacity)
 
 bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
 {
-    if (piece_in_block(piece, capacity))
+    if (!lost_place_ && piece_in_block(piece, capacity))
         return true;
     const bool read = read_line(piece_, capacity);
     piece = piece_;
@@ -206,7 +211,7 @@ bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
 
 void line_reader::copy_rest_to(output_file &out, std::size_t capacity)
 {
-    if (!file_ || capacity < 2)
+    if (!file_ || lost_place_ || capacity < 2)
         return;
     if (!buffer_) {
         std::string line;
@@ -276,15 +281,21 @@ bool line_reader::seek(file_offset offset)
 {
     if (!file_ || offset < 0)
         return false;
-    if (!buffer_)
-        return seek_offset(file_, offset);
+    if (!buffer_) {
+        if (seek_offset(file_, offset))
+            return true;
+        lost_place_ = true;
+        return false;
+    }
     if (block_offset_ >= 0 && offset >= block_offset_ && offset <= block_offset_ + static_cast<file_offset>(end_)) {
         next_ = static_cast<std::size_t>(offset - block_offset_);
         end_seen_ = false;
         return true;
     }
-    if (!seek_offset(file_, offset))
+    if (!seek_offset(file_, offset)) {
+        lost_place_ = true;
         return false;
+    }
     block_offset_ = offset;
     next_ = end_ = 0;
     clean_from_ = clean_until_ = 0;

@@ -59,10 +59,12 @@ public:
     // other: the text with "\r\n" read as "\n", and each piece cut at a NUL byte in it.
     void copy_rest_to(output_file &out, std::size_t capacity);
 
-    // True once a read has met the end of the file (feof), or the file failed to read: a
-    // scan loop that runs until the end stops on a broken file too.
+    // True once a read has met the end of the file (feof), or the file failed to read, or a
+    // move was refused: a scan loop that runs until the end stops on a broken file too.
     bool at_end() const
     {
+        if (lost_place_)
+            return true;
         if (buffer_)
             return end_seen_ || failed_;
         return file_ == nullptr || std::feof(file_) != 0 || std::ferror(file_) != 0;
@@ -76,10 +78,15 @@ public:
         return file_ ? tell_offset(file_) : file_offset{-1};
     }
 
-    // Moves to a byte offset from the start; false when the stream refuses it.
+    // Moves to a byte offset from the start; false for a negative offset or when the stream
+    // refuses the move. A refused move is kept: the reader reads nothing more, so that a scan
+    // that looked ahead and cannot go back stops instead of going on from the wrong line, and
+    // its caller can tell (lost_place()).
     bool seek(file_offset offset);
+    bool lost_place() const { return lost_place_; }
 
-    void rewind() { seek(0); }
+    // Back to the start; false when the stream refuses it.
+    bool rewind() { return seek(0); }
 
 private:
     // A file known to stand at `offset`, so that the stream need not be asked.
@@ -107,6 +114,7 @@ private:
     bool end_seen_ = false;  // a read met the end of the file (the feof of the reader)
     bool failed_ = false;    // a read failed (its ferror)
     bool drained_ = false;   // the last block ended at the end of the file: nothing more to read
+    bool lost_place_ = false;  // a move was refused: nothing more is read
     std::string piece_;      // a piece that read_piece could not hand out from the block
     // A stretch of the block known to hold no carriage return and no NUL byte.
     std::size_t clean_from_ = 0;

@@ -1,6 +1,8 @@
 #include "paths.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "files.h"
 #include "platform.h"
@@ -30,10 +32,24 @@ std::string page_file_name(std::string_view prefix, long number)
     return name;
 }
 
+namespace {
+
+// A page is taken when it opens for reading, and also when it is there but does not open (no
+// permission to read it, no handle left): it is never overwritten.
+bool page_taken(const std::string &path)
+{
+    if (can_open_for_reading(path))
+        return true;
+    std::error_code error;
+    return std::filesystem::exists(path, error) && !error;
+}
+
+}  // namespace
+
 long page_numbering::next_free()
 {
     long number = last_found_;
-    while (can_open_for_reading(page_path(number)))
+    while (page_taken(page_path(number)))
         ++number;
     last_found_ = number;
     return number;

@@ -16,8 +16,8 @@ std::string six_digits(long number);
 // "IT000007.htm" (item report pages) or "CP000007.htm" (project report pages).
 std::string page_file_name(std::string_view prefix, long number);
 
-// Finds the first page number whose page does not open for reading, from 1 on, so that pages
-// left by earlier runs are never overwritten. Within one splitter call the search continues
+// Finds the first page number whose page does not open for reading and is not there at all,
+// from 1 on, so that pages left by earlier runs are never overwritten. Within one splitter call the search continues
 // from the last number found: the pages it wrote since are taken, so the result is the same as
 // a search from 1, without reopening every earlier page for every item.
 class page_numbering {

@@ -1,12 +1,15 @@
 // What differs between the POSIX and the Windows builds: the directory separator, the
-// unlocked character read, the 64-bit stream positions and the system's copy between files.
-// Nothing else in the library asks which platform it runs on.
+// unlocked character read, streams on directories, the 64-bit stream positions and the system's
+// copy between files. Nothing else in the library asks which platform it runs on.
 #ifndef RPTLINK_FRAME_PLATFORM_H
 #define RPTLINK_FRAME_PLATFORM_H
 
 #include <cstdint>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/types.h>
+
+#include "fault_injection.h"
 
 namespace rptlink {
 
@@ -18,6 +21,19 @@ inline constexpr char directory_separator = '/';
 #endif
 
 inline bool is_directory_separator(char c) { return c == directory_separator; }
+
+// True for a stream opened on a directory. POSIX systems open a directory for reading and then
+// fail every read; the Windows run-time does not open one at all.
+inline bool is_directory_stream(std::FILE *file)
+{
+#if defined(_WIN32)
+    (void)file;
+    return false;
+#else
+    struct stat status {};
+    return fstat(fileno(file), &status) == 0 && S_ISDIR(status.st_mode);
+#endif
+}
 
 inline int read_character(std::FILE *file)
 {
@@ -43,6 +59,8 @@ inline file_offset tell_offset(std::FILE *file)
 
 inline bool seek_offset(std::FILE *file, file_offset offset)
 {
+    if (injected_fault(fault_point::seek))
+        return false;
 #if defined(_WIN32)
     // A seek clears the end-of-file indicator; some run-times' fsetpos (which the 64-bit seek
     // is made of) leave it set, and a scan that seeks back after reaching the end would stop at

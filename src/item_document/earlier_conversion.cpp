@@ -144,17 +144,19 @@ int write_bulk_blocks(const char *report_path, Body &body, file_offset &position
 }
 
 // Copies the report's bytes from `from` up to `to` into the body file, "\r\n" written as the
-// line end it stands for.
-void copy_report_bytes(const char *report_path, file_offset from, file_offset to, output_file &body)
+// line end it stands for. False when the report cannot be opened, reached at `from` or read up
+// to `to`: the document would lack that text.
+bool copy_report_bytes(const char *report_path, file_offset from, file_offset to, output_file &body)
 {
     if (to <= from)
-        return;
+        return true;
     unique_file report = open_for_reading(report_path);
     if (!report || !seek_offset(report.get(), from))
-        return;
+        return false;
     std::string block(512, '\0');
     bool carriage_return = false;  // the last block ended with "\r"
-    for (file_offset left = to - from; left > 0;) {
+    file_offset left = to - from;
+    while (left > 0) {
         const std::size_t wanted = static_cast<std::size_t>(std::min<file_offset>(left, 512));
         const std::size_t got = std::fread(block.data(), 1, wanted, report.get());
         if (got == 0)
@@ -174,6 +176,7 @@ void copy_report_bytes(const char *report_path, file_offset from, file_offset to
     }
     if (carriage_return)
         body.write("\r");
+    return left == 0;
 }
 
 file_offset locate_first_sheet(const char *report_path)
@@ -209,22 +212,29 @@ int convert_item_report_earlier(const char *report_path, const char *template_pa
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
     const item_html_template_pieces &pieces = process_state.item_html_templates;
-    files->page_template.rewind();
+    if (!files->page_template.rewind())
+        return 0;
     read_template_pieces(files->page_template, process_state.item_html_templates);
 
+    // The scanners tell the user when they cannot read the report, and the parts they did not
+    // reach are left out, as the anchor exports leave them. The stretches between the parts are
+    // the report's own text: a stretch that cannot be copied fails the conversion.
     std::string links;
     file_offset pages_end = locate_first_sheet(report_path);
-    copy_report_bytes(report_path, 0, pages_end, files->body);
+    if (!copy_report_bytes(report_path, 0, pages_end, files->body))
+        return 0;
     files->body.write("\n");
     write_item_pages(report_path, links, no_limit, files->body, pages_end, pieces.dest_page, item_list);
 
     file_offset listing_end = locate_bulk_listing(report_path, item_list);
-    copy_report_bytes(report_path, pages_end, listing_end, files->body);
+    if (!copy_report_bytes(report_path, pages_end, listing_end, files->body))
+        return 0;
     files->body.write("\n");
     write_bulk_blocks(report_path, files->body, listing_end, pieces.dest_bulk, item_list);
 
-    if (files->report.seek(listing_end))
-        files->report.copy_rest_to(files->body, template_line_capacity);
+    if (!files->report.seek(listing_end))
+        return 0;
+    files->report.copy_rest_to(files->body, template_line_capacity);
     files->body.write("\n");
 
     return files->complete(links, pieces.final_block) ? 1 : 0;

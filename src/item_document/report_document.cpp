@@ -205,12 +205,16 @@ int convert_item_report(const char *report_path, const char *template_path, cons
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
 
+    // The template is read again from its start for its pieces, and the report is scanned from
+    // its start: a stream that cannot go back there fails the conversion.
     item_html_template_pieces &pieces = process_state.item_html_templates;
-    files->page_template.rewind();
+    if (!files->page_template.rewind())
+        return 0;
     read_template_pieces(files->page_template, pieces);
 
     link_lists links;
-    files->report.rewind();
+    if (!files->report.rewind())
+        return 0;
     {
         const item_name_index names(item_list);
         anchored_report_scan(files->body, names, pieces.dest_page, links).scan(files->report);

@@ -99,12 +99,10 @@ int read_final_block(LineSource &source, std::string current, std::string &final
     return 1;
 }
 
-}  // namespace template_reading
-
+// Every piece the template holds, read into pieces.
 template <typename LineSource>
-int read_template_pieces(LineSource &source, item_html_template_pieces &pieces)
+int read_pieces(LineSource &source, item_html_template_pieces &pieces)
 {
-    using namespace template_reading;
     std::string current;
     while (!source.at_end()) {
         read_into(source, current);  // a failed read examines the last line once more
@@ -120,6 +118,19 @@ int read_template_pieces(LineSource &source, item_html_template_pieces &pieces)
             return read_final_block(source, current, pieces.final_block);
     }
     return 1;
+}
+
+}  // namespace template_reading
+
+template <typename LineSource>
+int read_template_pieces(LineSource &source, item_html_template_pieces &pieces)
+{
+    // The pieces are read into a copy and stored when the read is done: memory that runs out
+    // halfway leaves the stored pieces as they were, not some of them cut short.
+    item_html_template_pieces read = pieces;
+    const int result = template_reading::read_pieces(source, read);
+    pieces = std::move(read);
+    return result;
 }
 
 }  // namespace rptlink

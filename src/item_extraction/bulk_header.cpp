@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "frame/export_guard.h"
+#include "frame/heap_text.h"
 #include "frame/report_lines.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
@@ -47,7 +48,7 @@ extern "C" RPTLINK_API char *bulks_adjust_initial_header(char **text_address)
         char *text = *text_address;
         std::string adjusted = rptlink::adjusted_bulk_text(text);
         // The text keeps its block, resized to what it now holds.
-        char *resized = static_cast<char *>(std::realloc(text, adjusted.size() + 1));
+        char *resized = static_cast<char *>(rptlink::resize_heap_block(text, adjusted.size() + 1));
         if (!resized)
             return text;
         std::memcpy(resized, adjusted.c_str(), adjusted.size() + 1);

@@ -269,7 +269,13 @@ bulk_outcome walk_next_item_bulks(line_reader &report, bulk_walk &walk, const it
         m_printf(messages::cannot_seek_location);
         return bulk_outcome::failed;
     }
-    return bulk_walker(report, walk, names, sink).run();
+    const bulk_outcome outcome = bulk_walker(report, walk, names, sink).run();
+    // A look-ahead that could not go back: the walk did not end where it should have.
+    if (report.lost_place()) {
+        m_printf(messages::cannot_seek_location);
+        return bulk_outcome::failed;
+    }
+    return outcome;
 }
 
 bulk_outcome write_item_bulk_file(part_files &parts, line_reader &report, const char *report_path, bulk_walk &walk,

@@ -34,7 +34,8 @@ enum class bulk_outcome {
     located,       // locate mode: the position is that of the listing's title
     listing_over,  // the listing was not found, or it has ended; the position stays where the
                    // listing search left it, or where the walk started
-    failed,        // the position cannot be reached (message shown) or the sink refused
+    failed,        // the position cannot be reached, or the walk could not go back after
+                   // looking ahead (message shown), or the sink refused
 };
 
 bulk_outcome walk_next_item_bulks(line_reader &report, bulk_walk &walk, const item_name_index &names,

@@ -226,7 +226,13 @@ sheet_outcome scan_next_sheet(line_reader &report, sheet_scan &scan)
         m_printf(messages::cannot_seek_position);
         return sheet_outcome::failed;
     }
-    return sheet_scanner(report, scan).run();
+    const sheet_outcome outcome = sheet_scanner(report, scan).run();
+    // A look-ahead that could not go back: the scan did not end where it should have.
+    if (report.lost_place()) {
+        m_printf(messages::cannot_seek_position);
+        return sheet_outcome::failed;
+    }
+    return outcome;
 }
 
 std::size_t find_summary_block(std::string_view sheet_text)

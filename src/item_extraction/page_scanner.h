@@ -25,7 +25,8 @@ enum class sheet_outcome {
     sheet,           // page_text holds the next sheet
     no_more_sheets,  // the end mark: no further sheet in the report
     located,         // locate mode: the position is where the first sheet begins
-    failed,          // the position cannot be reached (the message is shown)
+    failed,          // the position cannot be reached, or the scan could not go back after
+                     // looking ahead (the message is shown)
 };
 
 // Scans the next sheet of an open report from scan.position on. Locate mode applies only when

@@ -59,6 +59,50 @@ public:
     }
 };
 
+// The navigation tree handed to the caller: made empty before the walk, and taken back when the
+// document is not written (memory ran out, the document did not reach the disk whole), deleted
+// with every list it holds, the caller's place as it was: a failed call hands out nothing.
+class handed_nav_tree {
+public:
+    explicit handed_nav_tree(rl_list *place) : place_(place)
+    {
+        if (!place_)
+            return;
+        earlier_ = *place_;
+        *place_ = list2_create();
+    }
+    ~handed_nav_tree()
+    {
+        if (!place_ || kept_)
+            return;
+        delete_nodes(*place_);
+        *place_ = earlier_;
+    }
+    handed_nav_tree(const handed_nav_tree &) = delete;
+    handed_nav_tree &operator=(const handed_nav_tree &) = delete;
+
+    nav_place root() const { return place_ ? nav_place(*place_) : std::nullopt; }
+    void keep() { kept_ = true; }
+
+private:
+    // A node's list and the lists of its entries, which the writers made (the tree is three or
+    // four lists deep).
+    static void delete_nodes(rl_list list) noexcept
+    {
+        const int length = list2_length(list);
+        for (int i = 0; i < length; ++i) {
+            uint64_t node = 0;
+            if (list2_get_item(list, i, &node) && node != 0)
+                delete_nodes(static_cast<rl_list>(node));
+        }
+        list2_delete(list);
+    }
+
+    rl_list *place_;
+    rl_list earlier_ = 0;
+    bool kept_ = false;
+};
+
 struct document_request {
     const char *report_path;
     rl_list topic_tree;
@@ -77,9 +121,20 @@ int write_document(const document_request &request)
                                                                request.output_path, format::scratch_file_name);
     if (!files)
         return file_not_opened;
+    // The pieces are read into a copy and stored when the read is done: memory that runs out
+    // halfway leaves the stored pieces as they were.
     nav_template_pieces &pieces = process_state.nav_html_templates;
-    read_nav_template(files->page_template, pieces);
-    files->page_template.rewind();
+    {
+        nav_template_pieces read = pieces;
+        read_nav_template(files->page_template, read);
+        pieces = std::move(read);
+    }
+    // The head is copied from the template's start: a template that cannot go back there is a
+    // file that does not read.
+    if (!files->page_template.rewind()) {
+        files->discard_body();
+        return file_not_opened;
+    }
 
     files->document.write(format::document_marker);
     files->document.write("\n");
@@ -95,15 +150,17 @@ int write_document(const document_request &request)
 
     conversion_item_lists lists;
     std::string design_table_text = pieces.design_start;
-    nav_place root;
-    if (request.nav_tree_out) {
-        *request.nav_tree_out = list2_create();
-        root = *request.nav_tree_out;
-    }
+    handed_nav_tree nav_tree(request.nav_tree_out);
     {
         const item_name_index names(request.item_list);
         navigation_walk walk{files->report, files->document, files->body, names, pieces};
-        write_nav_chapters(walk, request.topic_tree, root);
+        write_nav_chapters(walk, request.topic_tree, nav_tree.root());
+    }
+    // A topic's text that could not be read where it stands (the report refused to go back after
+    // a look ahead) is a report that does not read: no document.
+    if (files->report.lost_place()) {
+        files->discard_body();
+        return file_not_opened;
     }
     files->document.write(pieces.h1_end);
     files->document.write("\n");
@@ -118,7 +175,10 @@ int write_document(const document_request &request)
     lists.release();
     // The scratch file that cannot be read back, or a document that did not reach the disk
     // whole, is a document not written.
-    return files->complete(design_table_text, pieces.final_block, {}) ? document_written : file_not_opened;
+    if (!files->complete(design_table_text, pieces.final_block, {}))
+        return file_not_opened;
+    nav_tree.keep();
+    return document_written;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "frame/anchor_names.h"
 #include "frame/export_guard.h"
+#include "frame/heap_text.h"
 #include "frame/line_reader.h"
 #include "frame/messages.h"
 #include "frame/placeholder.h"
@@ -27,7 +28,7 @@ constexpr std::size_t growth_step = 12288;
 // The result text in a block of the C run-time's heap, which the host releases.
 class extract_text {
 public:
-    extract_text() : text_(static_cast<char *>(std::malloc(first_capacity))), capacity_(first_capacity)
+    extract_text() : text_(static_cast<char *>(allocate_heap_block(first_capacity))), capacity_(first_capacity)
     {
         if (text_)
             text_[0] = '\0';
@@ -42,7 +43,7 @@ public:
     bool append(std::string_view line)
     {
         if (length_ + line.size() + 1 > capacity_) {
-            char *grown = static_cast<char *>(std::realloc(text_, length_ + line.size() + growth_step));
+            char *grown = static_cast<char *>(resize_heap_block(text_, length_ + line.size() + growth_step));
             if (!grown)
                 return false;
             text_ = grown;
@@ -57,7 +58,7 @@ public:
     // The text in a block of its own length, handed over.
     char *release()
     {
-        if (char *shrunk = static_cast<char *>(std::realloc(text_, length_ + 1)))
+        if (char *shrunk = static_cast<char *>(resize_heap_block(text_, length_ + 1)))
             text_ = shrunk;
         char *text = text_;
         text_ = nullptr;

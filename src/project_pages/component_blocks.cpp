@@ -214,7 +214,8 @@ component_block_outcome scan_next_component_block(line_reader &report, component
     scan.component_number = 0;
     scan.component_text.clear();
     scan.block_text.assign(1, '1');  // (assigning the literal trips a false -Wrestrict of g++ 12)
-    return component_block_reader(report, scan).run();
+    const component_block_outcome outcome = component_block_reader(report, scan).run();
+    return report.lost_place() ? component_block_outcome::place_lost : outcome;
 }
 
 }  // namespace rptlink

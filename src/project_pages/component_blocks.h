@@ -22,6 +22,7 @@ struct component_block_scan {
 enum class component_block_outcome {
     block,           // block_text holds the next block
     no_more_blocks,  // no further complete block: the reader is back where the call began
+    place_lost,      // the scan could not go back after looking ahead: nothing is handed out
 };
 
 // Reads the next complete block from the reader's position on. The block's closing rule is

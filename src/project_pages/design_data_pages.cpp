@@ -236,7 +236,8 @@ design_data_outcome scan_next_design_data_page(line_reader &report, design_data_
     scan.item_number = 0;
     scan.component_text.clear();
     scan.page_text = "1";
-    return design_data_scanner(report, scan).run();
+    const design_data_outcome outcome = design_data_scanner(report, scan).run();
+    return report.lost_place() ? design_data_outcome::place_lost : outcome;
 }
 
 }  // namespace rptlink
@@ -256,8 +257,9 @@ extern "C" RPTLINK_API char *RUVGetNextItemPageAndComp(const char *path, int *po
         const rptlink::design_data_outcome outcome = rptlink::scan_next_design_data_page(report, scan);
         out_of_memory = rptlink::messages::out_of_memory_text;
         const std::optional<int> next_position = rptlink::host_position(report.tell());
-        if (!next_position) {
-            // Beyond what the caller's position can hold: as if it could not be reached.
+        if (!next_position || outcome == rptlink::design_data_outcome::place_lost) {
+            // Beyond what the caller's position can hold, or the scan lost its place in the
+            // report: as if the position could not be reached.
             rptlink::process_state.area_bulk_mode = area_bulk_mode;
             return nullptr;
         }

@@ -24,6 +24,7 @@ enum class design_data_outcome {
     page,           // page_text holds the next design data page or area bulk item
     no_more_pages,  // the end mark
     failed,         // the report ended within the three lines after a page line (message shown)
+    place_lost,     // the scan could not go back after looking ahead: nothing is handed out
 };
 
 // Scans from the reader's position on and leaves the reader where the next call starts: after

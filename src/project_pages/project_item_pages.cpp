@@ -37,7 +37,7 @@ bool split_design_data(line_reader &report, page_split &split, const char *&out_
         out_of_memory = nullptr;
         kind = scan.page_kind;
         if (outcome != design_data_outcome::page)
-            return outcome != design_data_outcome::failed;
+            return outcome == design_data_outcome::no_more_pages;
         const int number = static_cast<int>(scan.item_number);
         if (!split.parts().write_piece(piece_kind::page, number, without_status(scan.page_text)))
             return false;
@@ -58,7 +58,7 @@ bool split_component_blocks(line_reader &report, page_split &split, const char *
         const component_block_outcome outcome = scan_next_component_block(report, scan);
         out_of_memory = nullptr;
         if (outcome != component_block_outcome::block)
-            return true;
+            return outcome == component_block_outcome::no_more_blocks;
         const int number = static_cast<int>(scan.component_number);
         if (!split.parts().write_piece(piece_kind::summary, number, without_status(scan.block_text)))
             return false;

@@ -147,7 +147,7 @@ int report_parser::add_contract_structure()
 int report_parser::add_contents()
 {
     const std::string part_file = base_path_ + "." + std::to_string(section_counter_) + "p";
-    if (!unique_file(std::fopen(part_file.c_str(), "w+")))
+    if (!create_for_writing(part_file))
         return part_file_not_created;
     ++section_counter_;
     add_section(format::contents_name, front_matter);

@@ -1,0 +1,31 @@
+# The fault-injection tests: the library's sources compiled once more with its fault points
+# switched on (RPTLINK_FAULT_INJECTION), linked into a test program that replaces operator new
+# and decides which request fails. The sibling libraries are reached through the linker's
+# --wrap, so that their own requests never fail. GNU ld on Linux; the cross build leaves them
+# out (its imports go through import tables that --wrap does not see). Label: fault.
+if(WIN32)
+  return()
+endif()
+
+include(${PROJECT_SOURCE_DIR}/cmake/library_copy.cmake)
+rptlink_library_copy(rptlink_fault_library DEFINITIONS RPTLINK_FAULT_INJECTION)
+
+set(wrapped_sibling_functions
+  list2_create list2_delete list2_append_to_end list2_append list2_add_item
+  list2_replace_data_location list2_copy list2_copy_sorted
+  # look-ups by text, which make the list's text index when first asked
+  list2_member list2_get_data list2_get_item_location
+  m_printf timefunc_get_local_time
+  # CvrODB's constructor, destructor, Open, GetValue and Close
+  _ZN6CvrODBC1EmPKci _ZN6CvrODBD1Ev _ZN6CvrODB4OpenEi _ZN6CvrODB8GetValueEPKcS1_Pci _ZN6CvrODB5CloseEi)
+list(TRANSFORM wrapped_sibling_functions PREPEND "-Wl,--wrap=" OUTPUT_VARIABLE wrap_options)
+
+file(GLOB fault_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/*.cpp)
+add_executable(fault_injection_tests ${fault_tests} ${support_sources})
+target_include_directories(fault_injection_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_LIST_DIR})
+target_compile_definitions(fault_injection_tests PRIVATE RPTLINK_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+target_link_libraries(fault_injection_tests PRIVATE rptlink_fault_library GTest::gtest GTest::gmock GTest::gtest_main
+                      SQLite::SQLite3 rptlink_warnings)
+target_link_options(fault_injection_tests PRIVATE ${wrap_options})
+gtest_discover_tests(fault_injection_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "fault_injection_tests."
+  PROPERTIES ENVIRONMENT "RPTLINK_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" LABELS fault TIMEOUT 600)

@@ -1,0 +1,105 @@
+// The report kind tests and the plain page with a request failing, one after the other.
+#include <gtest/gtest.h>
+
+#include "fault_fixtures.h"
+#include "rptlink/rptlink.h"
+#include "sweep.h"
+
+namespace rptlink::testing {
+namespace {
+
+using fault::request_kind;
+
+class FrameFaults : public ::testing::TestWithParam<request_kind> {};
+
+TEST_P(FrameFaults, KindTestsTellAnUnreadableDocumentOrTheKind)
+{
+    scratch_directory dir;
+    const std::string document = dir.file("document.htm");
+    write_file(document, "<html> <! RUV FILE> </html>\n<! RUX FILE>\n");
+    struct kinds {
+        int kind;
+        int project;
+    };
+    sweep(
+        GetParam(), [] {},
+        [&] { return kinds{get_qor_report_file_type(document.c_str()), is_ruv_file(document.c_str())}; },
+        [](const kinds &result, const fault_run &run) {
+            if (!run.injected) {
+                EXPECT_EQ(result.kind, RPTLINK_DOCUMENT_PROJECT_REPORT);
+                EXPECT_EQ(result.project, 1);
+                return;
+            }
+            EXPECT_TRUE(result.kind == RPTLINK_DOCUMENT_UNREADABLE || result.kind == RPTLINK_DOCUMENT_PROJECT_REPORT);
+            EXPECT_TRUE(result.project == 0 || result.project == 1);
+        });
+}
+
+TEST_P(FrameFaults, PlainPageIsWrittenWholeOrReportedAsNotWritten)
+{
+    scratch_directory dir;
+    const std::string page = dir.file("a page of the extracted topic.htm");
+    const std::string text(3000, 'x');
+    ASSERT_EQ(ruv_extract_create_htm_file(text.c_str(), page.c_str()), 1);
+    const std::string expected = read_file(page);
+    sweep(
+        GetParam(), [&] { std::filesystem::remove(page); },
+        [&] { return ruv_extract_create_htm_file(text.c_str(), page.c_str()); },
+        [&](int result, const fault_run &run) {
+            if (result == 1) {
+                EXPECT_EQ(read_file(page), expected);
+            } else {
+                EXPECT_TRUE(run.injected) << "the page was not written without a failure";
+            }
+            if (run.injected && GetParam() == request_kind::file_operation) {
+                EXPECT_EQ(result, 0) << "a failed open, write or close of the page reported as written";
+            }
+        });
+}
+
+TEST_P(FrameFaults, ItemNamesAndCodesGiveTheirTextOrNothing)
+{
+    host_list items;
+    const std::string long_name = "EPMP " + std::string(600, 'N');
+    list2_append(items, "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING", 1);
+    list2_append(items, long_name.c_str(), 2);
+    struct texts {
+        char first[RPTLINK_NAME_SIZE];
+        char second[RPTLINK_NAME_SIZE];
+        char code[RPTLINK_CODE_SIZE];
+        int valid;
+        char anchor[16];
+        unsigned anchor_length;
+    };
+    sweep(
+        GetParam(), [] {},
+        [&] {
+            texts result{};
+            get_item_name(items, 1, result.first);
+            get_item_name(items, 2, result.second);
+            get_ruv_code("BPT PAINT", result.code);
+            result.valid = is_valid_item_bulk("EPMP PUMP #1 A", "PMP0001");
+            result.anchor_length = change_space_to_uscore("PUMP #2 A", result.anchor);
+            return result;
+        },
+        [&](const texts &result, const fault_run &run) {
+            const std::string first(result.first), second(result.second), code(result.code);
+            if (!run.injected) {
+                EXPECT_EQ(first, "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING");
+                EXPECT_EQ(second, long_name.substr(0, RPTLINK_NAME_SIZE - 1));
+                EXPECT_EQ(code, "PNT");
+                EXPECT_EQ(result.valid, 1);
+                EXPECT_STREQ(result.anchor, "PUMP_$2_A");
+                EXPECT_EQ(result.anchor_length, 9u);
+                return;
+            }
+            EXPECT_TRUE(first.empty() || first == "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING");
+            EXPECT_TRUE(second.empty() || second == long_name.substr(0, RPTLINK_NAME_SIZE - 1));
+        });
+}
+
+INSTANTIATE_TEST_SUITE_P(Requests, FrameFaults, ::testing::Values(request_kind::memory, request_kind::file_operation),
+                         [](const auto &info) { return info.param == request_kind::memory ? "Memory" : "Files"; });
+
+}  // namespace
+}  // namespace rptlink::testing

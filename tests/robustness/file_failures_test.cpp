@@ -1,0 +1,230 @@
+// Files that fail the exports: an output directory that is not there or cannot be written, an
+// output on a full device, a template or a report that is a directory. Each export gives its
+// documented failure result and message and leaves nothing behind that it does not name.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#if !defined(_WIN32)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+#include "frame/process_state.h"
+#include "navigation/navigation_fixtures.h"
+#include "support/fixtures.h"
+#include "support/sample_inputs.h"
+#include "rptlink/rptlink.h"
+
+namespace rptlink::testing {
+namespace {
+
+using samples::cannot_open;
+
+std::vector<char> writable(const std::string &text) { return std::vector<char>(text.c_str(), text.c_str() + text.size() + 1); }
+
+class FileFailures : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        process_state.area_bulk_flag = false;
+        write_file(report, read_file(samples::item_report));
+        write_file(page_template, read_file(samples::item_page_template));
+        write_file(document_template, read_file(samples::item_report_template));
+        write_file(project_report, read_file(samples::project_pages_report));
+        samples::fill_item_list(items);
+    }
+
+    // The writers that take an output place: each gives 0 when it cannot write there.
+    struct writer {
+        const char *name;
+        std::function<int(const std::string &directory)> write;  // into that directory
+    };
+    std::vector<writer> writers()
+    {
+        return {
+            {"plain page", [](const std::string &d) { return ruv_extract_create_htm_file("text", (d + "page.htm").c_str()); }},
+            {"item pages",
+             [this](const std::string &d) {
+                 host_list numbers, pages, directs;
+                 return RUX_Create_indiv_files(report.c_str(), page_template.c_str(), d.c_str(), numbers, pages, directs, items);
+             }},
+            {"project item pages",
+             [this](const std::string &d) {
+                 host_list numbers, pages, directs;
+                 return RUV_create_indiv_files(project_report.c_str(), page_template.c_str(), d.c_str(), numbers, pages,
+                                               directs, items);
+             }},
+            {"navigation document",
+             [this](const std::string &d) {
+                 // The writer's result for a file it cannot open or write is 2.
+                 return navigation_document(d + "document.htm", samples::navigation_template) == 2 ? 0 : 1;
+             }},
+            {"document",
+             [this](const std::string &d) {
+                 host_list names;
+                 return rux_to_html(report.c_str(), document_template.c_str(), (d + "document.htm").c_str(), items, names, 0);
+             }},
+            {"earlier document",
+             [this](const std::string &d) {
+                 auto r = writable(report), t = writable(document_template), h = writable(d + "document.htm");
+                 return rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle())));
+             }},
+        };
+    }
+
+    // The navigation document of the project report, one topic over the whole report; the
+    // writer's result.
+    int navigation_document(const std::string &document, const std::string &page_template)
+    {
+        navigation::tree_builder tree;
+        const rl_list root = tree.list(
+            {{"Appendices", tree.list({{"Whole report", tree.record("Whole report", 0, 99999999)}})}});
+        rl_list nav_tree = 0;
+        const int result = list2_to_html(project_report.c_str(), root, &nav_tree, nullptr, page_template.c_str(),
+                                         document.c_str(), items, items, 0);
+        if (result == 0)
+            navigation::take_nav_tree(nav_tree);
+        else
+            EXPECT_EQ(nav_tree, 0u) << "a failed conversion handed out a navigation tree";
+        return result;
+    }
+
+    scratch_directory dir;
+    const std::string report = dir.file("report.txt");
+    const std::string page_template = dir.file("page-template.htm");
+    const std::string document_template = dir.file("document-template.htm");
+    const std::string project_report = dir.file("project.txt");
+    host_list items;
+};
+
+TEST_F(FileFailures, OutputDirectoryThatIsNotThereTakesNothing)
+{
+    const std::string missing = dir.file("no-such-directory") + std::string(1, directory_separator);
+    message_capture messages;
+    for (const writer &w : writers())
+        EXPECT_EQ(w.write(missing), 0) << w.name;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("no-such-directory")));
+    EXPECT_TRUE(messages.messages().empty());
+    EXPECT_EQ(directory_entries(dir.path()),
+              (std::vector<std::string>{"document-template.htm", "page-template.htm", "project.txt", "report.txt"}));
+}
+
+TEST_F(FileFailures, OutputDirectoryThatCannotBeWrittenTakesNothing)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "permission bits do not keep files out of a directory on Windows";
+#else
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permission bits do not stop root (the fault-injection tests refuse the writes instead)";
+    const std::filesystem::path out = dir.path() / "read-only";
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(chmod(out.c_str(), 0555), 0);
+    for (const writer &w : writers())
+        EXPECT_EQ(w.write(out.string() + "/"), 0) << w.name;
+    EXPECT_TRUE(directory_entries(out).empty());
+    chmod(out.c_str(), 0755);
+#endif
+}
+
+TEST_F(FileFailures, OutputOnAFullDeviceIsReportedAsNotWritten)
+{
+#if defined(_WIN32)
+    GTEST_SKIP() << "no full device on Windows";
+#else
+    std::error_code error;
+    if (!std::filesystem::exists("/dev/full", error))
+        GTEST_SKIP() << "no /dev/full here";
+    EXPECT_EQ(ruv_extract_create_htm_file(std::string(100000, 'x').c_str(), "/dev/full"), 0);
+
+    // The document is a link to the full device; its body file beside it is a real file, which
+    // is removed again.
+    const std::filesystem::path out = dir.path() / "out";
+    std::filesystem::create_directories(out);
+    std::filesystem::create_symlink("/dev/full", out / "document.htm");
+    host_list names;
+    EXPECT_EQ(rux_to_html(report.c_str(), document_template.c_str(), (out / "document.htm").c_str(), items, names, 0), 0);
+    auto r = writable(report), t = writable(document_template), h = writable((out / "document.htm").string());
+    EXPECT_EQ(rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))), 0);
+    EXPECT_EQ(directory_entries(out), std::vector<std::string>{"document.htm"});
+    EXPECT_EQ(navigation_document((out / "document.htm").string(), samples::navigation_template), 2);
+    EXPECT_EQ(directory_entries(out), std::vector<std::string>{"document.htm"});
+
+    // A part file of the split that lands on the full device fails the split.
+    const std::filesystem::path pages = dir.path() / "pages";
+    std::filesystem::create_directories(pages);
+    std::filesystem::create_symlink("/dev/full", pages / "P000001.tmp");
+    host_list numbers, names_of_pages, directs;
+    EXPECT_EQ(RUX_Create_indiv_files(report.c_str(), page_template.c_str(), pages.c_str(), numbers, names_of_pages, directs, items), 0);
+#endif
+}
+
+TEST_F(FileFailures, TemplateThatIsADirectoryDoesNotOpen)
+{
+    const std::string directory = dir.file("template-directory");
+    std::filesystem::create_directories(directory);
+    const std::filesystem::path out = dir.path() / "out";
+    std::filesystem::create_directories(out);
+    message_capture messages;
+
+    host_list numbers, pages, directs;
+    EXPECT_EQ(RUX_Create_indiv_files(report.c_str(), directory.c_str(), out.string().c_str(), numbers, pages, directs, items), 0);
+    EXPECT_EQ(RUV_create_indiv_files(project_report.c_str(), directory.c_str(), out.string().c_str(), numbers, pages,
+                                     directs, items),
+              0);
+    EXPECT_TRUE(directory_entries(out).empty()) << "the split began without a template";
+    EXPECT_EQ(list2_length(numbers), 0);
+
+    host_list names;
+    const std::string document = (out / "document.htm").string();
+    EXPECT_EQ(rux_to_html(report.c_str(), directory.c_str(), document.c_str(), items, names, 0), 0);
+    auto r = writable(report), t = writable(directory), h = writable(document);
+    EXPECT_EQ(rux_to_html_old(r.data(), t.data(), h.data(), reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))), 0);
+    EXPECT_EQ(navigation_document(document, directory), 2);
+    // The document was created before the template was opened; nothing else is left.
+    for (const std::string &name : directory_entries(out))
+        EXPECT_EQ(name, "document.htm");
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+TEST_F(FileFailures, ReportThatIsADirectoryDoesNotOpen)
+{
+    const std::string directory = dir.file("report-directory");
+    std::filesystem::create_directories(directory);
+    const std::filesystem::path out = dir.path() / "out";
+    std::filesystem::create_directories(out);
+    message_capture messages;
+
+    char direct[RPTLINK_DIRECT_TEXT_SIZE] = "";
+    int position = 0, kind = 0;
+    unsigned item = 0;
+    EXPECT_EQ(Get_ItemPage_and_Direct_many(directory.c_str(), direct, &position, &item, 0, &kind), nullptr);
+    EXPECT_EQ(Get_Item_Bulks(directory.c_str(), &position, &item, 0, items), nullptr);
+    host_list numbers, pages, directs;
+    EXPECT_EQ(RUX_Create_indiv_files(directory.c_str(), page_template.c_str(), out.string().c_str(), numbers, pages, directs, items), 0);
+    EXPECT_EQ(messages.messages(), (std::vector<std::string>{cannot_open(directory), cannot_open(directory), cannot_open(directory)}));
+    // The project report's scanner and splitter fail without a word.
+    EXPECT_EQ(RUVGetNextItemPageAndComp(directory.c_str(), &position, direct, &item, &kind), nullptr);
+    EXPECT_EQ(RUV_create_indiv_files(directory.c_str(), page_template.c_str(), out.string().c_str(), numbers, pages,
+                                     directs, items),
+              0);
+    EXPECT_EQ(messages.messages().size(), 3u);
+
+    host_list names;
+    EXPECT_EQ(rux_to_html(directory.c_str(), document_template.c_str(), (out / "document.htm").string().c_str(), items, names, 0), 0);
+    EXPECT_TRUE(directory_entries(out).empty());
+    EXPECT_EQ(get_qor_report_file_type(directory.c_str()), RPTLINK_DOCUMENT_UNREADABLE);
+    EXPECT_EQ(is_ruv_file(directory.c_str()), 0);
+
+    // A project report path that names a directory: "the report cannot be opened".
+    const std::string project = dir.file("project.dir");
+    std::filesystem::create_directories(project);
+    auto path = writable(project);
+    EXPECT_EQ(sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0), 8);
+    EXPECT_EQ(messages.messages().back(), "Error while loading report: 8");
+}
+
+}  // namespace
+}  // namespace rptlink::testing
