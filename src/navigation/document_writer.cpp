@@ -13,6 +13,7 @@
 #include "item_document/document_files.h"
 #include "item_document/item_index.h"
 #include "navigation_format.h"
+#include "project_report/page_landmarks.h"
 #include "navigation_template.h"
 #include "rptlink/rptlink.h"
 #include "tree_writers.h"
@@ -136,7 +137,7 @@ int write_document(const document_request &request)
         return file_not_opened;
     }
 
-    files->document.write(format::document_marker);
+    files->document.write(project_document_marker);
     files->document.write("\n");
     // An empty title is the report's file name, which an empty title buffer receives.
     const bool titled = request.title && *request.title;

@@ -1,4 +1,4 @@
-// The fixed texts of the navigation document: its first line and scratch file, the markers of
+// The fixed texts of the navigation document: its scratch file, the markers of
 // the navigation template and the placeholders its pieces carry, the block markers the host
 // finds blocks by, the topic kinds and the report's landmarks inside their topics.
 #ifndef RPTLINK_NAVIGATION_NAVIGATION_FORMAT_H
@@ -9,8 +9,6 @@
 
 namespace rptlink::navigation_format {
 
-// The first line of a navigation document: its kind marker.
-inline constexpr std::string_view document_marker = "<! RUV FILE>";
 // The blocks wait in this file beside the document until the tree and the links table are written.
 inline constexpr std::string_view scratch_file_name = "leaf.rrr";
 
@@ -58,13 +56,11 @@ inline constexpr std::string_view design_data_topic = "Design Data Sheets";
 inline constexpr std::string_view equipment_list_topic = "Equipment List";
 
 // Landmarks of the report lines inside topics.
-inline constexpr std::string_view continued_page_mark = "(CONT)";
-inline constexpr std::size_t continued_page_column = 65;
-inline constexpr int continued_page_line = 3;  // the line after a page break that carries it
+// The line after a page break that carries the continued page mark.
+inline constexpr int continued_page_line = 3;
 inline constexpr std::size_t origin_column = 12;
 inline constexpr std::size_t origin_width = 7;
 inline constexpr std::size_t area_item_code_width = 9;
-inline constexpr std::size_t rule_width = 100;  // one blank and 99 "="
 inline constexpr std::size_t dash_column = 5;
 inline constexpr std::size_t dash_number_column = 6;
 inline constexpr std::size_t dash_number_width = 4;

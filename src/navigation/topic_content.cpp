@@ -16,6 +16,7 @@
 #include "item_extraction/area_bulk_items.h"
 #include "item_extraction/report_format.h"
 #include "item_extraction/sheet_kind.h"
+#include "project_report/page_landmarks.h"
 #include "project_report/topic_tree.h"
 
 namespace rptlink {
@@ -64,19 +65,9 @@ file_offset read_offset(std::string_view text)
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 bool is_page_header(std::string_view line) { return contains(line, listing_page_header_mark); }
-bool is_continued_page_line(std::string_view line)
-{
-    return text_at(line, format::continued_page_column, format::continued_page_mark);
-}
 // The origin field of a bulk listing line longer than 18 characters.
 std::string_view origin_field(std::string_view line) { return line.substr(format::origin_column, format::origin_width); }
 bool has_origin_field(std::string_view line) { return line.size() > format::origin_column + format::origin_width - 1; }
-
-bool is_rule(std::string_view line)
-{
-    return line.size() >= format::rule_width && line.front() == ' ' &&
-           line.substr(1, format::rule_width - 1).find_first_not_of('=') == std::string_view::npos;
-}
 
 bool is_dash_line(std::string_view line)
 {
@@ -320,7 +311,7 @@ bool topic_copier::continued_page_follows()
         for (int i = 0; i < format::continued_page_line; ++i)
             if (!report.read_line(line, template_line_capacity))
                 return false;
-        return is_continued_page_line(line);
+        return carries_continued_page_mark(line);
     });
 }
 
@@ -363,7 +354,7 @@ void topic_copier::detect_summary_item(const std::string &line)
                 }
                 trim_trailing_blanks(n);
             }
-            if (stopped_early || starts_with_form_feed(line) || is_rule(next[2])) {
+            if (stopped_early || starts_with_form_feed(line) || is_rule_line(next[2])) {
                 rule_state_ = 0;
                 return;
             }
@@ -387,7 +378,7 @@ void topic_copier::detect_summary_item(const std::string &line)
                 start_ = true;
         });
     }
-    if (!after_rule && is_rule(line))
+    if (!after_rule && is_rule_line(line))
         rule_state_ = 1;
 }
 
@@ -427,7 +418,7 @@ void topic_copier::equipment_list_step(const std::string &line)
         const std::string_view start = std::string_view(trimmed).substr(0, format::area_item_code_width);
         if (start != nine_blanks && start != item_code_)
             pending_close_ = true;
-    } else if (is_rule(line)) {
+    } else if (is_rule_line(line)) {
         pending_close_ = true;
         rule_state_ = 1;
     }

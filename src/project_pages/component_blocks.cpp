@@ -11,6 +11,7 @@
 #include "frame/heap_text.h"
 #include "frame/messages.h"
 #include "frame/report_lines.h"
+#include "project_report/page_landmarks.h"
 #include "report_format.h"
 #include "rptlink/rptlink.h"
 
@@ -25,12 +26,6 @@ constexpr std::size_t initial_block_capacity = 6144;
 std::string_view columns(std::string_view line, std::size_t column, std::size_t width)
 {
     return column < line.size() ? line.substr(column, width) : std::string_view();
-}
-
-bool is_rule(std::string_view line)
-{
-    return line.size() >= rule_width && line[0] == ' ' &&
-           line.substr(1, rule_width - 1).find_first_not_of('=') == std::string_view::npos;
 }
 
 bool is_table_heading(std::string_view line)
@@ -127,7 +122,7 @@ void component_block_reader::open_block(std::string &line)
     const std::string &heading = history_[1];
     const std::string &third = history_[3];
     std::string &first_block_line = history_[4];
-    if (more == block_opening_lines - 1 && is_rule(third) && is_table_heading(heading)) {
+    if (more == block_opening_lines - 1 && is_rule_line(third) && is_table_heading(heading)) {
         // The table heading, a rule, then the block's first line. Should the block hold no more
         // than that line and its total, its closing rule goes back to here, not before the
         // heading (the same block would be read again).
@@ -155,7 +150,7 @@ void component_block_reader::take_block_line(std::string &line)
         totals_ = trimmed_blanks(columns(line, total_cost_column, total_cost_width));
         totals_ += '\n';
         totals_ += trimmed_blanks(columns(line, total_hours_column, total_hours_width));
-    } else if (is_rule(line)) {
+    } else if (is_rule_line(line)) {
         go_back();  // the closing rule opens the next block
         complete_ = true;
     } else {
@@ -181,7 +176,7 @@ component_block_outcome component_block_reader::run()
             trim_trailing_blanks(line);
         switch (state_) {
         case block_state::seeking_rule:
-            if (is_rule(line))
+            if (is_rule_line(line))
                 state_ = block_state::after_rule;
             break;
         case block_state::after_rule:

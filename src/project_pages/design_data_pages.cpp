@@ -32,7 +32,7 @@ bool is_heading_like(std::string_view line) { return line.size() > 2 && line[2] 
 
 bool is_continued_page(std::string_view third_line)
 {
-    return text_at(third_line, continued_page_mark_column, continued_page_mark);
+    return carries_continued_page_mark(third_line);
 }
 
 // A title line, like a page line, is examined with its first character made a blank.

@@ -8,18 +8,15 @@
 
 #include "frame/page_format.h"
 #include "item_extraction/report_format.h"
+#include "project_report/page_landmarks.h"
 
 namespace rptlink {
 
 // The item pages of a project report: "CP000001.htm", anchors "RUVIT_" (design data), "RUVMX_"
 // (component block) and "RUVBK_" (bulk lines) before the item's anchor base, and the project
 // document's marker as every page's first line.
-inline constexpr page_format project_report_pages{"CP", {{{"RUVIT_", "RUVMX_", "RUVBK_"}}}, "<! RUV FILE>"};
+inline constexpr page_format project_report_pages{"CP", {{{"RUVIT_", "RUVMX_", "RUVBK_"}}}, project_document_marker};
 
-// A design data page continued on the next page carries this on the third line after its page
-// line.
-inline constexpr std::string_view continued_page_mark = "(CONT)";
-inline constexpr std::size_t continued_page_mark_column = 65;
 // A continued page repeats the page heading on its first eleven lines; the twelfth is the first
 // body line.
 inline constexpr int continued_page_heading_lines = 11;
@@ -29,7 +26,6 @@ inline constexpr int continued_page_heading_lines = 11;
 inline constexpr std::string_view bulk_table_header = area_bulk_heading;
 
 // The component design-data table. Its blocks are framed by rules.
-inline constexpr std::size_t rule_width = 100;  // a blank and 99 "="
 inline constexpr std::string_view component_table_heading =
     " :ORIGIN : ITEM TYPE :         I T E M         :--------------------- D E S I G N   D A T A --------------------:";
 // A block's total line, from column 21; the last character of the text is not compared.
