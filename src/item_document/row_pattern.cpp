@@ -10,6 +10,7 @@ namespace {
 constexpr char less_than = '<';
 
 std::size_t character(char c) { return static_cast<unsigned char>(c); }
+std::size_t character_pair(char first, char second) { return character(first) << 8 | character(second); }
 
 // Every start of `token` in text.
 std::vector<std::size_t> occurrences(std::string_view text, std::string_view token)
@@ -33,14 +34,31 @@ std::vector<std::size_t> last_two_signs_before(std::string_view text, std::size_
 }  // namespace
 
 row_pattern::row_pattern(std::string_view row, const std::vector<std::string_view> &tokens)
-    : row_(row), tokens_(tokens), unremovable_(tokens.size(), false)
+    : row_(row), tokens_(tokens), starts_token_(1 << 16, false), unremovable_(tokens.size(), false)
 {
     for (const std::string_view token : tokens_) {
         for (const char c : token)
             in_token_[character(c)] = true;
+        if (token.size() >= 2)
+            starts_token_[character_pair(token[0], token[1])] = true;
         if (!token.empty())
-            starts_token_[character(token.front())] = true;
+            first_[character(token.front())] = true;
     }
+    if (std::count(first_.begin(), first_.end(), true) == 1)
+        only_first_ = static_cast<int>(std::find(first_.begin(), first_.end(), true) - first_.begin());
+}
+
+std::size_t row_pattern::next_candidate(std::string_view text, std::size_t from) const
+{
+    if (from >= text.size())
+        return text.size();
+    if (only_first_ >= 0) {
+        const void *found = std::memchr(text.data() + from, only_first_, text.size() - from);
+        return found ? static_cast<std::size_t>(static_cast<const char *>(found) - text.data()) : text.size();
+    }
+    while (from < text.size() && !first_[character(text[from])])
+        ++from;
+    return from;
 }
 
 std::optional<row_pattern> row_pattern::cut(std::string_view row, const std::vector<std::string_view> &tokens)
@@ -56,7 +74,7 @@ std::optional<row_pattern> row_pattern::cut(std::string_view row, const std::vec
     const std::string_view text = pattern.row_;
     for (std::size_t t = 0; t < tokens.size(); ++t) {
         const std::string_view token = tokens[t];
-        if (token.empty())
+        if (token.size() < 2)
             return std::nullopt;
         const std::vector<std::size_t> found = occurrences(text, token);
         if (found.empty())
@@ -84,8 +102,8 @@ std::optional<row_pattern> row_pattern::cut(std::string_view row, const std::vec
 
 bool row_pattern::holds_no_placeholder(std::string_view text) const
 {
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!starts_token_[character(text[i])])
+    for (std::size_t i = next_candidate(text, 0); i + 1 < text.size(); i = next_candidate(text, i + 1)) {
+        if (!starts_token_[character_pair(text[i], text[i + 1])])
             continue;
         const std::string_view rest = text.substr(i);
         for (const std::string_view token : tokens_)
@@ -99,7 +117,7 @@ bool row_pattern::fits(const row_fill &fill) const
 {
     for (std::size_t t = 0; t < tokens_.size(); ++t) {
         const std::string_view value = fill.values[t];
-        if (std::memchr(value.data(), less_than, value.size()) || !holds_no_placeholder(value))
+        if (value.find(less_than) != std::string_view::npos || !holds_no_placeholder(value))
             return false;
     }
     // A removed link needs both of its "!" places within the row.
@@ -109,22 +127,40 @@ bool row_pattern::fits(const row_fill &fill) const
     return true;
 }
 
+bool row_pattern::gets_mark(const place &p, const row_fill &fill)
+{
+    const row_fill::removal removal = fill.removals[p.token];
+    return removal == row_fill::removal::tag_and_enclosing || (removal == row_fill::removal::tag && p.depth == 1);
+}
+
 void row_pattern::append(std::string &out, const row_fill &fill) const
 {
+    // The row's length first, so that the table grows once per row.
+    std::size_t length = row_.size();
+    for (const place &p : places_)
+        length += p.length != 0 ? fill.values[p.token].size() : (gets_mark(p, fill) ? 1 : 0);
+    for (const place &p : places_)
+        length -= p.length;
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char *to = out.data() + start;
+    const auto put = [&to](const char *text, std::size_t count) {
+        if (count > 0)
+            std::memcpy(to, text, count);
+        to += count;
+    };
     std::size_t from = 0;
     for (const place &p : places_) {
-        out.append(row_, from, p.at - from);
+        put(row_.data() + from, p.at - from);
         from = p.at;
-        const row_fill::removal removal = fill.removals[p.token];
         if (p.length != 0) {
-            out.append(fill.values[p.token]);
+            put(fill.values[p.token].data(), fill.values[p.token].size());
             from += p.length;
-        } else if (removal == row_fill::removal::tag_and_enclosing ||
-                   (removal == row_fill::removal::tag && p.depth == 1)) {
-            out.push_back('!');
+        } else if (gets_mark(p, fill)) {
+            put("!", 1);
         }
     }
-    out.append(row_, from, std::string::npos);
+    put(row_.data() + from, row_.size() - from);
 }
 
 }  // namespace rptlink
