@@ -107,7 +107,7 @@ bool row_pattern::holds_no_placeholder(std::string_view text) const
             continue;
         const std::string_view rest = text.substr(i);
         for (const std::string_view token : tokens_)
-            if (rest.starts_with(token))
+            if (token[1] == rest[1] && rest.starts_with(token))
                 return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -201,6 +202,7 @@ private:
     std::array<std::string, 5> history_;
     std::size_t lines_read_ = 0;
 
+    std::string heading_;  // the heading of the block started last
     std::vector<item_block> open_blocks_;  // started and not yet ended, in the order started
     uint64_t blocks_started_ = 0;
 };
@@ -208,14 +210,17 @@ private:
 void topic_copier::start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word,
                                bool line_end)
 {
-    const std::string item_name(walk_.names.name(current_number_));
+    // The name's view holds while no other name is asked for.
+    const std::string_view item_name = walk_.names.name(current_number_);
     std::string name(prefix);
-    name += anchor_base(item_name);
+    append_anchor_base(name, item_name);
     if (with_parent && parent_anchor_) {
         name += '_';
         name += *parent_anchor_;
     }
-    list2_append_to_end(list, std::to_string(current_number_).c_str(), data_word);
+    char number[16];
+    *std::to_chars(number, number + sizeof number - 1, current_number_).ptr = '\0';  // as std::to_string
+    list2_append_to_end(list, number, data_word);
     // A block still open ends here, unless this line's closing step ends it after the new start.
     for (std::size_t i = 0; i < open_blocks_.size();) {
         const bool closed_by_this_line = pending_close_ && open_blocks_[i].id == closing_block_.id;
@@ -224,8 +229,9 @@ void topic_copier::start_block(std::string_view prefix, bool with_parent, rl_lis
         else
             end_block(open_blocks_[i]);
     }
-    walk_.scratch.write(block_marker(walk_.pieces.topic_start, name));
-    walk_.scratch.write(filled_heading(walk_.pieces.leaf1, item_name, name));
+    write_block_marker(walk_.scratch, walk_.pieces.topic_start, name);
+    fill_heading(heading_, walk_.pieces.leaf1, item_name, name);
+    walk_.scratch.write(heading_);
     if (line_end)
         walk_.scratch.write("\n");
     current_block_ = {std::move(name), ++blocks_started_};
@@ -239,7 +245,7 @@ void topic_copier::end_block(item_block block)
     if (open == open_blocks_.end())
         return;  // already ended, or never started
     open_blocks_.erase(open);
-    walk_.scratch.write(block_marker(walk_.pieces.topic_end, block.name));
+    write_block_marker(walk_.scratch, walk_.pieces.topic_end, block.name);
 }
 
 void topic_copier::closing_step()
