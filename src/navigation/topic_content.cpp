@@ -122,28 +122,27 @@ public:
             }
             return;
         }
-        std::string line;
         for (file_offset position = start; position < end;) {
-            if (!report.read_line(line, template_line_capacity))
+            if (!report.read_piece(line_, template_line_capacity))
                 break;
             position = report.tell();
             if (position < 0)
                 break;
             switch (kind_) {
             case topic_kind::bulk_listing:
-                bulk_listing_step(line);
+                bulk_listing_step(line_);
                 break;
             case topic_kind::design_data_sheets:
-                design_data_step(line);
+                design_data_step(line_);
                 break;
             case topic_kind::equipment_list:
-                equipment_list_step(line);
+                equipment_list_step(line_);
                 break;
             case topic_kind::other:
                 break;
             }
             closing_step();
-            walk_.scratch.write(line);
+            walk_.scratch.write(line_);
         }
         // A block still open at the end of the topic ends before the topic's own end marker.
         while (!open_blocks_.empty())
@@ -151,13 +150,13 @@ public:
     }
 
 private:
-    void bulk_listing_step(const std::string &line);
+    void bulk_listing_step(const std::string_view &line);
     void look_for_bulk_item_end();
     void bulk_item_ended();
-    void design_data_step(const std::string &line);
+    void design_data_step(const std::string_view &line);
     bool continued_page_follows();
-    void equipment_list_step(const std::string &line);
-    void detect_summary_item(const std::string &line);
+    void equipment_list_step(const std::string_view &line);
+    void detect_summary_item(const std::string_view &line);
     void closing_step();
 
     void start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word, bool line_end);
@@ -168,10 +167,15 @@ private:
                            [&](const item_block &open) { return open.id == block.id; });
     }
 
-    // Runs a look at the lines ahead and puts the report back where it was.
+    // Runs a look at the lines ahead and puts the report back where it was. The current line is
+    // kept in a buffer of the copier's own first: the reads ahead may move the reader's block.
     template <typename Look>
     auto looking_ahead(Look look)
     {
+        if (line_.data() != held_line_.data()) {
+            held_line_.assign(line_);
+            line_ = held_line_;
+        }
         line_reader &report = walk_.report;
         const file_offset at = report.tell();
         struct restore {
@@ -202,6 +206,10 @@ private:
     std::array<std::string, 5> history_;
     std::size_t lines_read_ = 0;
 
+    // The line being copied: where the reader read it, or held_line_ once a look ahead needed
+    // it kept. The steps take it by reference, so that they see it move.
+    std::string_view line_;
+    std::string held_line_;
     std::string heading_;  // the heading of the block started last
     std::vector<item_block> open_blocks_;  // started and not yet ended, in the order started
     uint64_t blocks_started_ = 0;
@@ -295,7 +303,7 @@ void topic_copier::look_for_bulk_item_end()
     });
 }
 
-void topic_copier::bulk_listing_step(const std::string &line)
+void topic_copier::bulk_listing_step(const std::string_view &line)
 {
     if (skip_count_ > 0)
         --skip_count_;
@@ -330,7 +338,7 @@ bool topic_copier::continued_page_follows()
     });
 }
 
-void topic_copier::design_data_step(const std::string &line)
+void topic_copier::design_data_step(const std::string_view &line)
 {
     history_[lines_read_ % history_.size()] = line;
     const std::string &two_lines_before = history_[(lines_read_ + 3) % history_.size()];
@@ -355,7 +363,7 @@ void topic_copier::design_data_step(const std::string &line)
 // After a rule: the line and the four after it make an item of the list when they hold a dash
 // line (whose four characters after the dash number the item) and 40 characters or more, and
 // no rule or page break comes among them too early.
-void topic_copier::detect_summary_item(const std::string &line)
+void topic_copier::detect_summary_item(const std::string_view &line)
 {
     const bool after_rule = rule_state_ == 1;
     if (after_rule) {
@@ -397,7 +405,7 @@ void topic_copier::detect_summary_item(const std::string &line)
         rule_state_ = 1;
 }
 
-void topic_copier::equipment_list_step(const std::string &line)
+void topic_copier::equipment_list_step(const std::string_view &line)
 {
     if (get_data_sheet_kind(line) == kind_number(sheet_kind::area_bulk))
         area_mode_ = true;
@@ -426,7 +434,7 @@ void topic_copier::equipment_list_step(const std::string &line)
         return;
     if (area_mode_) {
         // An area item goes on over lines that begin with nine blanks.
-        std::string trimmed = line;
+        std::string trimmed(line);
         trim_trailing_blanks(trimmed);
         if (trimmed.empty())
             trimmed = " ";
