@@ -66,8 +66,8 @@ std::optional<row_pattern> row_pattern::cut(std::string_view row, const std::vec
     row_pattern pattern(row, tokens);
     const auto token_character = [&](char c) { return pattern.in_token_[character(c)]; };
     // A "!" or a "<" that could be part of a placeholder leaves the neighbours argument without
-    // ground.
-    // A row that starts or ends with one of them could join the text around it into a placeholder.
+    // ground; a row that starts or ends with a placeholder character could join the text around it
+    // into a placeholder.
     if (token_character(less_than) || token_character('!') || row.empty() || token_character(row.front()) ||
         token_character(row.back()))
         return std::nullopt;

@@ -6,13 +6,13 @@
 // enclosing tag, the last but one) "<" before it. The cut form writes the same text as long as
 // nothing outside the row's own places can be found first:
 // - the table written so far holds no placeholder;
-// - every placeholder occurs at most once in the piece, not at its very start, and the characters
-//   on both sides of it are no placeholder characters (so no value, empty or not, can join its
-//   neighbours into a new placeholder);
-// - every removable link has at least two "<" before it within the piece;
+// - the row's first and last characters, and the characters on both sides of every placeholder,
+//   are no placeholder characters (so no value, empty or not, can join its neighbours, nor the row
+//   the table's end, into a new placeholder), and every placeholder occurs at most once in it;
+// - a link the row removes has at least two "<" before it within the row;
 // - no value holds a "<" or a placeholder.
-// A piece that fails the first conditions gives no pattern; a row whose values fail the last one
-// is written the exact way, and so is every row after it.
+// A piece that fails the second condition gives no pattern; a row that fails the last two is
+// written the exact way, and so is every row after it.
 #ifndef RPTLINK_ITEM_DOCUMENT_ROW_PATTERN_H
 #define RPTLINK_ITEM_DOCUMENT_ROW_PATTERN_H
 
@@ -57,7 +57,7 @@ public:
     bool holds_no_placeholder(std::string_view text) const;
 
     // True when the row's values keep every placeholder at its place: none holds a "<" or a
-    // placeholder.
+    // placeholder, and every link it removes has its two "<" within the row.
     bool fits(const row_fill &fill) const;
 
     // Appends the row with its values to out.
