@@ -65,11 +65,13 @@ public:
     std::string caption(std::string_view item_text, std::string_view name)
     {
         copy_to_caller_buffer(name_buffer_.data(), name_buffer_.size(), name);
-        std::array<char, odb_text_capacity> value{};
-        const std::string object(item_text);
-        if (available() && database_.GetValue(object.c_str(), "Display Name", value.data(), 0)) {
-            value.back() = '\0';
-            return item_caption(item_text, value.data());
+        if (available()) {
+            std::array<char, odb_text_capacity> value{};
+            const std::string object(item_text);
+            if (database_.GetValue(object.c_str(), "Display Name", value.data(), 0)) {
+                value.back() = '\0';
+                return item_caption(item_text, value.data());
+            }
         }
         return item_caption(item_text, nullptr);
     }
