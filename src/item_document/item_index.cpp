@@ -209,6 +209,20 @@ public:
 
     std::string release() { return exact_ ? exact_->release() : std::move(table_); }
 
+    // Makes room for the rows of count items at once, so that the table does not move as it
+    // grows; a room that cannot be had is left to the rows' own growth.
+    void make_room(int count)
+    {
+        const std::size_t row = (row_piece_.size() + 1) * 3 / 2;  // the piece with longer values
+        const std::size_t rows = static_cast<std::size_t>(std::max(count, 0));
+        if (rows == 0 || row > (table_.max_size() - table_.size()) / rows)
+            return;
+        try {
+            table_.reserve(table_.size() + rows * row);
+        } catch (const std::bad_alloc &) {
+        }
+    }
+
 private:
     // The target is the prefix followed by the item's anchor name.
     void link(row_token token, bool linked, bool none_linked, std::string_view prefix, std::string &target)
@@ -270,6 +284,7 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
         const int count = list2_length(inputs.item_list);
         const working_list sorted = sorted_captions(inputs, count);
         row_writer rows(out, row_piece, inputs.linked);
+        rows.make_room(count);
         for (int i = 0; i < count; ++i) {
             const list_entry_view caption = entry_view_of(sorted.get(), i);
             const list_entry_view item = entry_view_of(inputs.item_list, static_cast<int>(caption.data));
