@@ -25,10 +25,17 @@ char anchor_character(char c)
 
 std::string anchor_base(std::string_view text)
 {
-    std::string anchor(text);
-    for (char &c : anchor)
-        c = anchor_character(c);
+    std::string anchor;
+    append_anchor_base(anchor, text);
     return anchor;
+}
+
+void append_anchor_base(std::string &out, std::string_view text)
+{
+    const std::size_t start = out.size();
+    out.append(text);
+    for (std::size_t i = start; i < out.size(); ++i)
+        out[i] = anchor_character(out[i]);
 }
 
 }  // namespace rptlink

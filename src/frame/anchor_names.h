@@ -8,6 +8,8 @@
 namespace rptlink {
 
 std::string anchor_base(std::string_view text);
+// Appends the anchor name of text to out.
+void append_anchor_base(std::string &out, std::string_view text);
 
 }  // namespace rptlink
 

@@ -2,6 +2,7 @@
 #ifndef RPTLINK_FRAME_FILES_H
 #define RPTLINK_FRAME_FILES_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -53,18 +54,21 @@ inline bool can_open_for_reading(const std::string &path)
 }
 
 // Writes text and remembers whether every write went through. The text is gathered in a
-// buffer of the writer's own and goes out in blocks of 64 KB, so that a long document is written
-// with few, large writes however short its lines are.
+// buffer of the writer's own and goes out in blocks of its size (64 KB, or 1 MB for the files of a
+// whole-document conversion), so that a long document is written with few, large writes however
+// short its lines are.
 class output_file {
 public:
     static constexpr std::size_t buffer_size = 64 * 1024;
+    static constexpr std::size_t document_buffer_size = 1024 * 1024;
 
     output_file() = default;
-    explicit output_file(unique_file file) : file_(std::move(file))
+    explicit output_file(unique_file file, std::size_t buffer = buffer_size) : file_(std::move(file))
     {
         if (file_) {
             std::setvbuf(file_.get(), nullptr, _IONBF, 0);
-            buffer_ = std::make_unique_for_overwrite<char[]>(buffer_size);
+            capacity_ = std::max<std::size_t>(buffer, 1);
+            buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
         }
     }
     output_file(output_file &&other) noexcept { *this = std::move(other); }
@@ -73,6 +77,7 @@ public:
         if (this != &other) {
             discard();
             buffer_ = std::move(other.buffer_);
+            capacity_ = other.capacity_;
             file_ = std::move(other.file_);
             used_ = std::exchange(other.used_, 0);
             failed_ = other.failed_;
@@ -84,7 +89,10 @@ public:
     output_file &operator=(const output_file &) = delete;
     ~output_file() { discard(); }
 
-    static output_file create(const std::string &path) { return output_file(create_for_writing(path)); }
+    static output_file create(const std::string &path, std::size_t buffer = buffer_size)
+    {
+        return output_file(create_for_writing(path), buffer);
+    }
 
     explicit operator bool() const { return static_cast<bool>(file_); }
 
@@ -92,9 +100,9 @@ public:
     {
         if (!file_ || text.empty())
             return;
-        if (text.size() > buffer_size - used_) {
+        if (text.size() > capacity_ - used_) {
             flush();
-            if (text.size() >= buffer_size) {
+            if (text.size() >= capacity_) {
                 put(text);
                 return;
             }
@@ -154,6 +162,7 @@ private:
     }
 
     std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_ = 0;
     unique_file file_;
     std::size_t used_ = 0;
     bool failed_ = false;

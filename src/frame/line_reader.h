@@ -10,6 +10,7 @@
 #define RPTLINK_FRAME_LINE_READER_H
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,16 @@ public:
     // stands there as read (no carriage return, no NUL byte, not cut by the block's end), else
     // into a buffer of the reader's own. Valid until the next read or seek.
     bool read_piece(std::string_view &piece, std::size_t capacity);
+
+    // True when a piece that read_piece handed out stays valid over the next read of a piece of
+    // at most capacity - 1 characters: it stands in the block, and that read ends within the block
+    // (no block is read in its place).
+    bool keeps_over_next_read(std::string_view piece, std::size_t capacity) const
+    {
+        const std::less_equal<const char *> at_or_before;
+        return buffer_ && !lost_place_ && end_ - next_ > capacity && at_or_before(buffer_.get(), piece.data()) &&
+               at_or_before(piece.data() + piece.size(), buffer_.get() + end_);
+    }
 
     // Writes the rest of the file to out as the pieces that read_line would give, one after the
     // other: the text with "\r\n" read as "\n", and each piece cut at a NUL byte in it.

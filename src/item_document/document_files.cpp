@@ -48,13 +48,13 @@ std::optional<document_files> document_files::open(const char *report_path, cons
     document_files files{line_reader::open(report), {}, line_reader(unique_file()), {}, body};
     if (!files.report)
         return std::nullopt;
-    files.document = output_file::create(document);
+    files.document = output_file::create(document, output_file::document_buffer_size);
     if (!files.document)
         return std::nullopt;
     files.page_template = line_reader::open(page_template);
     if (!files.page_template)
         return std::nullopt;
-    files.body = output_file::create(body);
+    files.body = output_file::create(body, output_file::document_buffer_size);
     if (!files.body)
         return std::nullopt;
     return files;

@@ -17,6 +17,7 @@
 #include "frame/list_entries.h"
 #include "frame/page_template.h"
 #include "placeholder_text.h"
+#include "row_pattern.h"
 #include "vrbsob.h"
 #include "working_list.h"
 
@@ -64,11 +65,13 @@ public:
     std::string caption(std::string_view item_text, std::string_view name)
     {
         copy_to_caller_buffer(name_buffer_.data(), name_buffer_.size(), name);
-        std::array<char, odb_text_capacity> value{};
-        const std::string object(item_text);
-        if (available() && database_.GetValue(object.c_str(), "Display Name", value.data(), 0)) {
-            value.back() = '\0';
-            return item_caption(item_text, value.data());
+        if (available()) {
+            std::array<char, odb_text_capacity> value{};
+            const std::string object(item_text);
+            if (database_.GetValue(object.c_str(), "Display Name", value.data(), 0)) {
+                value.back() = '\0';
+                return item_caption(item_text, value.data());
+            }
         }
         return item_caption(item_text, nullptr);
     }
@@ -161,18 +164,26 @@ private:
     std::vector<uint64_t> data_words_;
 };
 
+// Writes the rows into the table. A row goes in by its cut pattern while the table holds no
+// placeholder and the row's values keep the pattern's form; from the first row that does not,
+// every placeholder is searched in the whole table, each at its first occurrence.
 class row_writer {
 public:
-    row_writer(placeholder_text &table, const item_number_lists &linked)
-        : table_(table), summary_items_(linked.summary_items), bulk_items_(linked.bulk_items),
-          data_sheet_items_(linked.data_sheet_items)
+    row_writer(std::string table, std::string_view row_piece, const item_number_lists &linked)
+        : table_(std::move(table)), row_piece_(row_piece), summary_items_(linked.summary_items),
+          bulk_items_(linked.bulk_items), data_sheet_items_(linked.data_sheet_items)
     {
         summary_empty_ = list2_length(linked.summary_items) == 0;
         bulk_empty_ = list2_length(linked.bulk_items) == 0;
         data_empty_ = list2_length(linked.data_sheet_items) == 0;
+        std::string row(row_piece);
+        row += '\n';
+        pattern_ = row_pattern::cut(row, row_tokens);
+        if (pattern_ && !pattern_->holds_no_placeholder(table_))
+            pattern_.reset();
     }
 
-    void write(std::string_view row_piece, int position, std::string_view caption, const list_entry_view &item)
+    void write(int position, std::string_view caption, const list_entry_view &item)
     {
         const int item_number = static_cast<int>(item.data);
         const bool summary = summary_items_.holds(item_number);
@@ -181,38 +192,78 @@ public:
         if (!summary && !bulk && !data)
             return;  // no row, but the position is used up
         anchor_ = anchor_base(item.text);
-        table_.append(row_piece);
-        table_.append("\n");
-        table_.substitute(caption_token, caption);
-        table_.substitute(position_token, decimal(position).view());
-        link(summary_target_token, summary, summary_empty_, summary_prefix);
-        table_.substitute(summary_link_token, summary ? "Summary Information" : "");
-        link(bulk_target_token, bulk, bulk_empty_, bulk_prefix);
-        table_.substitute(bulk_link_token, bulk ? "Detailed Bulks" : "");
-        link(data_target_token, data, data_empty_, design_data_prefix);
-        table_.substitute(data_link_token,
-                          data ? sheet_caption(data_sheet_items_.data_of(item_number)) : "");
+        const decimal number(position);
+        fill_.set(caption_token, caption);
+        fill_.set(position_token, number.view());
+        link(summary_target_token, summary, summary_empty_, summary_prefix, summary_target_);
+        fill_.set(summary_link_token, summary ? "Summary Information" : "");
+        link(bulk_target_token, bulk, bulk_empty_, bulk_prefix, bulk_target_);
+        fill_.set(bulk_link_token, bulk ? "Detailed Bulks" : "");
+        link(data_target_token, data, data_empty_, design_data_prefix, data_target_);
+        fill_.set(data_link_token, data ? sheet_caption(data_sheet_items_.data_of(item_number)) : "");
+        if (pattern_ && pattern_->fits(fill_))
+            pattern_->append(table_, fill_);
+        else
+            fill_exactly();
+    }
+
+    std::string release() { return exact_ ? exact_->release() : std::move(table_); }
+
+    // Makes room for the rows of count items at once, so that the table does not move as it
+    // grows; a room that cannot be had is left to the rows' own growth.
+    void make_room(int count)
+    {
+        const std::size_t row = (row_piece_.size() + 1) * 3 / 2;  // the piece with longer values
+        const std::size_t rows = static_cast<std::size_t>(std::max(count, 0));
+        if (rows == 0 || row > (table_.max_size() - table_.size()) / rows)
+            return;
+        try {
+            table_.reserve(table_.size() + rows * row);
+        } catch (const std::bad_alloc &) {
+        }
     }
 
 private:
     // The target is the prefix followed by the item's anchor name.
-    void link(row_token token, bool linked, bool none_linked, std::string_view prefix)
+    void link(row_token token, bool linked, bool none_linked, std::string_view prefix, std::string &target)
     {
         if (linked) {
-            target_.assign(prefix);
-            target_ += anchor_;
-            table_.substitute(token, target_);
+            target.assign(prefix);
+            target += anchor_;
+            fill_.set(token, target);
         } else {
-            table_.remove_link(token, none_linked);
+            fill_.remove(token, none_linked);
         }
     }
 
-    placeholder_text &table_;
+    // The row appended and its placeholders filled in the tokens' order, each at its first
+    // occurrence in the whole table.
+    void fill_exactly()
+    {
+        if (!exact_) {
+            pattern_.reset();
+            exact_.emplace(std::move(table_), row_tokens);
+        }
+        exact_->append(row_piece_);
+        exact_->append("\n");
+        for (std::size_t t = 0; t < row_tokens.size(); ++t) {
+            if (fill_.removals[t] == row_fill::removal::none)
+                exact_->substitute(t, fill_.values[t]);
+            else
+                exact_->remove_link(t, fill_.removals[t] == row_fill::removal::tag_and_enclosing);
+        }
+    }
+
+    std::string table_;
+    const std::string_view row_piece_;
+    std::optional<row_pattern> pattern_;
+    std::optional<placeholder_text> exact_;
     const linked_numbers summary_items_, bulk_items_, data_sheet_items_;
     bool summary_empty_ = false;
     bool bulk_empty_ = false;
     bool data_empty_ = false;
-    std::string anchor_, target_;
+    row_fill fill_{row_tokens.size()};
+    std::string anchor_, summary_target_, bulk_target_, data_target_;
 };
 
 }  // namespace
@@ -231,15 +282,15 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
 {
     try {
         const int count = list2_length(inputs.item_list);
-        placeholder_text table(out, row_tokens);
         const working_list sorted = sorted_captions(inputs, count);
-        row_writer rows(table, inputs.linked);
+        row_writer rows(out, row_piece, inputs.linked);
+        rows.make_room(count);
         for (int i = 0; i < count; ++i) {
             const list_entry_view caption = entry_view_of(sorted.get(), i);
             const list_entry_view item = entry_view_of(inputs.item_list, static_cast<int>(caption.data));
-            rows.write(row_piece, i, caption.text, item);
+            rows.write(i, caption.text, item);
         }
-        out = table.release();
+        out = rows.release();
         return true;
     } catch (const std::bad_alloc &) {
         return false;

@@ -15,6 +15,7 @@
 #include "frame/paths.h"
 #include "frame/placeholder.h"
 #include "frame/process_state.h"
+#include "frame/recent_lines.h"
 #include "frame/report_lines.h"
 #include "item_extraction/item_codes.h"
 #include "item_extraction/area_bulk_items.h"
@@ -81,8 +82,11 @@ public:
     void scan(line_reader &report)
     {
         std::string_view line;
-        while (!report.at_end() && report.read_piece(line, template_line_capacity))
+        while (!report.at_end() && report.read_piece(line, template_line_capacity)) {
             examine(line);
+            recent_.push(line);
+            recent_.keep_over_next_read(report, template_line_capacity);
+        }
     }
 
 private:
@@ -103,7 +107,7 @@ private:
 
     // The two lines read before this one (empty before the report's first lines): the one two
     // lines before a title carries the item number.
-    std::string line_before_, two_lines_before_;
+    recent_lines recent_;
     int item_number_ = 0;
     std::string item_name_;
     std::optional<std::string> anchor_base_;  // of the current item's name, once it is needed
@@ -134,9 +138,9 @@ void anchored_report_scan::examine(std::string_view line)
 {
     const sheet_kind kind = title_sheet_kind(line);
     if (kind == sheet_kind::equipment)
-        take_item(number_at(two_lines_before_, 47));
+        take_item(number_at(recent_.two_before(), 47));
     else if (kind == sheet_kind::component)
-        take_item(number_at(two_lines_before_, 42));
+        take_item(number_at(recent_.two_before(), 42));
     else if (kind == sheet_kind::area_bulk)
         in_area_bulk_ = true;
 
@@ -173,8 +177,6 @@ void anchored_report_scan::examine(std::string_view line)
     }
 
     body_.write(line);
-    two_lines_before_.swap(line_before_);
-    line_before_.assign(line);
 }
 
 // A line whose bulk code (columns 12 to 18) differs from the last one taken starts a run of an

@@ -41,21 +41,33 @@ inline nav_place add_nav_node(const nav_place &place, const std::string &text)
     return node;
 }
 
-// A block's start or end marker piece with its first "_TOPIC_" replaced by the anchor name.
-inline std::string block_marker(const std::string &piece, std::string_view anchor)
+// Writes a block's start or end marker piece with its first "_TOPIC_" replaced by the anchor name.
+inline void write_block_marker(output_file &out, std::string_view piece, std::string_view anchor)
 {
-    std::string line = piece;
-    substitute_placeholder(line, navigation_format::topic_mark, anchor);
-    return line;
+    constexpr std::string_view mark = navigation_format::topic_mark;
+    const std::size_t at = mark.empty() ? std::string_view::npos : piece.find(mark);
+    if (at == std::string_view::npos) {
+        out.write(piece);
+        return;
+    }
+    out.write(piece.substr(0, at));
+    out.write(anchor);
+    out.write(piece.substr(at + mark.size()));
 }
 
-// The heading piece: every "_LEAF1_" replaced by the title, then the first "_DEST_" by the
-// anchor name.
-inline std::string filled_heading(const std::string &leaf1, std::string_view title, std::string_view anchor)
+// The heading piece in line: every "_LEAF1_" replaced by the title, then the first "_DEST_" by
+// the anchor name.
+inline void fill_heading(std::string &line, std::string_view leaf1, std::string_view title, std::string_view anchor)
 {
-    std::string line = leaf1;
+    line.assign(leaf1);
     substitute_placeholder_all(line, navigation_format::leaf1_mark, title);
     substitute_placeholder(line, navigation_format::dest_token, anchor);
+}
+
+inline std::string filled_heading(std::string_view leaf1, std::string_view title, std::string_view anchor)
+{
+    std::string line;
+    fill_heading(line, leaf1, title, anchor);
     return line;
 }
 

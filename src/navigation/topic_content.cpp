@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cstdint>
 #include <limits>
 #include <string>
@@ -112,28 +113,27 @@ public:
             }
             return;
         }
-        std::string line;
         for (file_offset position = start; position < end;) {
-            if (!report.read_line(line, template_line_capacity))
+            if (!report.read_piece(line_, template_line_capacity))
                 break;
             position = report.tell();
             if (position < 0)
                 break;
             switch (kind_) {
             case topic_kind::bulk_listing:
-                bulk_listing_step(line);
+                bulk_listing_step(line_);
                 break;
             case topic_kind::design_data_sheets:
-                design_data_step(line);
+                design_data_step(line_);
                 break;
             case topic_kind::equipment_list:
-                equipment_list_step(line);
+                equipment_list_step(line_);
                 break;
             case topic_kind::other:
                 break;
             }
             closing_step();
-            walk_.scratch.write(line);
+            walk_.scratch.write(line_);
         }
         // A block still open at the end of the topic ends before the topic's own end marker.
         while (!open_blocks_.empty())
@@ -141,13 +141,13 @@ public:
     }
 
 private:
-    void bulk_listing_step(const std::string &line);
+    void bulk_listing_step(const std::string_view &line);
     void look_for_bulk_item_end();
     void bulk_item_ended();
-    void design_data_step(const std::string &line);
+    void design_data_step(const std::string_view &line);
     bool continued_page_follows();
-    void equipment_list_step(const std::string &line);
-    void detect_summary_item(const std::string &line);
+    void equipment_list_step(const std::string_view &line);
+    void detect_summary_item(const std::string_view &line);
     void closing_step();
 
     void start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word, bool line_end);
@@ -158,10 +158,15 @@ private:
                            [&](const item_block &open) { return open.id == block.id; });
     }
 
-    // Runs a look at the lines ahead and puts the report back where it was.
+    // Runs a look at the lines ahead and puts the report back where it was. The current line is
+    // kept in a buffer of the copier's own first: the reads ahead may move the reader's block.
     template <typename Look>
     auto looking_ahead(Look look)
     {
+        if (line_.data() != held_line_.data()) {
+            held_line_.assign(line_);
+            line_ = held_line_;
+        }
         line_reader &report = walk_.report;
         const file_offset at = report.tell();
         struct restore {
@@ -192,6 +197,11 @@ private:
     std::array<std::string, 5> history_;
     std::size_t lines_read_ = 0;
 
+    // The line being copied: where the reader read it, or held_line_ once a look ahead needed
+    // it kept. The steps take it by reference, so that they see it move.
+    std::string_view line_;
+    std::string held_line_;
+    std::string heading_;  // the heading of the block started last
     std::vector<item_block> open_blocks_;  // started and not yet ended, in the order started
     uint64_t blocks_started_ = 0;
 };
@@ -199,14 +209,17 @@ private:
 void topic_copier::start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word,
                                bool line_end)
 {
-    const std::string item_name(walk_.names.name(current_number_));
+    // The name's view holds while no other name is asked for.
+    const std::string_view item_name = walk_.names.name(current_number_);
     std::string name(prefix);
-    name += anchor_base(item_name);
+    append_anchor_base(name, item_name);
     if (with_parent && parent_anchor_) {
         name += '_';
         name += *parent_anchor_;
     }
-    list2_append_to_end(list, std::to_string(current_number_).c_str(), data_word);
+    char number[16];
+    *std::to_chars(number, number + sizeof number - 1, current_number_).ptr = '\0';  // as std::to_string
+    list2_append_to_end(list, number, data_word);
     // A block still open ends here, unless this line's closing step ends it after the new start.
     for (std::size_t i = 0; i < open_blocks_.size();) {
         const bool closed_by_this_line = pending_close_ && open_blocks_[i].id == closing_block_.id;
@@ -215,8 +228,9 @@ void topic_copier::start_block(std::string_view prefix, bool with_parent, rl_lis
         else
             end_block(open_blocks_[i]);
     }
-    walk_.scratch.write(block_marker(walk_.pieces.topic_start, name));
-    walk_.scratch.write(filled_heading(walk_.pieces.leaf1, item_name, name));
+    write_block_marker(walk_.scratch, walk_.pieces.topic_start, name);
+    fill_heading(heading_, walk_.pieces.leaf1, item_name, name);
+    walk_.scratch.write(heading_);
     if (line_end)
         walk_.scratch.write("\n");
     current_block_ = {std::move(name), ++blocks_started_};
@@ -230,7 +244,7 @@ void topic_copier::end_block(item_block block)
     if (open == open_blocks_.end())
         return;  // already ended, or never started
     open_blocks_.erase(open);
-    walk_.scratch.write(block_marker(walk_.pieces.topic_end, block.name));
+    write_block_marker(walk_.scratch, walk_.pieces.topic_end, block.name);
 }
 
 void topic_copier::closing_step()
@@ -280,7 +294,7 @@ void topic_copier::look_for_bulk_item_end()
     });
 }
 
-void topic_copier::bulk_listing_step(const std::string &line)
+void topic_copier::bulk_listing_step(const std::string_view &line)
 {
     if (skip_count_ > 0)
         --skip_count_;
@@ -315,7 +329,7 @@ bool topic_copier::continued_page_follows()
     });
 }
 
-void topic_copier::design_data_step(const std::string &line)
+void topic_copier::design_data_step(const std::string_view &line)
 {
     history_[lines_read_ % history_.size()] = line;
     const std::string &two_lines_before = history_[(lines_read_ + 3) % history_.size()];
@@ -340,7 +354,7 @@ void topic_copier::design_data_step(const std::string &line)
 // After a rule: the line and the four after it make an item of the list when they hold a dash
 // line (whose four characters after the dash number the item) and 40 characters or more, and
 // no rule or page break comes among them too early.
-void topic_copier::detect_summary_item(const std::string &line)
+void topic_copier::detect_summary_item(const std::string_view &line)
 {
     const bool after_rule = rule_state_ == 1;
     if (after_rule) {
@@ -382,7 +396,7 @@ void topic_copier::detect_summary_item(const std::string &line)
         rule_state_ = 1;
 }
 
-void topic_copier::equipment_list_step(const std::string &line)
+void topic_copier::equipment_list_step(const std::string_view &line)
 {
     if (get_data_sheet_kind(line) == kind_number(sheet_kind::area_bulk))
         area_mode_ = true;
@@ -411,7 +425,7 @@ void topic_copier::equipment_list_step(const std::string &line)
         return;
     if (area_mode_) {
         // An area item goes on over lines that begin with nine blanks.
-        std::string trimmed = line;
+        std::string trimmed(line);
         trim_trailing_blanks(trimmed);
         if (trimmed.empty())
             trimmed = " ";

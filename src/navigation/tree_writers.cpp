@@ -61,10 +61,10 @@ void write_nav_chapters(navigation_walk &walk, rl_list topic_tree, const nav_pla
         substitute_placeholder_all(entry, format::header1_mark, chapter.text);
         substitute_placeholder(entry, format::target_name_token, chapter.text);  // the title, blanks kept
         walk.document.write(entry);
-        walk.scratch.write(block_marker(pieces.topic_start, anchor));
+        write_block_marker(walk.scratch, pieces.topic_start, anchor);
         write_nav_sections(walk, chapter.data, place, report_groups);
         walk.document.write(pieces.s1_end);
-        walk.scratch.write(block_marker(pieces.topic_end, anchor));
+        write_block_marker(walk.scratch, pieces.topic_end, anchor);
         walk.scratch.write("\n");
     }
 }
@@ -80,14 +80,14 @@ void write_nav_sections(navigation_walk &walk, rl_list chapter_list, const nav_p
         const std::string anchor = anchor_base(section.text);
         const bool report_group = report_groups && !is_group_summary_title(section.text);
         walk.document.write(section_entry_line(pieces.sub1, section.text, anchor, report_group));
-        walk.scratch.write(block_marker(pieces.topic_start, anchor));
+        write_block_marker(walk.scratch, pieces.topic_start, anchor);
         if (report_group) {
             write_nav_subentries(walk, section.data, place, anchor);
             walk.document.write(pieces.s2_end);
         } else {
             write_topic_content(walk, section.data, place, std::nullopt);
         }
-        walk.scratch.write(block_marker(pieces.topic_end, anchor));
+        write_block_marker(walk.scratch, pieces.topic_end, anchor);
     }
 }
 
@@ -107,9 +107,9 @@ void write_nav_subentries(navigation_walk &walk, rl_list group_pair_list, const 
         substitute_placeholder_all(entry, format::sub2_mark, subentry.text);
         substitute_placeholder(entry, format::target_name_token, anchor);
         walk.document.write(entry);
-        walk.scratch.write(block_marker(pieces.topic_start, anchor));
+        write_block_marker(walk.scratch, pieces.topic_start, anchor);
         write_topic_content(walk, subentry.data, place, section_anchor);
-        walk.scratch.write(block_marker(pieces.topic_end, anchor));
+        write_block_marker(walk.scratch, pieces.topic_end, anchor);
     }
 }
 

@@ -13,10 +13,13 @@ using rptlink::testing::read_file;
 using rptlink::testing::scratch_directory;
 using rptlink::testing::write_file;
 
-output_file binary_file(const std::string &path) { return output_file(rptlink::unique_file(std::fopen(path.c_str(), "wb"))); }
+output_file binary_file(const std::string &path, std::size_t buffer = output_file::buffer_size)
+{
+    return output_file(rptlink::unique_file(std::fopen(path.c_str(), "wb")), buffer);
+}
 
-// Short and long writes, across the writer's buffer, arrive whole and in order; a file appended
-// by the system's copy stands between what was written before and after it.
+// Short and long writes, across the writer's buffer of each size, arrive whole and in order; a file
+// appended by the system's copy stands between what was written before and after it.
 TEST(OutputFile, WritesAndAppendedFilesArriveInOrder)
 {
     scratch_directory dir;
@@ -25,26 +28,28 @@ TEST(OutputFile, WritesAndAppendedFilesArriveInOrder)
     const std::string appended(100000, 'a');
     write_file(appended_path, appended, rptlink::testing::line_ends::lf);
 
-    std::string expected;
-    output_file out = binary_file(path);
-    for (int i = 0; i < 5000; ++i) {
-        const std::string piece = std::to_string(i) + "\n";
-        out.write(piece);
-        expected += piece;
+    for (const std::size_t buffer : {output_file::buffer_size, output_file::document_buffer_size, std::size_t{7}}) {
+        std::string expected;
+        output_file out = binary_file(path, buffer);
+        for (int i = 0; i < 5000; ++i) {
+            const std::string piece = std::to_string(i) + "\n";
+            out.write(piece);
+            expected += piece;
+        }
+        const std::string large(3 * buffer + 17, 'x');
+        out.write(large);
+        expected += large;
+        out.write("before\n");
+        expected += "before\n";
+        const file_copy copied = out.append_file(appended_path);
+        EXPECT_NE(copied, file_copy::failed);
+        if (copied == file_copy::done)
+            expected += appended;
+        out.write("after\n");
+        expected += "after\n";
+        ASSERT_TRUE(out.close());
+        EXPECT_EQ(read_file(path), expected) << "buffer of " << buffer;
     }
-    const std::string large(3 * output_file::buffer_size + 17, 'x');
-    out.write(large);
-    expected += large;
-    out.write("before\n");
-    expected += "before\n";
-    const file_copy copied = out.append_file(appended_path);
-    EXPECT_NE(copied, file_copy::failed);
-    if (copied == file_copy::done)
-        expected += appended;
-    out.write("after\n");
-    expected += "after\n";
-    ASSERT_TRUE(out.close());
-    EXPECT_EQ(read_file(path), expected);
 }
 
 // Plain text reads back line by line as it was written; a carriage return or a NUL byte, in a

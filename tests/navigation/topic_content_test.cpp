@@ -107,6 +107,25 @@ TEST_F(TopicContent, ABulkItemGoesOnOverAPageBreakWithItsPageHeader)
         << "the same number after its closed block starts none";
 }
 
+// A listing far longer than the blocks the report is read in: the lines it looks past reach into
+// the next block, and the line that looked must still be copied as it was.
+TEST_F(TopicContent, LinesThatLookAheadIntoTheNextBlockAreCopiedWhole)
+{
+    const std::string title = bulk_listing_title_line();
+    std::string listing;
+    for (int i = 0; i < 12000; ++i) {
+        // Every other line has another origin field: each of them looks at the next one.
+        const std::string text = "PART " + std::to_string(i);
+        listing += lines({i % 2 == 0 ? item1(text) : bulk_listing_line("XYZ   9", text)});
+    }
+    listing += lines({item1("LAST PART")});
+    const std::string report = lines({title}) + listing;
+    ASSERT_GT(report.size(), 3u * 64 * 1024);
+    EXPECT_EQ(content_of("Detailed bulks", report), heading("Detailed bulks", "Detailed_bulks") + lines({title}) +
+                                                        item_start(heading1, "E001 PUMP", false) + listing +
+                                                        closes(heading1));
+}
+
 TEST_F(TopicContent, ABulkNumberWhoseItemDoesNotOwnTheLineStartsABlockThatTheNextItemCloses)
 {
     const std::string foreign = bulk_listing_line("PIP   1", "PIPE");  // item 1's code is "001"
