@@ -76,13 +76,12 @@ private:
     row_pattern(std::string_view row, const std::vector<std::string_view> &tokens);
     // True when a "!" goes at the place for this row.
     static bool gets_mark(const place &p, const row_fill &fill);
+    // The next place from `from` on where a placeholder could start, by its first character.
+    std::size_t next_candidate(std::string_view text, std::size_t from) const;
 
     std::string row_;
     std::vector<std::string_view> tokens_;
     std::array<bool, 256> in_token_{};     // characters that occur in a placeholder
-    // The next place from `from` on where a placeholder could start, by its first character.
-    std::size_t next_candidate(std::string_view text, std::size_t from) const;
-
     std::array<bool, 256> first_{};        // characters a placeholder starts with
     int only_first_ = -1;                  // the one they all start with, if they do
     std::vector<bool> starts_token_;       // per pair of characters: a placeholder starts with them
