@@ -3,20 +3,19 @@
 target_link_libraries(item_document_tests PRIVATE SQLite::SQLite3)
 
 # Windows: a host built against the Universal C run-time, whose streams the library must read and
-# write with that run-time's functions, found from the host's imports. The cross compiler links it
-# with its specs rewritten to take the Universal C run-time instead of msvcrt.dll.
+# write with that run-time's functions, found from the host's imports. The cross compiler's driver
+# links every program with its C run-time library, libmsvcrt.a; the host's link finds the
+# Universal C run-time's library under that name first, in a directory of its own.
 if(WIN32 AND CMAKE_C_COMPILER_ID STREQUAL "GNU")
-  execute_process(COMMAND ${CMAKE_C_COMPILER} -dumpspecs OUTPUT_VARIABLE mingw_specs RESULT_VARIABLE specs_status)
   execute_process(COMMAND ${CMAKE_C_COMPILER} -print-file-name=libucrt.a OUTPUT_VARIABLE ucrt_library
                   OUTPUT_STRIP_TRAILING_WHITESPACE)
-  if(specs_status EQUAL 0 AND IS_ABSOLUTE "${ucrt_library}" AND EXISTS "${ucrt_library}")
-    string(REPLACE "-lmsvcrt" "-lucrt" ucrt_specs "${mingw_specs}")
-    set(ucrt_specs_file ${CMAKE_CURRENT_BINARY_DIR}/ucrt.specs)
-    file(WRITE ${ucrt_specs_file} "${ucrt_specs}")
+  if(IS_ABSOLUTE "${ucrt_library}" AND EXISTS "${ucrt_library}")
+    set(ucrt_library_dir ${CMAKE_CURRENT_BINARY_DIR}/ucrt-as-default-runtime)
+    file(MAKE_DIRECTORY ${ucrt_library_dir})
+    file(COPY_FILE ${ucrt_library} ${ucrt_library_dir}/libmsvcrt.a ONLY_IF_DIFFERENT)
     add_executable(ucrt_host ${CMAKE_CURRENT_LIST_DIR}/helpers/ucrt_host.c)
     target_compile_definitions(ucrt_host PRIVATE _UCRT __MSVCRT_VERSION__=0xE00)
-    target_compile_options(ucrt_host PRIVATE -specs=${ucrt_specs_file})
-    target_link_options(ucrt_host PRIVATE -specs=${ucrt_specs_file})
+    target_link_directories(ucrt_host BEFORE PRIVATE ${ucrt_library_dir})
     target_link_libraries(ucrt_host PRIVATE rptlink Vrlista rptlink_warnings)
     set(ucrt_work ${CMAKE_BINARY_DIR}/test-tmp/ucrt-host)
     file(MAKE_DIRECTORY ${ucrt_work})
