@@ -11,35 +11,12 @@
 #include "frame/process_state.h"
 #include "fuzz_support.h"
 #include "rptlink/rptlink.h"
+#include "support/topic_trees.h"
 
 namespace {
 
 using namespace rptlink::fuzz;
-
-// The lists of one tree, deleted together.
-class tree_lists {
-public:
-    ~tree_lists()
-    {
-        for (rl_list list : lists_)
-            list2_delete(list);
-    }
-    rl_list list(const std::vector<std::pair<std::string, uint64_t>> &entries)
-    {
-        const rl_list made = list2_create();
-        lists_.push_back(made);
-        for (const auto &[text, data] : entries)
-            list2_append_to_end(made, text.c_str(), data);
-        return made;
-    }
-    rl_list record(const std::string &title, std::size_t start, std::size_t end)
-    {
-        return list({{title, 0}, {std::to_string(start), 0}, {std::to_string(end), 0}, {"1", 0}});
-    }
-
-private:
-    std::vector<rl_list> lists_;
-};
+using rptlink::testing::tree_builder;
 
 }  // namespace
 
@@ -54,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     const std::string report_text = read_bytes(report);
     const std::size_t length = report_text.size();
 
-    tree_lists tree;
+    tree_builder tree;
     const rl_list group = tree.list({{"Equipment List", tree.record("Equipment List", 0, length)},
                                      {"Detailed Bulks", tree.record("Detailed Bulks", 0, length)}});
     const rl_list topics = tree.list({

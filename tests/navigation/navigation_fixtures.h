@@ -13,6 +13,7 @@
 #include "frame/process_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
+#include "support/topic_trees.h"
 
 namespace rptlink::testing::navigation {
 
@@ -83,35 +84,7 @@ inline std::string document_tail(std::string_view rows = {})
     return h1_end + "\n" + design_start + std::string(rows) + design_end + "\n";
 }
 
-// Lists of a topic tree, deleted together at the end of the test.
-class tree_builder {
-public:
-    tree_builder() = default;
-    ~tree_builder()
-    {
-        for (rl_list list : lists_)
-            list2_delete(list);
-    }
-    tree_builder(const tree_builder &) = delete;
-    tree_builder &operator=(const tree_builder &) = delete;
-
-    // A topic record: title, start and end in decimal, page count.
-    rl_list record(std::string_view title, long long start, long long end)
-    {
-        return list({{std::string(title), 0}, {std::to_string(start), 0}, {std::to_string(end), 0}, {"1", 0}});
-    }
-    rl_list list(const std::vector<std::pair<std::string, uint64_t>> &entries)
-    {
-        const rl_list made = list2_create();
-        lists_.push_back(made);
-        for (const auto &[text, data] : entries)
-            list2_append_to_end(made, text.c_str(), data);
-        return made;
-    }
-
-private:
-    std::vector<rl_list> lists_;
-};
+using testing::tree_builder;
 
 // The item list of the tests' reports: names whose codes own the bulk lines of their numbers.
 inline std::vector<std::pair<std::string, uint64_t>> test_items()
