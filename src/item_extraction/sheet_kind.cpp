@@ -24,14 +24,6 @@ bool title_at(std::string_view line, std::size_t column, std::string_view title)
 
 sheet_kind title_sheet_kind(std::string_view line)
 {
-    // Most lines hold none of the titles' first characters at their columns.
-    const auto first_at = [line](std::size_t column, std::string_view title) {
-        return line.size() > column && line[column] == title.front();
-    };
-    static_assert(component_title.front() == component_title_narrow.front());
-    if (!first_at(14, equipment_title) && !first_at(17, component_title) && !first_at(50, area_bulk_title) &&
-        !first_at(15, bulk_material_title))
-        return sheet_kind::none;
     if (title_at(line, 14, equipment_title))
         return sheet_kind::equipment;
     if (title_at(line, 17, component_title) || title_at(line, 17, component_title_narrow))
