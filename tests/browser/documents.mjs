@@ -1,0 +1,216 @@
+// The example documents in headless Chromium, as a user meets them: at desktop, tablet and
+// phone widths nothing is wider than the screen and the report text scrolls sideways in its own
+// box; printed (print emulation at the width of A4 and Letter in landscape), the tree and the
+// search are gone and every report line fits on the paper; the search box filters the items
+// table and the tree as one types, from the keyboard; and a report holding HTML that would run
+// code runs none in any document or page (the templates' Content-Security-Policy).
+//   node documents.mjs --rptlink RPTLINK --examples DIR --database DB --work DIR
+import { readdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { pathToFileURL } from 'node:url';
+import { launch } from '../../tools/browser/chromium.mjs';
+import { makeExamples, options } from './examples.mjs';
+
+const args = options(process.argv.slice(2), ['rptlink', 'examples', 'database', 'work']);
+for (const name of ['rptlink', 'examples', 'database', 'work']) args[name] = resolve(args[name]);
+const failures = [];
+let passed = 0;
+function check(ok, what) {
+  if (ok) passed++;
+  else failures.push(what);
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+}
+
+const documents = makeExamples({ ...args, work: join(args.work, 'plain') });
+const hostile = makeExamples({ ...args, work: join(args.work, 'hostile'), hostile: true });
+const pages = [
+  ['navigation document', documents.navigation],
+  ['item report document', documents.itemDocument],
+  ['item page', documents.itemPage],
+];
+const widths = [['desktop', 1280, 800], ['tablet', 820, 1180], ['phone', 390, 844]];
+// The printable width of the paper in landscape with the templates' 10 mm side margins, in CSS
+// pixels (96 to the inch).
+const papers = [['A4', (297 - 20) / 25.4 * 96], ['Letter', (279.4 - 20) / 25.4 * 96]];
+
+const browser = await launch();
+async function open(file, width, height, media = 'screen') {
+  const page = await browser.newPage();
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.setViewport({ width: Math.floor(width), height });
+  await page.emulateMediaType(media);
+  await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  page.scriptErrors = errors;
+  return page;
+}
+
+// Elements that stick out of the viewport, leaving out those inside a box that scrolls or clips
+// them (the report box, the items table's box, a page's report text).
+const overflowing = () => {
+  const width = document.documentElement.clientWidth;
+  const clipped = (element) => {
+    for (let up = element.parentElement; up && up !== document.body; up = up.parentElement) {
+      const style = getComputedStyle(up);
+      if (style.overflowX !== 'visible' || style.contentVisibility !== 'visible') return true;
+    }
+    return false;
+  };
+  const out = [];
+  for (const element of document.body.querySelectorAll('*')) {
+    const box = element.getBoundingClientRect();
+    if (!box.width || !box.height || getComputedStyle(element).position === 'absolute') continue;
+    if ((box.right > width + 1 || box.left < -1) && !clipped(element))
+      out.push(`${element.tagName.toLowerCase()}${element.id ? '#' + element.id : ''}.${element.className} ${Math.round(box.left)}..${Math.round(box.right)}`);
+  }
+  return { width, scrollWidth: document.documentElement.scrollWidth, out: out.slice(0, 5) };
+};
+
+for (const [what, file] of pages) {
+  for (const [device, width, height] of widths) {
+    const page = await open(file, width, height);
+    const result = await page.evaluate(overflowing);
+    check(result.scrollWidth <= result.width && result.out.length === 0,
+      `${what}, ${device}: nothing wider than the ${result.width} px screen (page ${result.scrollWidth} px) ${result.out.join(', ')}`);
+    // The report text keeps its 132 columns and scrolls sideways in its box, never the page.
+    const box = await page.evaluate(() => {
+      const report = document.querySelector('.report') || document.querySelector('pre');
+      const style = getComputedStyle(report);
+      return { scrolls: style.overflowX === 'auto', wide: report.scrollWidth > report.clientWidth };
+    });
+    check(box.scrolls && (device !== 'phone' || box.wide), `${what}, ${device}: the report text scrolls sideways inside its box`);
+    check(page.scriptErrors.length === 0, `${what}, ${device}: no script error ${page.scriptErrors.join('; ')}`);
+    if (what === 'navigation document') {
+      const tree = await page.evaluate(() => {
+        const list = document.getElementById('tree-list');
+        const toggle = document.querySelector('.tree-toggle');
+        const shown = () => list.getBoundingClientRect().height > 0;
+        const before = { shown: shown(), toggle: getComputedStyle(toggle).display !== 'none', expanded: toggle.getAttribute('aria-expanded') };
+        if (before.toggle) toggle.click();
+        const main = document.querySelector('main').getBoundingClientRect();
+        return { ...before, after: shown(), treeAbove: list.getBoundingClientRect().bottom <= main.top + 1 };
+      });
+      if (device === 'desktop')
+        check(tree.shown && !tree.toggle, `${what}, desktop: the tree stands beside the content, always open`);
+      else
+        check(!tree.shown && tree.toggle && tree.expanded === 'false' && tree.after && tree.treeAbove,
+          `${what}, ${device}: the tree is collapsed behind its button above the content and opens with it`);
+    }
+    await page.close();
+  }
+
+  for (const [paper, width] of papers) {
+    const page = await open(file, width, 700, 'print');
+    const print = await page.evaluate(() => {
+      const width = document.documentElement.clientWidth;
+      const hidden = (selector) => [...document.querySelectorAll(selector)].every((element) => element.getBoundingClientRect().height === 0);
+      let widest = 0;
+      let cut = 0;
+      for (const pre of document.querySelectorAll('pre')) {
+        // The right edge of the text itself, and whether a box cuts it off.
+        const style = getComputedStyle(pre);
+        const range = document.createRange();
+        range.selectNodeContents(pre);
+        const right = range.getBoundingClientRect().right;
+        widest = Math.max(widest, right);
+        if (right > width + 1 || (style.overflowX !== 'visible' && pre.scrollWidth > pre.clientWidth + 1)) cut++;
+        for (let up = pre.parentElement; up; up = up.parentElement)
+          if (getComputedStyle(up).overflowX !== 'visible' && right > up.getBoundingClientRect().right + 1) { cut++; break; }
+      }
+      const lines = [...document.querySelectorAll('pre')].reduce((n, pre) => n + pre.textContent.split('\n').filter((l) => l.length >= 120).length, 0);
+      return { width, widest: Math.round(widest), cut, lines, chromeHidden: hidden('nav.tree, .find, .skip, .tree-toggle') };
+    });
+    check(print.cut === 0 && print.lines > 0, `${what}, printed on ${paper} landscape: every report line fits (${print.lines} lines of 120 or more characters; widest ${print.widest} of ${print.width} px)`);
+    check(print.chromeHidden, `${what}, printed on ${paper}: no tree, search box or skip link on paper`);
+    await page.close();
+  }
+}
+
+// The printed documents are landscape pages of the paper chosen.
+for (const [what, file] of pages) {
+  const page = await open(file, 1280, 800);
+  for (const format of ['A4', 'Letter']) {
+    const pdf = Buffer.from(await page.pdf({ format, preferCSSPageSize: false, landscape: false }));
+    const box = /\/MediaBox\s*\[\s*0 0 ([\d.]+) ([\d.]+)\s*\]/.exec(pdf.toString('latin1'));
+    check(box && Number(box[1]) > Number(box[2]), `${what}, printed to PDF on ${format}: landscape pages (${box ? box[1] + ' x ' + box[2] : 'no page size'})`);
+  }
+  await page.close();
+}
+
+// The search box: filters as one types, from the keyboard.
+for (const [what, file] of pages.slice(0, 2)) {
+  const page = await open(file, 1280, 800);
+  const visible = () => page.evaluate(() => ({
+    rows: [...document.querySelectorAll('#links tbody tr')].filter((row) => row.getClientRects().length).length,
+    all: document.querySelectorAll('#links tbody tr').length,
+    tree: [...document.querySelectorAll('#tree li')].filter((li) => li.getClientRects().length).length,
+    treeAll: document.querySelectorAll('#tree li').length,
+    status: document.getElementById('find-status').textContent,
+    focused: document.activeElement && document.activeElement.id,
+  }));
+  const before = await visible();
+  await page.keyboard.press('/');
+  const focus = await visible();
+  check(focus.focused === 'find', `${what}: '/' puts the keyboard in the search box`);
+  await page.keyboard.type('pump');
+  await new Promise((done) => setTimeout(done, 400));
+  const found = await visible();
+  const expected = await page.evaluate(() => [...document.querySelectorAll('#links tbody tr')].filter((row) => row.textContent.toLowerCase().includes('pump')).length);
+  check(found.rows === expected && expected > 0 && expected < before.all, `${what}: typing 'pump' leaves the ${expected} matching of ${before.all} items (${found.rows} shown; "${found.status}")`);
+  if (what === 'navigation document') {
+    await page.evaluate(() => { document.getElementById('find').value = ''; });
+    await page.keyboard.type('cost summary');
+    await new Promise((done) => setTimeout(done, 400));
+    const tree = await visible();
+    check(tree.tree > 0 && tree.tree < before.treeAll, `${what}: typing 'cost summary' leaves ${tree.tree} of ${before.treeAll} tree entries`);
+  }
+  await page.keyboard.press('Escape');
+  const cleared = await visible();
+  check(cleared.rows === before.all && cleared.tree === before.tree, `${what}: Escape clears the search and shows everything again`);
+  await page.keyboard.type('splitter');
+  await new Promise((done) => setTimeout(done, 400));
+  await page.keyboard.press('Enter');
+  await new Promise((done) => setTimeout(done, 300));
+  const followed = await page.evaluate(() => ({ hash: decodeURIComponent(location.hash), top: document.getElementById(decodeURIComponent(location.hash.slice(1)))?.getBoundingClientRect().top }));
+  check(/SPLITTER/.test(followed.hash) && followed.top !== undefined && followed.top >= -1 && followed.top < 800,
+    `${what}: Enter follows the first match's link (${followed.hash}, shown at ${Math.round(followed.top)} px)`);
+  await page.close();
+}
+
+// No report can run code: every page of the hostile reports, opened and clicked through.
+const hostilePages = [
+  ['navigation document', hostile.navigation, true],
+  ['item report document', hostile.itemDocument, true],
+  ...readdirSync(hostile.itemPages).filter((name) => name.endsWith('.htm')).map((name) => [`item page ${name}`, join(hostile.itemPages, name), false]),
+];
+let pagesWithHostileText = 0;
+for (const [what, file, scripted] of hostilePages) {
+  const page = await browser.newPage();
+  const violations = [];
+  await page.evaluateOnNewDocument(() => {
+    document.addEventListener('securitypolicyviolation', (event) => {
+      window.rptlinkViolations = (window.rptlinkViolations || []).concat(event.violatedDirective);
+    });
+  });
+  page.on('console', (message) => { if (message.type() === 'error') violations.push(message.text()); });
+  await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
+  await page.evaluate(() => document.getElementById('hostile-link')?.click());
+  await new Promise((done) => setTimeout(done, 300));
+  const state = await page.evaluate(() => ({
+    ran: window.rptlinkRan || [],
+    hostile: !!document.getElementById('hostile-link'),
+    own: document.documentElement.classList.contains('js') && !document.querySelector('.find').hidden,
+    styled: getComputedStyle(document.body).display !== 'none' && getComputedStyle(document.querySelector('header')).display === 'flex' || getComputedStyle(document.querySelector('header')).paddingTop !== '0px',
+    violations: window.rptlinkViolations || [],
+  }));
+  if (state.hostile) pagesWithHostileText++;
+  check(state.ran.length === 0, `${what}: none of the report's HTML ran (${state.ran.join(', ') || 'nothing'}; blocked: ${[...new Set(state.violations)].join(', ') || 'none'})`);
+  check(state.styled && (!scripted || state.own), `${what}: the template's own style${scripted ? ' and script' : ''} apply under its policy`);
+  await page.close();
+}
+check(pagesWithHostileText >= 3, `the hostile lines reached ${pagesWithHostileText} documents and pages`);
+
+await browser.close();
+console.log(`${passed} passed, ${failures.length} failed`);
+process.exit(failures.length ? 1 : 0);
