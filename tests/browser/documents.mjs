@@ -8,8 +8,10 @@
 import { readdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { launch } from '../../tools/browser/chromium.mjs';
 import { makeExamples, options } from './examples.mjs';
+import { needs } from './needs.mjs';
+
+const [{ launch }] = await needs(['../../tools/browser/chromium.mjs']);
 
 const args = options(process.argv.slice(2), ['rptlink', 'examples', 'database', 'work']);
 for (const name of ['rptlink', 'examples', 'database', 'work']) args[name] = resolve(args[name]);

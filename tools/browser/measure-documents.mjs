@@ -137,7 +137,8 @@ async function measure(document) {
     });
     const ready = drawn / 1000;
     // A link to the last item of the links table (its target lies near the document's end),
-    // followed as a click follows it; done when the target is on the screen in a drawn frame.
+    // followed as a click follows it; done when the target has stood at the top of the screen
+    // in three drawn frames in a row (at most 20 s).
     const link = await page.evaluate(async (frameSource) => {
       const nextFrame = eval(frameSource);
       const links = [...document.querySelectorAll('#links a[href^="#"]')];
@@ -146,9 +147,19 @@ async function measure(document) {
       const target = document.getElementById(decodeURIComponent(last.getAttribute('href').slice(1)));
       const start = performance.now();
       last.click();
-      const end = await nextFrame();
-      const box = target ? target.getBoundingClientRect() : null;
-      return { seconds: (end - start) / 1000, onScreen: !!box && box.top >= -1 && box.top < innerHeight,
+      let shownSince = null;
+      let still = 0;
+      for (let now = await nextFrame(); now - start < 20000; now = await nextFrame()) {
+        const box = target ? target.getBoundingClientRect() : null;
+        if (box && box.top >= -1 && box.top < innerHeight / 4) {
+          if (shownSince === null) shownSince = now;
+          if (++still >= 3) break;
+        } else {
+          shownSince = null;
+          still = 0;
+        }
+      }
+      return { seconds: ((shownSince ?? performance.now()) - start) / 1000, onScreen: still >= 3,
         href: last.getAttribute('href'), links: links.length };
     }, `(${frame.toString()})`);
     sample();
