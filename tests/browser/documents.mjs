@@ -180,6 +180,26 @@ for (const [what, file] of pages.slice(0, 2)) {
   await page.close();
 }
 
+// Opened at a link's target (as a host opens a document at an anchor): the target stands at
+// the top of the window once the blocks around it have their real height, and stays there.
+for (const [what, file] of pages.slice(0, 2)) {
+  for (const [device, width, height] of [widths[0], widths[2]]) {
+    const page = await open(file, width, height);
+    const href = await page.evaluate(() => {
+      const links = document.querySelectorAll('#links tbody a[href^="#"]');
+      return links[Math.floor(links.length / 2)].getAttribute('href');
+    });
+    await page.goto(pathToFileURL(file).href + href, { waitUntil: 'load' });
+    await new Promise((done) => setTimeout(done, 500));
+    const landed = await page.evaluate((id) => {
+      const target = document.getElementById(id);
+      return { top: target.getBoundingClientRect().top, margin: parseFloat(getComputedStyle(target).scrollMarginTop) || 0 };
+    }, decodeURIComponent(href.slice(1)));
+    check(Math.abs(landed.top - landed.margin) <= 2, `${what}, ${device}: opened at ${href}, the target stands at the top (${Math.round(landed.top)} px, margin ${landed.margin} px)`);
+    await page.close();
+  }
+}
+
 // No report can run code: every page of the hostile reports, opened and clicked through.
 const hostilePages = [
   ['navigation document', hostile.navigation, true],
