@@ -10,9 +10,9 @@
 // is left out; the block markers ("<!START ...>", "<!END ...>") and the neutralised links
 // ("<!a href=...>", and "<!td>" where no item has that kind of link) are bogus comments to a
 // browser and become comments, the end tag of a neutralised link going with it; and the links
-// table's row tags "<TR" and "</TR", which the library finds its row piece by and so must stand
-// in capitals, are lower-cased (HTML's tag names know no case; the validator's content model
-// does).
+// table's row tags in capitals (the library finds its row piece by "<TR" and "</TR"; the row's
+// cells keep the capitals of the earlier templates) are lower-cased: HTML's tag names know no
+// case, the validator's content model does.
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join, relative, resolve } from 'node:path';
 import { makeExamples, options } from './examples.mjs';
@@ -44,7 +44,7 @@ function asTheBrowserReadsIt(html) {
     .replace(/^<! RU[VX] FILE>\r?\n/, '')
     .replace(/<!a ([^>]*)>([^<]*)<\/a>/g, '<!--a $1-->$2')
     .replace(/<!(?!--|DOCTYPE)([^>]*)>/g, (whole, inside) => `<!--${inside.replace(/--/g, '- -')}-->`)
-    .replace(/<(\/?)TR\b/g, '<$1tr');
+    .replace(/<(\/?)(TR|TD|TH)\b/g, (whole, slash, name) => `<${slash}${name.toLowerCase()}`);
 }
 const validator = new HtmlValidate({ extends: ['html-validate:standard'] });
 for (const [what, file] of pages) {
