@@ -223,7 +223,8 @@ for (const [what, file, scripted] of hostilePages) {
     ran: window.rptlinkRan || [],
     hostile: !!document.getElementById('hostile-link'),
     own: document.documentElement.classList.contains('js') && !document.querySelector('.find').hidden,
-    styled: getComputedStyle(document.body).display !== 'none' && getComputedStyle(document.querySelector('header')).display === 'flex' || getComputedStyle(document.querySelector('header')).paddingTop !== '0px',
+    // the report's own <style> would hide the body; the template's gives the header its padding
+    styled: getComputedStyle(document.body).display !== 'none' && getComputedStyle(document.querySelector('header')).paddingTop !== '0px',
     violations: window.rptlinkViolations || [],
   }));
   if (state.hostile) pagesWithHostileText++;
