@@ -9,29 +9,12 @@
 #include "command_support.h"
 #include "commands.h"
 #include "default_navigation_template.h"
-#include "project_report/project_report_load.h"
 #include "rptlink/rptlink.h"
 #include "vrlista.h"
 
 namespace rptlink::cli {
 
 namespace {
-
-// What a result of the document writer means; the load's codes have their own causes.
-const char *conversion_cause(int code)
-{
-    switch (code) {
-    case 1:
-        return "memory ran out while the document was written";
-    case 2:
-        return "a file could not be opened, the scratch file 'leaf.rrr' beside the document could not be read back, "
-               "or the document could not be written whole";
-    case 17:
-        return "the template has no line holding _TITLE_";
-    default:
-        return load_result_cause(code);
-    }
-}
 
 // The navigation tree the library hands the host, which the host deletes: each list, then the
 // lists its entries' data words hold.
@@ -84,7 +67,7 @@ int run_nav(const nav_options &options)
                                             inputs.names(), inputs.odb_id());
     if (result != 0)
         throw command_failure("cannot convert the project report '" + options.report + "' into '" + options.document +
-                              "': " + std::to_string(result) + " " + conversion_cause(result));
+                              "': " + std::to_string(result) + " " + rptlink_nav_result_cause(result));
     if (options.print_tree)
         tree.print(tree.root, 0);
     std::printf("document written to %s\n", options.document.c_str());

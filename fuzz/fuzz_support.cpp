@@ -9,7 +9,11 @@
 #include <random>
 #include <system_error>
 
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
+#include "item_extraction/scanner_state.h"
+#include "navigation/navigation_state.h"
+#include "project_pages/scanner_state.h"
+#include "project_report/report_structure.h"
 #include "rptlink/rptlink.h"
 #include "vrutil.h"
 
@@ -129,14 +133,14 @@ std::size_t arbitrary_position(std::string_view input)
 
 void reset_library_state(bool area_bulk_flag, bool area_bulk_mode)
 {
-    process_state.area_bulk_flag = area_bulk_flag;
-    process_state.area_bulk_mode = area_bulk_mode;
-    process_state.item_html_templates = {};
-    process_state.section_table.clear();
-    process_state.contract_layout = 0;
-    process_state.bulk_summary_counter = 0;
-    process_state.report_subtitle.clear();
-    process_state.nav_html_templates = {};
+    item_scanner.area_bulk_flag = area_bulk_flag;
+    project_scanner.area_bulk_mode = area_bulk_mode;
+    item_html_templates = {};
+    report_structure.section_table.clear();
+    report_structure.contract_layout = 0;
+    report_structure.bulk_summary_counter = 0;
+    report_structure.report_subtitle.clear();
+    navigation_writer.nav_html_templates = {};
 }
 
 void delete_list_tree(rl_list list)

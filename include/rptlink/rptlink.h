@@ -41,6 +41,69 @@ enum {
     RPTLINK_DOCUMENT_UNKNOWN = 9
 };
 
+/* Results of sp_link_splitter_htm and list2_to_html: 0 when the document is written, else the
+   first thing that went wrong. The document writer (both exports) gives 1, 2 and 17; the
+   project report load (sp_link_splitter_htm, before the document is begun) gives 7 to 24. */
+enum {
+    RPTLINK_NAV_DONE = 0,
+    RPTLINK_NAV_OUT_OF_MEMORY = 1,
+    RPTLINK_NAV_FILE_FAILED = 2,
+    RPTLINK_NAV_NO_TITLE_LINE = 17,
+    RPTLINK_LOAD_BAD_PATH = 7,
+    RPTLINK_LOAD_REPORT_NOT_OPENED = 8,
+    RPTLINK_LOAD_PART_FILE_NOT_CREATED = 9,
+    RPTLINK_LOAD_NO_CONTENTS_HEADING = 10,
+    RPTLINK_LOAD_FIRST_ENTRY_WITHOUT_END = 11,
+    RPTLINK_LOAD_CHAPTER_WITHOUT_END = 12,
+    RPTLINK_LOAD_CONTRACT_REPORT_WITHOUT_END = 13,
+    RPTLINK_LOAD_CONTRACT_STRUCTURE_WITHOUT_END = 14,
+    RPTLINK_LOAD_CONTENTS_ENDED = 15,
+    RPTLINK_LOAD_CONTENTS_ENTRY_WITHOUT_LETTER = 16,
+    RPTLINK_LOAD_CHAPTER_ROW_WITHOUT_END = 18,
+    RPTLINK_LOAD_GROUP_ENTRY_WITHOUT_NAME = 19,
+    RPTLINK_LOAD_COST_SUMMARY_WITHOUT_END = 20,
+    RPTLINK_LOAD_APPENDICES_ENDED = 21,
+    RPTLINK_LOAD_INPUT_STATISTICS_ENDED = 22,
+    RPTLINK_LOAD_REPORT_NOT_REOPENED = 23,
+    RPTLINK_LOAD_OUT_OF_MEMORY = 24
+};
+
+/* What a result of sp_link_splitter_htm or list2_to_html means, in a few words. Not an export:
+   the header defines it for every host that includes it. */
+static inline const char *rptlink_nav_result_cause(int code)
+{
+    switch (code) {
+    case RPTLINK_NAV_DONE: return "done";
+    case RPTLINK_NAV_OUT_OF_MEMORY: return "memory ran out while the document was written";
+    case RPTLINK_NAV_FILE_FAILED:
+        return "a file could not be opened, the scratch file beside the document could not be read back, or the "
+               "document could not be written whole";
+    case RPTLINK_NAV_NO_TITLE_LINE: return "the template has no line holding _TITLE_";
+    case RPTLINK_LOAD_BAD_PATH: return "the report path is missing or empty, or holds no \".\"";
+    case RPTLINK_LOAD_REPORT_NOT_OPENED: return "the report cannot be opened";
+    case RPTLINK_LOAD_PART_FILE_NOT_CREATED: return "the part file beside the report cannot be created";
+    case RPTLINK_LOAD_NO_CONTENTS_HEADING: return "end of file before either contents heading";
+    case RPTLINK_LOAD_FIRST_ENTRY_WITHOUT_END: return "end of file within the first contents entry's page";
+    case RPTLINK_LOAD_CHAPTER_WITHOUT_END: return "a chapter listed before REPORTS BY CONTRACT has no end";
+    case RPTLINK_LOAD_CONTRACT_REPORT_WITHOUT_END: return "a contract report has no end";
+    case RPTLINK_LOAD_CONTRACT_STRUCTURE_WITHOUT_END: return "end of file within the contract structure page";
+    case RPTLINK_LOAD_CONTENTS_ENDED:
+        return "end of file in the contents, or a report group entry without a page reference";
+    case RPTLINK_LOAD_CONTENTS_ENTRY_WITHOUT_LETTER:
+        return "a contents entry line without a letter, or no report group heading line in the contents";
+    case RPTLINK_LOAD_CHAPTER_ROW_WITHOUT_END: return "end of file while locating a chapter of the table of contents";
+    case RPTLINK_LOAD_GROUP_ENTRY_WITHOUT_NAME:
+        return "a report group entry without a name or without four blanks after it";
+    case RPTLINK_LOAD_COST_SUMMARY_WITHOUT_END:
+        return "end of file while locating the end of a report group's cost summary";
+    case RPTLINK_LOAD_APPENDICES_ENDED: return "end of file in the appendices";
+    case RPTLINK_LOAD_INPUT_STATISTICS_ENDED: return "end of file before the input statistics end line";
+    case RPTLINK_LOAD_REPORT_NOT_REOPENED: return "the report cannot be opened a second time";
+    case RPTLINK_LOAD_OUT_OF_MEMORY: return "memory ran out while the report was loaded";
+    default: return "unknown result";
+    }
+}
+
 #ifdef __cplusplus
 extern "C" {
 #endif

@@ -9,20 +9,20 @@
 #include <limits>
 #include <string>
 
-#include "document_files.h"
-#include "document_format.h"
+#include "document_common/document_files.h"
+#include "item_document_format.h"
 #include "frame/export_guard.h"
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
 #include "frame/item_names.h"
 #include "frame/paths.h"
 #include "frame/placeholder.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "frame/report_files.h"
 #include "host_streams.h"
 #include "item_extraction/bulk_listing.h"
 #include "item_extraction/page_scanner.h"
-#include "placeholder_text.h"
+#include "document_common/placeholder_text.h"
 #include "rptlink/rptlink.h"
 #include "template_pieces.h"
 
@@ -68,7 +68,7 @@ int write_item_pages(const char *report_path, std::string &links, std::size_t li
     if (position == 0)
         return 0;
     position = 0;
-    const item_html_template_pieces &pieces = process_state.item_html_templates;
+    const item_html_template_pieces &pieces = item_html_templates;
     placeholder_text table(pieces.links_start, page_row_tokens);
     line_reader report = open_report(report_path);
     const item_name_index names(item_list);
@@ -206,15 +206,15 @@ file_offset locate_bulk_listing(const char *report_path, rl_list item_list)
 int convert_item_report_earlier(const char *report_path, const char *template_path, const char *html_path,
                                 rl_list item_list)
 {
-    std::optional<document_files> files = document_files::open(report_path, template_path, html_path);
+    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_name);
     if (!files)
         return 0;
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
-    const item_html_template_pieces &pieces = process_state.item_html_templates;
+    const item_html_template_pieces &pieces = item_html_templates;
     if (!files->page_template.rewind())
         return 0;
-    read_template_pieces(files->page_template, process_state.item_html_templates);
+    read_template_pieces(files->page_template, item_html_templates);
 
     // The scanners tell the user when they cannot read the report, and the parts they did not
     // reach are left out, as the anchor exports leave them. The stretches between the parts are

@@ -13,7 +13,7 @@
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
 #include "frame/messages.h"
-#include "frame/process_state.h"
+#include "item_extraction/scanner_state.h"
 #include "frame/report_files.h"
 #include "frame/report_lines.h"
 #include "report_format.h"
@@ -94,7 +94,7 @@ private:
 
     line_reader &report_;
     sheet_scan &scan_;
-    bool &area_bulk_flag_ = process_state.area_bulk_flag;
+    bool &area_bulk_flag_ = item_scanner.area_bulk_flag;
 
     std::array<std::string, ring_size> ring_;
     std::array<file_offset, ring_size> ring_offsets_{};
@@ -255,14 +255,14 @@ extern "C" RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_pat
         scan.position = position ? *position : 0;
         scan.locate = locate != 0;
         scan.sheet_kind = sheet_kind ? *sheet_kind : 0;
-        const bool area_bulk_flag = rptlink::process_state.area_bulk_flag;
+        const bool area_bulk_flag = rptlink::item_scanner.area_bulk_flag;
         const rptlink::sheet_outcome outcome = rptlink::scan_next_sheet(report, scan);
         if (outcome == rptlink::sheet_outcome::failed)
             return nullptr;
         const std::optional<int> next_position = rptlink::host_position(scan.position);
         if (!next_position) {
             // Beyond what the caller's position can hold: as if the start could not be reached.
-            rptlink::process_state.area_bulk_flag = area_bulk_flag;
+            rptlink::item_scanner.area_bulk_flag = area_bulk_flag;
             m_printf(rptlink::messages::cannot_seek_position);
             return nullptr;
         }

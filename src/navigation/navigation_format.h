@@ -28,11 +28,10 @@ inline constexpr std::string_view topic_mark = "_TOPIC_";
 inline constexpr std::string_view topic_ref_mark = "<!TO";
 inline constexpr std::string_view topic_start_mark = "<!START";
 inline constexpr std::string_view topic_end_mark = "<!END";
-// The links table region and the final piece.
+// The links table region.
 inline constexpr std::string_view design_table_start_mark = "_DESIGN_TABLE_START_";
 inline constexpr std::string_view design_body_start_mark = "_DESIGN_BODY_START_";
 inline constexpr std::string_view design_table_end_mark = "_DESIGN_TABLE_END_";
-inline constexpr std::string_view final_mark = "_FINAL_";
 
 // Placeholders filled in the pieces (besides the markers above, which are filled too).
 inline constexpr std::string_view target_name_token = "_TARGET_NAME_";

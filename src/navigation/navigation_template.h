@@ -1,10 +1,10 @@
 // The navigation template: its marked lines cut into the pieces that the navigation document is
-// made of (process_state.nav_html_templates).
+// made of (navigation_writer.nav_html_templates).
 #ifndef RPTLINK_NAVIGATION_NAVIGATION_TEMPLATE_H
 #define RPTLINK_NAVIGATION_NAVIGATION_TEMPLATE_H
 
 #include "frame/line_reader.h"
-#include "frame/process_state.h"
+#include "navigation/navigation_state.h"
 
 namespace rptlink {
 

@@ -10,7 +10,7 @@
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
 #include "frame/messages.h"
-#include "frame/process_state.h"
+#include "project_pages/scanner_state.h"
 #include "frame/report_lines.h"
 #include "frame/sheet_kinds.h"
 #include "item_extraction/area_bulk_items.h"
@@ -75,7 +75,7 @@ private:
 
     line_reader &report_;
     design_data_scan &scan_;
-    bool &area_bulk_mode_ = process_state.area_bulk_mode;
+    bool &area_bulk_mode_ = project_scanner.area_bulk_mode;
 
     std::array<std::string, history_size> history_;
     std::size_t pass_ = 0;
@@ -253,14 +253,14 @@ extern "C" RPTLINK_API char *RUVGetNextItemPageAndComp(const char *path, int *po
         rptlink::design_data_scan scan;
         scan.page_kind = page_kind ? *page_kind : 0;
         scan.out_of_memory = rptlink::out_of_memory_message(out_of_memory);
-        const bool area_bulk_mode = rptlink::process_state.area_bulk_mode;
+        const bool area_bulk_mode = rptlink::project_scanner.area_bulk_mode;
         const rptlink::design_data_outcome outcome = rptlink::scan_next_design_data_page(report, scan);
         out_of_memory = rptlink::messages::out_of_memory_text;
         const std::optional<int> next_position = rptlink::host_position(report.tell());
         if (!next_position || outcome == rptlink::design_data_outcome::place_lost) {
             // Beyond what the caller's position can hold, or the scan lost its place in the
             // report: as if the position could not be reached.
-            rptlink::process_state.area_bulk_mode = area_bulk_mode;
+            rptlink::project_scanner.area_bulk_mode = area_bulk_mode;
             return nullptr;
         }
         char *text = outcome == rptlink::design_data_outcome::failed ? nullptr : rptlink::to_heap_text(scan.page_text);

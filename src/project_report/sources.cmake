@@ -1,5 +1,5 @@
 # The project report's structure: the load into the section table, the topic tree and the
-# subtitle, and the export that prepares the navigation document from them.
+# subtitle.
 set(project_report_structure_sources
   ${CMAKE_CURRENT_LIST_DIR}/contents_reader.cpp
   ${CMAKE_CURRENT_LIST_DIR}/groups_and_appendices.cpp
@@ -7,10 +7,7 @@ set(project_report_structure_sources
   ${CMAKE_CURRENT_LIST_DIR}/report_subtitle.cpp
   ${CMAKE_CURRENT_LIST_DIR}/topic_tree.cpp
 )
-target_sources(rptlink_objects PRIVATE
-  ${project_report_structure_sources}
-  ${CMAKE_CURRENT_LIST_DIR}/link_splitter.cpp
-)
+target_sources(rptlink_objects PRIVATE ${project_report_structure_sources})
 
 # The command-line host shows the section table and the topic tree, which the library keeps to
 # itself (its exports are only those of the interface): the host links the same sources, and

@@ -7,7 +7,6 @@
 
 #include "fault_control.h"
 #include "fault_fixtures.h"
-#include "frame/process_state.h"
 #include "navigation/navigation_fixtures.h"
 #include "rptlink/rptlink.h"
 #include "sweep.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "fault_control.h"
-#include "frame/process_state.h"
+#include "support/library_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RPTLINK_LEAK_CHECKS 1
@@ -32,8 +32,7 @@ namespace rptlink::testing {
 inline void reset_library_state()
 {
     fault::pause quiet;
-    std::destroy_at(&process_state);
-    std::construct_at(&process_state);
+    reset_every_library_state();
 }
 
 // What one run of a sweep was.

@@ -1,6 +1,7 @@
 # The item report document beyond the test program: its databases, the command-line host's
 # item-doc, the example document in a real browser, and hosts with another C run-time.
-target_link_libraries(item_document_tests PRIVATE SQLite::SQLite3)
+# The links table's tests make display-name databases of their own.
+target_link_libraries(document_common_tests PRIVATE SQLite::SQLite3)
 
 # Windows: a host built against the Universal C run-time, whose streams the library must read and
 # write with that run-time's functions, found from the host's imports. The cross compiler's driver

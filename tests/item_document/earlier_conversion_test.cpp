@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "document_fixtures.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
+#include "item_extraction/scanner_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 
@@ -42,8 +43,8 @@ class EarlierConversion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rptlink::process_state.item_html_templates = {};
-        rptlink::process_state.area_bulk_flag = false;
+        rptlink::item_html_templates = {};
+        rptlink::item_scanner.area_bulk_flag = false;
     }
     void TearDown() override { SetUp(); }
 

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "item_extraction/scanner_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 #include "support/page_splits.h"
@@ -231,7 +231,7 @@ TEST_F(ItemPages, EveryAreaBulkItemGetsItsOwnPage)
         as_written("BLDG 7: Area Bulks Report _ITEM_PAGE_\n" + std::string(area_bulk_heading) +
             joined({area_bulk_item("BLD", "7", "900"), "         THIRD"}) + "\n"));
     // The report ended inside the area bulk report: the scanner's flag stays set.
-    EXPECT_TRUE(rptlink::process_state.area_bulk_flag);
+    EXPECT_TRUE(rptlink::item_scanner.area_bulk_flag);
 }
 
 // One item with all three pieces, written from templates that place the marks differently.

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "item_document/document_files.h"
+#include "document_common/document_files.h"
 #include "navigation/tree_writers.h"
 #include "navigation_fixtures.h"
 #include "project_report/sample_reports.h"

@@ -12,7 +12,8 @@
 #include <unistd.h>
 #endif
 
-#include "frame/process_state.h"
+#include "frame/platform.h"
+#include "item_extraction/scanner_state.h"
 #include "navigation/navigation_fixtures.h"
 #include "support/fixtures.h"
 #include "support/sample_inputs.h"
@@ -29,7 +30,7 @@ class FileFailures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        process_state.area_bulk_flag = false;
+        item_scanner.area_bulk_flag = false;
         write_file(report, read_file(samples::item_report));
         write_file(page_template, read_file(samples::item_page_template));
         write_file(document_template, read_file(samples::item_report_template));

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
+#include "item_extraction/scanner_state.h"
+#include "project_pages/scanner_state.h"
+#include "project_report/report_structure.h"
 #include "navigation/navigation_fixtures.h"
 #include "support/fixtures.h"
 #include "support/sample_inputs.h"
@@ -66,7 +69,7 @@ class HostileReports : public ::testing::TestWithParam<hostile_report> {
 protected:
     void SetUp() override
     {
-        process_state.area_bulk_flag = false;
+        item_scanner.area_bulk_flag = false;
         write_file(report, GetParam().text, line_ends::lf);
         samples::fill_item_list(items);
         write_file(page_template, read_file(samples::item_page_template));
@@ -153,7 +156,7 @@ TEST_P(HostileReports, SplitWritesAPageForEveryItemFound)
 
 TEST_P(HostileReports, ProjectItemPageWalkEndsMovingForward)
 {
-    process_state.area_bulk_mode = false;
+    project_scanner.area_bulk_mode = false;
     int position = 0;
     int kind = 0;
     for (std::size_t calls = 0;; ++calls) {
@@ -180,7 +183,7 @@ TEST_P(HostileReports, ProjectItemPageWalkEndsMovingForward)
 
 TEST_P(HostileReports, ProjectSplitWritesAPageForEveryItemFound)
 {
-    process_state.area_bulk_mode = false;
+    project_scanner.area_bulk_mode = false;
     const std::filesystem::path out = dir.path() / "pages";
     std::filesystem::create_directories(out);
     host_list item_numbers, page_names, direct_texts;
@@ -232,7 +235,7 @@ TEST_P(HostileReports, ProjectReportLoadFailsWithItsCode)
     ASSERT_NE(code, 0);
     EXPECT_TRUE(code >= 7 && code <= 24 && code != 17) << code;
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error while loading report: " + std::to_string(code)});
-    EXPECT_TRUE(process_state.section_table.empty());
+    EXPECT_TRUE(report_structure.section_table.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, HostileReports, ::testing::ValuesIn(hostile_reports()),
@@ -257,10 +260,10 @@ TEST(HostileTemplates, TenMegabyteLineIsReadInPiecesAndWrittenWhole)
 
     std::FILE *stream = std::fopen(page_template.c_str(), "r");
     ASSERT_NE(stream, nullptr);
-    process_state.item_html_templates = {};
+    item_html_templates = {};
     ruxhtml_get_templates(stream);
     std::fclose(stream);
-    EXPECT_TRUE(process_state.item_html_templates.links_start.empty());
+    EXPECT_TRUE(item_html_templates.links_start.empty());
 }
 
 // Positions a host should not pass: the scanners fail on a negative one with their message and
@@ -317,7 +320,7 @@ TEST(HostilePositions, ProjectScannerFailsOnANegativePositionAndFindsNothingPast
     const std::string report = dir.file("project.txt");
     write_file(report, read_file(samples::project_pages_report));
     const int size = static_cast<int>(std::filesystem::file_size(report));
-    process_state.area_bulk_mode = false;
+    project_scanner.area_bulk_mode = false;
     for (const int start : {-1, INT_MIN, size, size + 1000, INT_MAX}) {
         SCOPED_TRACE("position " + std::to_string(start));
         message_capture messages;

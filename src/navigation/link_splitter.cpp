@@ -1,16 +1,18 @@
 // The export that turns a project report into its navigation document: the report is loaded
 // into the section table, the subtitle is taken from its input statistics, the topic tree is
-// built from the table, and the document writer makes the document of it.
+// built from the table, and the document writer makes the document of it. It stands above both
+// the report's structure and the document writer.
 #include <cctype>
 #include <vector>
 
 #include "frame/export_guard.h"
 #include "frame/messages.h"
 #include "frame/siblings.h"
-#include "project_report_load.h"
-#include "report_subtitle.h"
+#include "document_writer.h"
+#include "project_report/project_report_load.h"
+#include "project_report/report_subtitle.h"
+#include "project_report/topic_tree.h"
 #include "rptlink/rptlink.h"
-#include "topic_tree.h"
 
 namespace rptlink {
 
@@ -31,7 +33,7 @@ void upper_case_first_character(char *report_path)
     report_path[0] = static_cast<char>(std::toupper(first));
 }
 
-// What the document writer is handed besides the report and the tree.
+// What the document writer is handed besides the report, the tree and the title.
 struct document_request {
     const char *template_path;
     const char *output_path;
@@ -41,16 +43,6 @@ struct document_request {
     unsigned int odb_id;
 };
 
-// Hands the report, the tree and the title to the navigation document writer (list2_to_html)
-// and gives its result: 0 when the document is written, 1, 2 or 17 when it is not. The tree
-// stays the caller's and is deleted after the call.
-int write_navigation_document(const char *report_path, const topic_tree &tree, std::vector<char> &title,
-                              const document_request &request)
-{
-    return list2_to_html(report_path, tree.root(), request.nav_tree_out, title.data(), request.template_path,
-                         request.output_path, request.item_list, request.name_list, request.odb_id);
-}
-
 int link_splitter(char *report_path, const document_request &request)
 {
     upper_case_first_character(report_path);
@@ -59,8 +51,11 @@ int link_splitter(char *report_path, const document_request &request)
         return code;
     }
     std::vector<char> title = document_title(report_path);
+    // The tree is deleted after the document is written, whatever its result.
     topic_tree tree = build_topic_tree();
-    return write_navigation_document(report_path, tree, title, request);
+    return write_navigation_document({report_path, tree.root(), request.nav_tree_out, title.data(),
+                                      request.template_path, request.output_path, request.item_list,
+                                      request.name_list, request.odb_id});
 }
 
 }  // namespace
@@ -72,6 +67,6 @@ extern "C" RPTLINK_API int sp_link_splitter_htm(char *report_path, const char *t
                                                 unsigned int odb_id)
 {
     const rptlink::document_request request{template_path, output_path, nav_tree_out, item_list, name_list, odb_id};
-    return rptlink::guarded(int{rptlink::load_out_of_memory},
+    return rptlink::guarded(int{RPTLINK_LOAD_OUT_OF_MEMORY},
                             [&] { return rptlink::link_splitter(report_path, request); });
 }

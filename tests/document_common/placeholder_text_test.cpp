@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "item_document/placeholder_text.h"
+#include "document_common/placeholder_text.h"
 
 namespace {
 

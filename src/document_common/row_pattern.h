@@ -13,8 +13,8 @@
 // - no value holds a "<" or a placeholder.
 // A piece that fails the second condition gives no pattern; a row that fails the last two is
 // written the exact way, and so is every row after it.
-#ifndef RPTLINK_ITEM_DOCUMENT_ROW_PATTERN_H
-#define RPTLINK_ITEM_DOCUMENT_ROW_PATTERN_H
+#ifndef RPTLINK_DOCUMENT_COMMON_ROW_PATTERN_H
+#define RPTLINK_DOCUMENT_COMMON_ROW_PATTERN_H
 
 #include <array>
 #include <cstddef>

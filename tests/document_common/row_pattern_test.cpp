@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "item_document/placeholder_text.h"
-#include "item_document/row_pattern.h"
+#include "document_common/placeholder_text.h"
+#include "document_common/row_pattern.h"
 
 namespace {
 

@@ -1,10 +1,12 @@
 // The fixed texts of the item report document: markers of the item-report HTML template, the
-// document's first line, the scratch body file, anchor prefixes and the links table's tokens
-// and link texts.
-#ifndef RPTLINK_ITEM_DOCUMENT_DOCUMENT_FORMAT_H
-#define RPTLINK_ITEM_DOCUMENT_DOCUMENT_FORMAT_H
+// document's first line, the scratch body file and the lines its scan looks for. What it shares
+// with the navigation document is in document_common/document_format.h.
+#ifndef RPTLINK_ITEM_DOCUMENT_ITEM_DOCUMENT_FORMAT_H
+#define RPTLINK_ITEM_DOCUMENT_ITEM_DOCUMENT_FORMAT_H
 
 #include <string_view>
+
+#include "document_common/document_format.h"
 
 namespace rptlink {
 
@@ -14,20 +16,11 @@ inline constexpr std::string_view item_document_marker = "<! RUX FILE>";
 inline constexpr std::string_view body_file_name = "ruxleaf.rrr";
 
 // Template markers.
-inline constexpr std::string_view title_token = "_TITLE_";
 inline constexpr std::string_view dest_page_token = "_DEST_PAGE_";
 inline constexpr std::string_view dest_bulk_token = "_DEST_BULK_";
 inline constexpr std::string_view links_table_start_mark = "_LINKS_TABLE_START_";
 inline constexpr std::string_view links_body_start_mark = "_LINKS_BODY_START_";
-inline constexpr std::string_view row_start_mark = "<TR";
-inline constexpr std::string_view row_end_mark = "</TR";
 inline constexpr std::string_view links_table_end_mark = "_LINKS_TABLE_END_";
-inline constexpr std::string_view final_mark = "_FINAL_";
-
-// Anchors in front of an item's design data sheet (or area bulk line), summary block and bulk lines.
-inline constexpr std::string_view design_data_prefix = "_DD_";
-inline constexpr std::string_view summary_prefix = "_MX_";
-inline constexpr std::string_view bulk_prefix = "_BK_";
 
 // The earlier conversion's anchors: "ITEM" or "BULK" and the item number.
 inline constexpr std::string_view item_page_anchor = "ITEM";

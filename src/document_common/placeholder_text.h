@@ -6,8 +6,8 @@
 // token's last place. Link removal needs the last two "<" before a placeholder; the text remembers them for
 // the place it last looked at in the same way. Filling a table of many rows thus costs time in
 // proportion to the table's length.
-#ifndef RPTLINK_ITEM_DOCUMENT_PLACEHOLDER_TEXT_H
-#define RPTLINK_ITEM_DOCUMENT_PLACEHOLDER_TEXT_H
+#ifndef RPTLINK_DOCUMENT_COMMON_PLACEHOLDER_TEXT_H
+#define RPTLINK_DOCUMENT_COMMON_PLACEHOLDER_TEXT_H
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // The links table of a document: one row per item of the host's item list that received an
 // anchor, in the order of the items' captions, each row made from the template's row piece.
 // The item report document and the project report's navigation document both write it.
-#ifndef RPTLINK_ITEM_DOCUMENT_ITEM_INDEX_H
-#define RPTLINK_ITEM_DOCUMENT_ITEM_INDEX_H
+#ifndef RPTLINK_DOCUMENT_COMMON_ITEM_INDEX_H
+#define RPTLINK_DOCUMENT_COMMON_ITEM_INDEX_H
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
 // A list of the list library that the library made for its own work, deleted with its scope.
-#ifndef RPTLINK_ITEM_DOCUMENT_WORKING_LIST_H
-#define RPTLINK_ITEM_DOCUMENT_WORKING_LIST_H
+#ifndef RPTLINK_DOCUMENT_COMMON_WORKING_LIST_H
+#define RPTLINK_DOCUMENT_COMMON_WORKING_LIST_H
 
 #include <utility>
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "item_document/item_index.h"
+#include "document_common/item_index.h"
 #include "support/fixtures.h"
 #include "vrbsob.h"
 

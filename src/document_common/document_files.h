@@ -1,9 +1,9 @@
 // The files of one whole-report conversion: the report and the template read, the document
-// and a scratch body file beside it written ("ruxleaf.rrr" for the item report document,
-// "leaf.rrr" for the navigation document). The report text with its anchors goes to the body
+// and a scratch body file beside it written (its name is the document's: "ruxleaf.rrr" for the
+// item report document, "leaf.rrr" for the navigation document). The report text with its anchors goes to the body
 // file first and follows the links table into the document at the end.
-#ifndef RPTLINK_ITEM_DOCUMENT_DOCUMENT_FILES_H
-#define RPTLINK_ITEM_DOCUMENT_DOCUMENT_FILES_H
+#ifndef RPTLINK_DOCUMENT_COMMON_DOCUMENT_FILES_H
+#define RPTLINK_DOCUMENT_COMMON_DOCUMENT_FILES_H
 
 #include <optional>
 #include <string>
@@ -17,7 +17,7 @@ namespace rptlink {
 
 // The body file in the directory of the document: the document's path up to its last
 // separator, or the current directory.
-std::string body_file_path(std::string_view document_path, std::string_view body_name = body_file_name);
+std::string body_file_path(std::string_view document_path, std::string_view body_name);
 
 struct document_files {
     line_reader report;
@@ -31,8 +31,7 @@ struct document_files {
     // body file that would replace the report or the template (the same file under another
     // name) is not created: nothing is opened then.
     static std::optional<document_files> open(const char *report_path, const char *template_path,
-                                              const char *document_path,
-                                              std::string_view body_name = body_file_name);
+                                              const char *document_path, std::string_view body_name);
 
     // Copies the template's lines up to its first line holding "_TITLE_", then that line with
     // the token replaced by the title. False when the template has no such line.
