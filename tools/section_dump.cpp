@@ -1,17 +1,17 @@
-// rptlink sections REPORT: what the project report load makes of a report, record by record,
-// and the topic tree the navigation document is made from.
+// rptlink-sections REPORT: a developer's view of what the project report load makes of a
+// report, record by record (the section table, which the library keeps to itself), and the topic
+// tree the navigation document is made from. Linked with the library's own objects.
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "commands.h"
 #include "project_report/report_structure.h"
 #include "project_report/project_report_load.h"
 #include "project_report/report_subtitle.h"
 #include "project_report/topic_tree.h"
 #include "vrlista.h"
 
-namespace rptlink::cli {
+using namespace rptlink;
 
 namespace {
 
@@ -54,11 +54,17 @@ void print_tree(rl_list list, int depth)
 
 }  // namespace
 
-int run_sections(const std::string &report)
+int main(int argc, char **argv)
 {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: rptlink-sections REPORT\n");
+        return 2;
+    }
+    const std::string report = argv[1];
     if (int code = load_project_report(report.c_str())) {
-        throw command_failure("the project report '" + report + "' does not load: " + std::to_string(code) + " " +
-                              rptlink_nav_result_cause(code));
+        std::fprintf(stderr, "rptlink-sections: the project report '%s' does not load: %d %s\n", report.c_str(), code,
+                     rptlink_nav_result_cause(code));
+        return 1;
     }
     std::printf("%s: %zu sections, %s\n", report.c_str(), report_structure.section_table.size(),
                 report_structure.contract_layout ? "contract structure" : "table of contents");
@@ -69,5 +75,3 @@ int run_sections(const std::string &report)
     print_tree(tree.root(), 1);
     return 0;
 }
-
-}  // namespace rptlink::cli
