@@ -128,8 +128,6 @@ public:
                                                         in_quotes(output_ + "/" + names[i]) +
                                                         " that the conversion replaces: name another output folder");
         make_folder(output_, "output folder");
-        if (!items_)
-            say_note("no item list given: the links tables will be empty (name one with --items)");
 
         std::vector<converted_report> converted(reports_.size());
         std::vector<job> jobs;
@@ -207,6 +205,8 @@ public:
                     say_error(r.message);
             }
         }
+        if (!items_)
+            say_note("no item list given: the links tables are empty (name one with --items)");
         if (json_)
             std::fputs(json_lines(converted, output_).c_str(), stdout);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

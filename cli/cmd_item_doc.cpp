@@ -41,8 +41,6 @@ public:
                                               object_db_.value_or("")});
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
         require_item_report(report, name());
-        if (!items_)
-            say_note("no item list given: the links table will be empty (name one with --items)");
 
         const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);
         progress_line progress;
@@ -70,6 +68,8 @@ public:
                                            " items with bulk blocks"
                                      : fields.at(0) + " items with design data, " + fields.at(1) +
                                            " items with summary blocks, " + fields.at(2) + " items with detailed bulks";
+        if (!items_)
+            say_note("no item list given: the links table is empty (name one with --items)");
         if (document_ == "-") {
             say_note(counts);
         } else if (current_verbosity() != verbosity::quiet) {

@@ -79,10 +79,14 @@ public:
         refuse_output_over_inputs(document_, {report_, template_.value_or(""), items_.value_or(""),
                                               object_db_.value_or("")});
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
-        require_project_report(report, name());
+        std::vector<std::vector<std::string>> lines;
+        try {
+            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
+        } catch (const failure &error) {
+            throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
+        }
         if (!items_)
-            say_note("no item list given: the links table will be empty (name one with --items)");
-        const auto lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
+            say_note("no item list given: the links table is empty (name one with --items)");
         if (print_tree_ && document_ != "-")
             print_tree_record(lines, 0);
         if (document_ != "-" && current_verbosity() != verbosity::quiet)
@@ -115,8 +119,12 @@ public:
         for (const std::string &report : reports_) {
             try {
                 require_input_file(report, "report");
-                require_project_report(report, name());
-                const auto lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt));
+                std::vector<std::vector<std::string>> lines;
+                try {
+                    lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt));
+                } catch (const failure &error) {
+                    throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
+                }
                 std::size_t chapters = 0;
                 for (std::size_t i = 1; i < lines.size(); ++i)
                     chapters += lines[i].at(0) == "0";

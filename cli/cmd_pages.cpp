@@ -49,9 +49,7 @@ public:
         if (items_)
             require_input_file(*items_, "item list");
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
-        if (project_)
-            require_project_report(report, name());
-        else
+        if (!project_)
             require_item_report(report, name());
         make_folder(folder_, "output folder");
 
@@ -77,8 +75,11 @@ public:
         progress.clear();
         const auto rows = read_record(record);
         if (rows.empty())
-            throw failure(exit_code::failed, std::string("no items found in ") + in_quotes(report_) +
-                                                 (project_ ? ": is this a project report?" : ": is this an item report?"));
+            throw failure(exit_code::failed,
+                          std::string("no items found in ") + in_quotes(report_) +
+                              (project_ ? (item_report_hint(report, name()).empty() ? ": is this a project report?"
+                                                                                    : item_report_hint(report, name()))
+                                        : ": is this an item report?"));
         std::size_t pages = 0;
         const bool listing = current_verbosity() != verbosity::quiet;
         for (const auto &row : rows) {

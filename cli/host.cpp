@@ -335,15 +335,12 @@ void require_item_report(const std::string &report, const char *command)
         throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report");
 }
 
-void require_project_report(const std::string &report, const char *command)
+std::string item_report_hint(const std::string &report, const char *command)
 {
-    const report_kind kind = tell_report_kind(report);
-    if (kind == report_kind::item)
-        throw failure(exit_code::failed, in_quotes(report) + " is an item report, not a project report: use 'rptlink " +
-                                             (std::strcmp(command, "project-pages") == 0 ? "item-pages" : "item-doc") +
-                                             "' (or 'rptlink convert')");
-    if (kind == report_kind::document)
-        throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report");
+    if (tell_report_kind(report) != report_kind::item)
+        return "";
+    return std::string(": this is an item report: use 'rptlink ") +
+           (std::strcmp(command, "project-pages") == 0 ? "item-pages" : "item-doc") + "' (or 'rptlink convert')";
 }
 
 const char *page_kind_name(int kind)

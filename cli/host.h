@@ -75,9 +75,14 @@ report_kind tell_report_kind(const std::string &path);
 const char *report_kind_name(report_kind kind);
 bool is_project(report_kind kind);
 
-// Fails with what to use instead when a report is of the other kind than the command converts.
+// Fails with what to use instead when an item report command is given a project report (whose
+// contents heading cannot be mistaken) or a written document.
 void require_item_report(const std::string &report, const char *command);
-void require_project_report(const std::string &report, const char *command);
+// What to use instead, for a project report command whose report failed to load or held no
+// items, when the report is an item report (": this is an item report: use ..."), else "".
+// A part of a project report may hold item pages and no contents heading, so the kind alone
+// refuses nothing.
+std::string item_report_hint(const std::string &report, const char *command);
 
 // The page kinds in the host's lists (a sheet kind of the scanners).
 const char *page_kind_name(int kind);

@@ -19,16 +19,24 @@ using namespace rptlink::cli;
 int usage_error(const CLI::App &app, const CLI::ParseError &error)
 {
     std::string where;
-    for (const CLI::App *sub : app.get_subcommands())
+    std::string unknown;
+    for (const CLI::App *sub : app.get_subcommands()) {
         where = std::string(" ") + sub->get_name();
+        // An unknown option is named even when a missing argument stopped the parse first.
+        for (const std::string &word : sub->remaining(false))
+            if (word.starts_with("-") && word != "-" && unknown.empty())
+                unknown = word;
+    }
     std::string message = error.what();
-    if (dynamic_cast<const CLI::ExtrasError *>(&error)) {
+    if (!unknown.empty()) {
+        message = "unknown option '" + unknown + "' of 'rptlink" + where + "'";
+    } else if (dynamic_cast<const CLI::ExtrasError *>(&error)) {
         const std::string::size_type colon = message.rfind(": ");
         const std::string words = colon == std::string::npos ? message : message.substr(colon + 2);
-        message = where.empty() ? "unknown subcommand '" + words + "'"
+        message = where.empty() ? "unknown subcommand or option '" + words + "'"
                                 : "unknown option or extra argument '" + words + "' of 'rptlink" + where + "'";
     } else if (!where.empty()) {
-        message = "rptlink" + where + ": " + message;
+        message = where.substr(1) + ": " + message;
     }
     say_error(message + " (see 'rptlink" + where + " --help')");
     return exit_code::usage;
