@@ -409,6 +409,9 @@ link_counts write_item_document(const std::string &report, const std::optional<s
         counts.summary = found[1];
         counts.bulk = found[2];
     }
+    // A document without a single link is no document of an item report: it is not kept.
+    if (counts.design_data + counts.summary + counts.bulk + counts.pages + counts.bulk_blocks == 0)
+        throw failure(exit_code::failed, "no items found in " + in_quotes(report) + ": is this an item report?");
     staged.finish();
     return counts;
 }

@@ -170,3 +170,22 @@ rptlink_cli_case(convert_mixed EXIT 3 ARGS convert|${example_report}|${cli_examp
   FILE out/index.html REGEX "class=\"failed\">@NL@<h2>[^<]*plain.txt</h2>@NL@<p>not a report: skipped</p>@NL@<p class=\"why\">"
   ABSENT out/plain|out/item)
 rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_report} STDOUT "^$" FILE out/standard-input/pages/IT000021.htm REGEX "</html>")
+
+# Runs of several calls: a failed conversion over a good one, two at once, a user's own files
+# beside the outputs, an output linked to an input.
+foreach(step failed_over_good two_at_once own_files same_file_linked)
+  add_test(NAME cli.${step}
+    COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DDATA=${cli_examples} -DWORK=${cli_work}/${step} -DSTEP=${step}
+            -P ${CMAKE_CURRENT_LIST_DIR}/scenarios.cmake)
+endforeach()
+
+# Interrupts at several points of large conversions. POSIX only: signals, and a shell with job
+# control to start and signal the runs.
+if(NOT WIN32)
+  add_test(NAME cli.interrupts
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/interrupts.sh $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen>
+            ${cli_work}/interrupts)
+  set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
+                       FAIL_REGULAR_EXPRESSION "FAIL:")
+endif()
