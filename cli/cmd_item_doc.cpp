@@ -18,11 +18,7 @@ public:
     const char *summary() const override { return "Write an item report as one HTML document with a links table"; }
     void declare(CLI::App &app) override
     {
-        app.add_option("REPORT", report_, "The item report ('-': standard input)")->required();
-        add_output_option(app, document_, "The document to write");
-        add_template_option(app, template_, "item-report HTML template");
-        add_item_list_option(app, items_);
-        add_object_db_option(app, object_db_);
+        options_.declare(app, "The item report ('-': standard input)", "item-report HTML template");
         app.add_flag("--legacy", legacy_,
                      "Use the earlier conversion (anchors ITEM<number>, BULK<number>; needs a template of its own, -t)")
             ->excludes("--object-db");
@@ -32,14 +28,7 @@ public:
         if (legacy_ && !template_)
             throw failure(exit_code::usage, "--legacy needs a template written for the earlier conversion: name it "
                                             "with -t (the built-in template's links would all be broken)");
-        require_input_file(report_, "report");
-        for (const auto &[path, what] : {std::pair{template_, "template"}, std::pair{items_, "item list"},
-                                         std::pair{object_db_, "object database"}})
-            if (path)
-                require_input_file(*path, what);
-        refuse_output_over_inputs(document_, {report_, template_.value_or(""), items_.value_or(""),
-                                              object_db_.value_or("")});
-        const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
+        const std::string report = options_.check();
         require_item_report(report, name());
 
         const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);
@@ -80,8 +69,10 @@ public:
     }
 
 private:
-    std::string report_, document_;
-    std::optional<std::string> template_, items_, object_db_;
+    document_options options_;
+    const std::string &report_ = options_.report, &document_ = options_.document;
+    const std::optional<std::string> &template_ = options_.template_path, &items_ = options_.items,
+                                     &object_db_ = options_.object_db;
     bool legacy_ = false;
 };
 

@@ -62,23 +62,12 @@ public:
     const char *summary() const override { return "Convert a project report into its navigation document"; }
     void declare(CLI::App &app) override
     {
-        app.add_option("REPORT", report_, "The project report ('-': standard input)")->required();
-        add_output_option(app, document_, "The document to write");
-        add_template_option(app, template_, "navigation template");
-        add_item_list_option(app, items_);
-        add_object_db_option(app, object_db_);
+        options_.declare(app, "The project report ('-': standard input)", "navigation template");
         app.add_flag("--tree", print_tree_, "Print the navigation tree of titles and anchor names");
     }
     int run() override
     {
-        require_input_file(report_, "report");
-        for (const auto &[path, what] : {std::pair{template_, "template"}, std::pair{items_, "item list"},
-                                         std::pair{object_db_, "object database"}})
-            if (path)
-                require_input_file(*path, what);
-        refuse_output_over_inputs(document_, {report_, template_.value_or(""), items_.value_or(""),
-                                              object_db_.value_or("")});
-        const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
+        const std::string report = options_.check();
         std::vector<std::vector<std::string>> lines;
         try {
             lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
@@ -96,8 +85,10 @@ public:
     }
 
 private:
-    std::string report_, document_;
-    std::optional<std::string> template_, items_, object_db_;
+    document_options options_;
+    const std::string &document_ = options_.document;
+    const std::optional<std::string> &template_ = options_.template_path, &items_ = options_.items,
+                                     &object_db_ = options_.object_db;
     bool print_tree_ = false;
 };
 

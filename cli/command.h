@@ -46,6 +46,16 @@ void add_item_list_option(CLI::App &app, std::optional<std::string> &path);     
 void add_object_db_option(CLI::App &app, std::optional<std::string> &path);            // --object-db
 void add_voice_options(CLI::App &app);                                                  // -q, -v
 
+// What the two whole-document subcommands (item-doc, nav) take: a report, a document, and the
+// -t, --items and --object-db groups. check() refuses inputs that cannot be read and an output
+// that is one of them, and returns the report's path (standard input kept in a file for "-").
+struct document_options {
+    std::string report, document;
+    std::optional<std::string> template_path, items, object_db;
+    void declare(CLI::App &app, const char *report_help, const char *template_which);
+    std::string check() const;
+};
+
 // The exit codes, for --help and the man page.
 const char *exit_code_text();
 

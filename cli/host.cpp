@@ -125,22 +125,48 @@ anchor_pattern find_anchor_pattern(const std::string &template_path, std::string
     return pattern;
 }
 
-// The items that got anchors of each prefix in a written document, in one pass over it.
+// The items that got anchors of each prefix in a written document, in one pass over it. Anchor
+// lines are few among the report's lines, so the pass searches each block for the pattern's
+// text before the anchor and looks only at the lines that start with it.
 std::vector<std::size_t> count_anchored_items(const std::string &document, const anchor_pattern &pattern,
                                               const std::vector<std::string_view> &prefixes)
 {
     std::vector<std::unordered_set<std::string>> items(prefixes.size());
-    line_stream lines(document);
-    for (std::string_view line; lines.next(line);) {
-        if (line.empty() || pattern.before.empty() || line.front() != pattern.before.front())
-            continue;
-        const std::optional<std::string_view> anchor = pattern.anchor_of(line);
-        if (!anchor)
-            continue;
-        for (std::size_t i = 0; i < prefixes.size(); ++i)
-            if (anchor->starts_with(prefixes[i]))
-                items[i].emplace(anchor->substr(prefixes[i].size()));
+    std::FILE *file = std::fopen(document.c_str(), "rb");
+    if (!file || !pattern.found || pattern.before.empty()) {
+        if (file)
+            std::fclose(file);
+        return std::vector<std::size_t>(prefixes.size(), 0);
     }
+    const std::string_view before = pattern.before;
+    std::string buffer;  // whole lines of the file, from a line start
+    std::vector<char> block(1 << 20);
+    for (bool more = true; more;) {
+        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+        more = got > 0;
+        buffer.append(block.data(), got);
+        // Only whole lines are searched; the piece after the last line end waits for the next block.
+        const std::size_t whole = more ? buffer.rfind('\n') + 1 : buffer.size();
+        if (more && whole == 0)
+            continue;
+        const std::string_view lines(buffer.data(), whole);
+        for (std::size_t at = lines.find(before); at != std::string_view::npos; at = lines.find(before, at + 1)) {
+            if (at > 0 && lines[at - 1] != '\n')
+                continue;
+            std::size_t end = lines.find('\n', at);
+            std::string_view line = lines.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            const std::optional<std::string_view> anchor = pattern.anchor_of(line);
+            if (!anchor)
+                continue;
+            for (std::size_t i = 0; i < prefixes.size(); ++i)
+                if (anchor->starts_with(prefixes[i]))
+                    items[i].emplace(anchor->substr(prefixes[i].size()));
+        }
+        buffer.erase(0, whole);
+    }
+    std::fclose(file);
     std::vector<std::size_t> counts;
     for (const auto &set : items)
         counts.push_back(set.size());

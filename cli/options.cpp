@@ -1,5 +1,6 @@
 #include "command.h"
 
+#include "files.h"
 #include "voice.h"
 
 namespace rptlink::cli {
@@ -50,6 +51,26 @@ void add_voice_options(CLI::App &app)
     app.add_flag_callback("-q,--quiet", [] { current_verbosity() = verbosity::quiet; }, "Say nothing but errors");
     app.add_flag_callback("-v,--verbose", [] { current_verbosity() = verbosity::verbose; },
                           "Also say what was read and written");
+}
+
+void document_options::declare(CLI::App &app, const char *report_help, const char *template_which)
+{
+    app.add_option("REPORT", report, report_help)->required();
+    add_output_option(app, document, "The document to write");
+    add_template_option(app, template_path, template_which);
+    add_item_list_option(app, items);
+    add_object_db_option(app, object_db);
+}
+
+std::string document_options::check() const
+{
+    require_input_file(report, "report");
+    for (const auto &[path, what] : {std::pair{template_path, "template"}, std::pair{items, "item list"},
+                                     std::pair{object_db, "object database"}})
+        if (path)
+            require_input_file(*path, what);
+    refuse_output_over_inputs(document, {report, template_path.value_or(""), items.value_or(""), object_db.value_or("")});
+    return report == "-" ? standard_input_as_file("report.txt") : report;
 }
 
 const char *exit_code_text()

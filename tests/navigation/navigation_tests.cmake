@@ -20,8 +20,13 @@ rptlink_cli_case(nav_contract_display_names EXIT 0
   COPY ${contract_report} STDOUT "^document written to doc.htm@NL@$"
   FILE doc.htm REGEX "<li><a href=\"#Summaries_By_Report_Group_\">Summaries By Report Group </a>.*<TH scope=\"row\">Reflux pump #1 A</TH>")
 set_tests_properties(cli.nav_contract_display_names PROPERTIES FIXTURES_REQUIRED display_names)
-# A template of its own, so that the document shows which template made it.
-rptlink_cli_case(nav_own_template EXIT 0 ARGS nav|project-report-contents.txt|-o|doc.htm|-t|${cli_data}/own-navigation-template.htm
+# A template of its own (the example's with a title line of its own), so that the document shows
+# which template made it.
+file(READ ${navigation_template} own_template)
+string(REPLACE "<title>_TITLE_ - project report</title>" "<title>_TITLE_ (a template of its own)</title>"
+       own_template "${own_template}")
+file(WRITE ${CMAKE_BINARY_DIR}/test-tmp/own-navigation-template.htm "${own_template}")
+rptlink_cli_case(nav_own_template EXIT 0 ARGS nav|project-report-contents.txt|-o|doc.htm|-t|${CMAKE_BINARY_DIR}/test-tmp/own-navigation-template.htm
   COPY ${contents_report} FILE doc.htm REGEX "<title>EXAMPLE PROCESS PLANT - GULF COAST EXPANSION \\(a template of its own\\)</title>")
 rptlink_cli_case(nav_not_a_project_report EXIT 1 ARGS nav|item-report.txt|-o|doc.htm
   COPY ${PROJECT_SOURCE_DIR}/examples/item-report.txt
