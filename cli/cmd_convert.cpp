@@ -44,7 +44,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
         write_navigation(report, std::nullopt, staging.file(folder_name + ".htm"), lists);
     else
         write_item_document(report, std::nullopt, staging.file(folder_name + ".htm"), lists, false);
-    make_folder(staging.file("pages"), "page folder");
+    make_folder(staging.file("pages"), "page folder");  // relative names below are the index's links
     const std::vector<page_row> rows = split_into_pages(project, report, std::nullopt, staging.file("pages"), lists);
     add_field(record, "document");
     add_field(record, document);
@@ -59,7 +59,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
         add_field(record, folder_name + "/pages/" + row.page);
         end_line(record);
     }
-    swap_folder_into_place(staging.path(), output + "/" + folder_name);
+    swap_folder_into_place(staging.path(), output + separator + folder_name);
     return record;
 }
 

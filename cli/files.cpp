@@ -11,6 +11,8 @@
 #include "voice.h"
 
 #if defined(_WIN32)
+#include <fcntl.h>
+#include <io.h>
 #include <process.h>
 #include <windows.h>
 #else
@@ -72,6 +74,14 @@ long process_id()
     return static_cast<long>(_getpid());
 #else
     return static_cast<long>(getpid());
+#endif
+}
+
+void binary_standard_output()
+{
+    std::fflush(stdout);
+#if defined(_WIN32)
+    _setmode(_fileno(stdout), _O_BINARY);
 #endif
 }
 
@@ -151,7 +161,7 @@ std::string own_name(const std::string &base)
 staging_folder::staging_folder(const std::string &parent)
 {
     for (;;) {
-        path_ = parent + "/" + own_name(".rptlink");
+        path_ = parent + separator + own_name(".rptlink");
         std::error_code error;
         if (fs::create_directory(path_, error))
             break;
@@ -181,7 +191,7 @@ std::string claim_page_name(const std::string &from, const std::string &folder, 
     for (;; ++*number) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%06d.htm", prefix.c_str(), *number);
-        const std::string to = folder + "/" + name;
+        const std::string to = folder + separator + name;
 #if defined(_WIN32)
         if (MoveFileExA(from.c_str(), to.c_str(), 0))
             return name;
@@ -232,13 +242,14 @@ void swap_folder_into_place(const std::string &from, const std::string &to)
 void write_output(const std::string &path, const std::string &text)
 {
     if (path == "-") {
+        binary_standard_output();
         std::fwrite(text.data(), 1, text.size(), stdout);
         if (std::fflush(stdout) != 0)
             throw failure(exit_code::failed, "cannot write standard output: " + system_reason(errno));
         return;
     }
     const std::string folder = parent_folder_of(path);
-    const std::string partial = folder + "/" + own_name(file_name_of(path));
+    const std::string partial = folder + separator + own_name(file_name_of(path));
     register_for_removal(partial);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
@@ -272,7 +283,7 @@ std::string standard_input_as_file(const std::string &base)
     if (!fs::create_directory(folder, error))
         throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(folder) + ": " + error.message());
     register_for_removal(folder);
-    const std::string path = folder + "/" + base;
+    const std::string path = folder + separator + base;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << std::cin.rdbuf();
     if (!out.flush())

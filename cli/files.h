@@ -11,6 +11,18 @@
 
 namespace rptlink::cli {
 
+// The separator of the paths handed to the library: it finds a file's folder by the last
+// backslash on Windows.
+#if defined(_WIN32)
+inline constexpr const char *separator = "\\";
+#else
+inline constexpr const char *separator = "/";
+#endif
+
+// Standard output in binary mode, for documents copied out as they are (no line end added on
+// Windows).
+void binary_standard_output();
+
 // Fails (exit code no_input) with the system's reason unless path is a file that can be read;
 // a folder is named as such. "-" (standard input) passes.
 void require_input_file(const std::string &path, const char *what);
@@ -44,7 +56,7 @@ public:
     staging_folder(const staging_folder &) = delete;
     staging_folder &operator=(const staging_folder &) = delete;
     const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + "/" + name; }
+    std::string file(const std::string &name) const { return path_ + separator + name; }
 
 private:
     std::string path_;

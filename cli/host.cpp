@@ -245,6 +245,7 @@ void staged_document::finish()
     std::FILE *in = std::fopen(path_.c_str(), "rb");
     if (!in)
         throw failure(exit_code::failed, "cannot read the written document back: " + system_reason(errno));
+    binary_standard_output();
     std::vector<char> block(1 << 20);
     for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;)
         std::fwrite(block.data(), 1, got, stdout);
@@ -295,7 +296,7 @@ std::string template_path_for(const std::optional<std::string> &chosen, template
     const std::string_view text = kind == template_kind::item_page     ? default_item_page_template
                                   : kind == template_kind::item_report ? default_item_report_template
                                                                        : default_navigation_template;
-    const std::string path = staging_folder + "/built-in-template.htm";
+    const std::string path = staging_folder + separator + "built-in-template.htm";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.flush())
@@ -388,7 +389,7 @@ std::vector<page_row> split_into_pages(bool project, const std::string &report,
     const std::string page_template = template_path_for(chosen_template, template_kind::item_page, staging.path());
     owned_list numbers, page_names, texts;
     const auto splitter = project ? RUV_create_indiv_files : RUX_Create_indiv_files;
-    const std::string into = staging.path() + "/";
+    const std::string into = staging.path() + separator;
     const int written = splitter(report.c_str(), page_template.c_str(), into.c_str(), numbers.get(), page_names.get(),
                                  texts.get(), lists.items());
     if (!written)

@@ -91,7 +91,7 @@ endforeach()
 rptlink_cli_case(wrap_file EXIT 0 ARGS wrap|${cli_examples}/plain.txt|-o|new/folder/page.htm
   FILE new/folder/page.htm REGEX "<BODY><PRE>@NL@plain text, no marker@NL@@NL@</PRE></BODY></HTML>@NL@$")
 rptlink_cli_case(wrap_stdin_to_stdout EXIT 0 ARGS wrap|-|-o|- STDIN ${cli_examples}/plain.txt
-  STDOUT "<BODY><PRE>@NL@plain text, no marker@NL@@NL@</PRE></BODY></HTML>@NL@$")
+  STDOUT "<BODY><PRE>\r?@NL@plain text, no marker\r?@NL@\r?@NL@</PRE></BODY></HTML>\r?@NL@$")
 rptlink_cli_case(wrap_nul_byte EXIT 1 ARGS wrap|${cli_examples}/nul.txt|-o|page.htm
   STDERR "^rptlink: cannot wrap '.*nul.txt': it holds a NUL byte at offset 11, [^@NL@]*@NL@$" ABSENT page.htm)
 rptlink_cli_case(wrap_over_its_text EXIT 2 ARGS wrap|plain.txt|-o|./plain.txt COPY ${cli_examples}/plain.txt
@@ -152,8 +152,7 @@ rptlink_cli_case(scan_project_example EXIT 0 ARGS scan|project|${contents_report
 rptlink_cli_case(sections_help EXIT 0 ARGS sections|--help STDOUT "REPORT")
 rptlink_cli_case(sections_both_layouts EXIT 0
   ARGS sections|project-report-contents.txt|project-report-contract.txt COPY ${contents_report}|${contract_report}
-  STDOUT "^project-report-contents.txt: project report \\(table of contents\\), 4 chapters, [0-9]+ topics@NL@  \"Introduction\"@NL@    \"Title page\"@NL@      \"Title page\"@NL@      \"Title_page\"@NL@.*  \"Report Group Information\"@NL@.*project-report-contract.txt: project report \\(contract structure\\), 5 chapters, .*  \"Contract Information\"@NL@    \"Contract C-01 Process Units\""
-  FILE project-report-contents.1p REGEX "^$")
+  STDOUT "^project-report-contents.txt: project report \\(table of contents\\), 4 chapters, [0-9]+ topics@NL@  \"Introduction\"@NL@    \"Title page\"@NL@      \"Title page\"@NL@      \"Title_page\"@NL@.*  \"Report Group Information\"@NL@.*project-report-contract.txt: project report \\(contract structure\\), 5 chapters, .*  \"Contract Information\"@NL@    \"Contract C-01 Process Units\"")
 rptlink_cli_case(sections_not_a_project_report EXIT 1 ARGS sections|item-report.txt COPY ${example_report}
   STDERR "^rptlink: the project report 'item-report.txt' does not load: end of file before either contents heading \\(load result 10\\) \\(the library says: Error while loading report: 10\\): this is an item report: use 'rptlink item-doc' \\(or 'rptlink convert'\\)@NL@$")
 

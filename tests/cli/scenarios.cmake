@@ -63,8 +63,9 @@ if(STEP STREQUAL "failed_over_good")
   rptlink(1 convert project-report-contents.txt -o out)
   same_bytes(${WORK}/out/project-report-contents/project-report-contents.htm ${WORK}/good-convert.htm)
   only_these(${WORK}/out index.html project-report-contents)
+  # The load's part file; on Windows the library upper-cases the report path's first letter.
   only_these(${WORK} doc.htm good.htm nav.htm good-nav.htm good-convert.htm project-report-contents.txt
-             project-report-contents.1p out)
+             "[Pp]roject-report-contents.1p" out)
 elseif(STEP STREQUAL "two_at_once")
   # execute_process runs its commands at the same time (as a pipeline).
   execute_process(COMMAND ${EMULATOR} ${RPTLINK} item-pages ${item_report} -o pages -q
