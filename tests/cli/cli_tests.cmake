@@ -92,8 +92,8 @@ rptlink_cli_case(wrap_file EXIT 0 ARGS wrap|${cli_examples}/plain.txt|-o|new/fol
   FILE new/folder/page.htm REGEX "<BODY><PRE>@NL@plain text, no marker@NL@@NL@</PRE></BODY></HTML>@NL@$")
 rptlink_cli_case(wrap_stdin_to_stdout EXIT 0 ARGS wrap|-|-o|- STDIN ${cli_examples}/plain.txt
   STDOUT "<BODY><PRE>\r?@NL@plain text, no marker\r?@NL@\r?@NL@</PRE></BODY></HTML>\r?@NL@$")
-rptlink_cli_case(wrap_nul_byte EXIT 1 ARGS wrap|${cli_examples}/nul.txt|-o|page.htm
-  STDERR "^rptlink: cannot wrap '.*nul.txt': it holds a NUL byte at offset 11, [^@NL@]*@NL@$" ABSENT page.htm)
+rptlink_cli_case(wrap_nul_byte EXIT 1 ARGS wrap|${cli_examples}/text-with-a-zero-byte.txt|-o|page.htm
+  STDERR "^rptlink: cannot wrap '.*text-with-a-zero-byte.txt': it holds a NUL byte at offset 11, [^@NL@]*@NL@$" ABSENT page.htm)
 rptlink_cli_case(wrap_over_its_text EXIT 2 ARGS wrap|plain.txt|-o|./plain.txt COPY ${cli_examples}/plain.txt
   STDERR "^rptlink: the output './plain.txt' is the input 'plain.txt': name another output@NL@$"
   FILE plain.txt REGEX "^plain text, no marker@NL@$")
