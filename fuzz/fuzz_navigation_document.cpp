@@ -54,8 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         check(result == 0 || result == 17, "a result other than 0 or 17 with every file at hand");
         check(result != 0 || list2_length(nav_tree) == 2, "a navigation tree without its chapters");
         delete_list_tree(nav_tree);
-        check(rptlink::navigation_writer.data_sheet_items == 0 && rptlink::navigation_writer.bulk_items == 0 &&
-                  rptlink::navigation_writer.summary_items == 0,
+        check(rptlink::navigation_writer->data_sheet_items == 0 && rptlink::navigation_writer->bulk_items == 0 &&
+                  rptlink::navigation_writer->summary_items == 0,
               "the item-number lists outlive their conversion");
         if (result == 0 && full)
             check_navigation_document(document, report_text);
