@@ -63,6 +63,10 @@ const char *request_name(rptlink::fault_point point)
         return "close";
     case rptlink::fault_point::seek:
         return "seek";
+    case rptlink::fault_point::rename:
+        return "rename";
+    case rptlink::fault_point::remove:
+        return "remove";
     }
     return "";
 }
