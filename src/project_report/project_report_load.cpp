@@ -2,11 +2,11 @@
 // contents, and the project chapters (and in the contract layout the contract reports).
 #include "project_report_load.h"
 
-#include <cstring>
 #include <exception>
 
 #include "contents_reader.h"
-#include "frame/files.h"
+#include "frame/own_files.h"
+#include "frame/platform.h"
 #include "project_report/report_structure.h"
 #include "report_format.h"
 #include "report_parser.h"
@@ -17,10 +17,14 @@ namespace format = project_report_format;
 
 namespace {
 
-// The report's base path: the path up to the first occurrence of its suffix.
-std::string base_path_of(std::string_view path, std::string_view suffix)
+// The report's suffix: its file name from the first "." on, the file name starting after the
+// path's last separator; empty when the file name holds no ".". A "." in a directory's name is
+// no suffix, so that the part file goes beside the report.
+std::string_view suffix_of(std::string_view path)
 {
-    return std::string(path.substr(0, path.find(suffix)));
+    const std::size_t separator = path.find_last_of(path_separators);
+    const std::size_t point = path.find('.', separator == std::string_view::npos ? 0 : separator + 1);
+    return point == std::string_view::npos ? std::string_view() : path.substr(point);
 }
 
 int parse_project_report(const char *path)
@@ -28,7 +32,10 @@ int parse_project_report(const char *path)
     report_stream report = report_stream::open(path);
     if (!report)
         return RPTLINK_LOAD_REPORT_NOT_OPENED;
-    report_parser parser(report, base_path_of(path, report_structure->report_suffix), report_structure->section_table);
+    // The base path: the path without its suffix.
+    const std::string_view whole(path);
+    report_parser parser(report, std::string(whole.substr(0, whole.size() - report_structure->report_suffix.size())),
+                         report_structure->section_table);
     return parser.parse();
 }
 
@@ -38,12 +45,12 @@ int load_project_report(const char *path)
 {
     if (!path || !*path)
         return RPTLINK_LOAD_BAD_PATH;
-    const char *first_point = std::strchr(path, '.');
-    if (!first_point)
+    const std::string_view suffix = suffix_of(path);
+    if (suffix.empty())
         return RPTLINK_LOAD_BAD_PATH;
     section_records &table = report_structure->section_table;
     try {
-        report_structure->report_suffix = first_point;
+        report_structure->report_suffix = suffix;
         table.clear();
         const int code = parse_project_report(path);
         if (code != RPTLINK_NAV_DONE)
@@ -116,11 +123,12 @@ int report_parser::add_contract_structure()
 }
 
 // The contents run to the first page line that holds a "1". The empty part file "<base>.1p"
-// is made beside the report first.
+// is made beside the report first, unless a file of that name is there: that one is left as it
+// is (it may be the report itself).
 int report_parser::add_contents()
 {
     const std::string part_file = base_path_ + "." + std::to_string(section_counter_) + "p";
-    if (!create_for_writing(part_file))
+    if (create_if_absent(part_file) == creation::failed)
         return RPTLINK_LOAD_PART_FILE_NOT_CREATED;
     ++section_counter_;
     add_section(format::contents_name, front_matter);

@@ -1,7 +1,8 @@
 // Loading a project report into the section table: one pass over the report (and a second
 // stream over its contents), which records every section's offsets, page count, name and
 // chapter. Nothing is written but the table and the empty part file "<base>.1p" beside the
-// report.
+// report, where no file of that name is: the base path is the path without the suffix, which is
+// the report's file name from its first "." on.
 #ifndef RPTLINK_PROJECT_REPORT_PROJECT_REPORT_LOAD_H
 #define RPTLINK_PROJECT_REPORT_PROJECT_REPORT_LOAD_H
 

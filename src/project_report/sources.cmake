@@ -11,10 +11,12 @@ target_sources(rptlink_objects PRIVATE ${project_report_structure_sources})
 
 # The command-line host shows the section table and the topic tree, which the library keeps to
 # itself (its exports are only those of the interface): the host links the same sources, and
-# the frame's line reading under them, as a library of its own.
+# the frame's line reading and file creation under them, as a library of its own.
 add_library(rptlink_project_report_structure STATIC
   ${project_report_structure_sources}
   ${CMAKE_CURRENT_LIST_DIR}/../frame/line_reader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../frame/own_files.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/../frame/platform.cpp
   ${CMAKE_CURRENT_LIST_DIR}/../frame/report_lines.cpp
 )
 target_include_directories(rptlink_project_report_structure PUBLIC

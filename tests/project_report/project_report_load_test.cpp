@@ -168,9 +168,8 @@ TEST_F(ProjectReportLoad, ReportThatCannotBeOpenedASecondTimeGives23InBothLayout
     }
 }
 
-TEST_F(ProjectReportLoad, PartFileIsLeftEmptyAfterSuccessAndAfterFailuresThatReachedIt)
+TEST_F(ProjectReportLoad, PartFileIsMadeEmptyWhereNoFileHasItsName)
 {
-    write_file("report.1p", "left by an earlier run\n");
     ASSERT_EQ(load_text(contract_report().text), 0);
     EXPECT_TRUE(file_exists("report.1p"));
     EXPECT_EQ(read_file("report.1p"), "");
@@ -182,22 +181,69 @@ TEST_F(ProjectReportLoad, PartFileIsLeftEmptyAfterSuccessAndAfterFailuresThatRea
     std::filesystem::remove("report.1p");
     EXPECT_EQ(load_text(cut_before(table_of_contents_report().text, "T A B L E")), 10);
     EXPECT_FALSE(file_exists("report.1p"));
+
+    // A file of that name is left as it is: an earlier run's, or the report itself.
+    write_file("report.1p", "left by an earlier run\n");
+    ASSERT_EQ(load_text(contract_report().text), 0);
+    EXPECT_EQ(read_file("report.1p"), with_line_ends("left by an earlier run\n", host_line_ends));
+    std::filesystem::remove("report.1p");
+    ASSERT_EQ(load_text(contract_report().text, host_line_ends, "plant.1p"), 0);
+    EXPECT_EQ(read_file("plant.1p"), with_line_ends(contract_report().text, host_line_ends));
+    EXPECT_EQ(directory_entries(directory.path()), (std::vector<std::string>{"plant.1p", "report.txt"}));
 }
 
-TEST_F(ProjectReportLoad, PointInADirectoryNameStartsTheSuffix)
+// The suffix is the report's file name from its first "." on; a "." in a directory's name is
+// none of it.
+struct suffix_case {
+    const char *name;
+    std::string path;
+    int code;
+    std::string suffix;
+    std::string part_file;  // empty: none is made
+};
+
+void PrintTo(const suffix_case &c, std::ostream *out) { *out << c.name; }
+
+class ReportSuffixes : public ProjectReportLoad, public ::testing::WithParamInterface<suffix_case> {};
+
+TEST_P(ReportSuffixes, StartAtTheFirstPointOfTheFileName)
 {
+    const suffix_case &c = GetParam();
     std::filesystem::create_directories("reports/v2.1");
-    write_file("reports/x.rpt", contract_report().text);
-    ASSERT_EQ(load_project_report("./reports/x.rpt"), 0);
-    EXPECT_EQ(report_structure->report_suffix, "./reports/x.rpt");
-    EXPECT_TRUE(file_exists(".1p"));  // the base path is empty
-    EXPECT_EQ(loaded_sections(), contract_report().sections);
-
-    write_file("reports/v2.1/report", table_of_contents_report().text);
-    ASSERT_EQ(load_project_report("reports/v2.1/report"), 0);
-    EXPECT_EQ(report_structure->report_suffix, ".1/report");
-    EXPECT_TRUE(file_exists("reports/v2.1p"));
+    std::filesystem::create_directories("john.doe");
+    const std::vector<std::string> before = {"john.doe", "reports"};
+    write_file(c.path, contract_report().text);
+    EXPECT_EQ(load_project_report(c.path.c_str()), c.code);
+    if (c.code == 0) {
+        EXPECT_EQ(report_structure->report_suffix, c.suffix);
+        EXPECT_EQ(read_file(c.part_file), "");
+        EXPECT_EQ(loaded_sections(), contract_report().sections);
+    }
+    // Nothing but the part file is made, and nothing next to the directories.
+    EXPECT_EQ(directory_entries(directory.path()), before);
+    std::size_t files = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(directory.path()))
+        files += entry.is_regular_file() ? 1 : 0;
+    EXPECT_EQ(files, c.part_file.empty() ? 1u : 2u);
 }
+
+const std::string win = std::string(1, '\\');
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, ReportSuffixes,
+    ::testing::Values(
+        suffix_case{"DottedDirectory", "reports/v2.1/report.txt", 0, ".txt", "reports/v2.1/report.1p"},
+        suffix_case{"DottedUserDirectory", "john.doe/r.rpt", 0, ".rpt", "john.doe/r.1p"},
+        suffix_case{"CurrentDirectoryFirst", "./reports/x.rpt", 0, ".rpt", "./reports/x.1p"},
+        suffix_case{"TwoPointsInTheName", "reports/x.tar.txt", 0, ".tar.txt", "reports/x.1p"},
+        suffix_case{"NoPointInTheName", "reports/v2.1/report", 7, "", ""}
+#if defined(_WIN32)
+        ,
+        suffix_case{"BackslashedDirectory", "john.doe" + win + "r.rpt", 0, ".rpt", "john.doe" + win + "r.1p"},
+        suffix_case{"BothSeparators", "reports/v2.1" + win + "report", 7, "", ""}
+#endif
+        ),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Names, references and paths grow past the sizes of the host's buffers; only a contents
 // title is cut, at 44 characters.
