@@ -31,17 +31,12 @@ constexpr std::string_view full_template =
     "<pre>_FINAL_\n"
     "</pre></html>\n";
 
-bool body_file_left(const std::filesystem::path &directory)
-{
-    return std::filesystem::exists(directory / "ruxleaf.rrr");
-}
-
 void check_document(const std::string &document, int result, bool marked)
 {
     check(result == 0 || result == 1, "a result other than 0 or 1");
+    check(!own_files_left(scratch_directory()), "the body file or the document's own file was left");
     if (result != 1)
         return;
-    check(!body_file_left(scratch_directory()), "the body file was left after a conversion");
     const std::string text = read_bytes(document);
     if (marked)
         check(text.starts_with("<! RUX FILE>"), "the document lacks its kind marker");
@@ -100,6 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
                    false);
     check(read_bytes(report) == report_text, "a conversion changed the report");
     write_anchors(report, template_path, items.get());
-    std::remove(scratch_file("ruxleaf.rrr").c_str());
     return 0;
 }

@@ -190,9 +190,38 @@ std::size_t occurrences(std::string_view text, std::string_view wanted)
 
 }  // namespace
 
+namespace {
+
+// "<stem>.<digits>-<digits>.tmp" or ".rrr".
+bool own_file_name(std::string_view name)
+{
+    if (!name.ends_with(".tmp") && !name.ends_with(".rrr"))
+        return false;
+    name.remove_suffix(4);
+    const auto digits_before = [&name](char mark) {
+        const std::size_t at = name.find_last_not_of("0123456789");
+        if (at == std::string_view::npos || at + 1 == name.size() || name[at] != mark)
+            return false;
+        name = name.substr(0, at);
+        return true;
+    };
+    return digits_before('-') && digits_before('.') && !name.empty();
+}
+
+}  // namespace
+
+bool own_files_left(const std::filesystem::path &directory)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(directory, error))
+        if (own_file_name(entry.path().filename().string()))
+            return true;
+    return false;
+}
+
 void check_navigation_document(const std::string &document, std::string_view report)
 {
-    check(!std::filesystem::exists(std::filesystem::path(document).parent_path() / "leaf.rrr"),
+    check(!own_files_left(std::filesystem::path(document).parent_path()),
           "the scratch file was left after a navigation document");
     const std::string text = read_bytes(document);
     check(text.starts_with("<! RUV FILE>"), "the navigation document lacks its kind marker");

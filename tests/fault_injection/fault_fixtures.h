@@ -50,6 +50,13 @@ std::vector<std::string> stray_files(const std::filesystem::path &directory, Adm
     return stray;
 }
 
+// The name of the file whose removal a run had refused: the call could only leave it behind,
+// under its own name. Empty when the failed request was none.
+inline std::string removal_refused(const std::string &failed, const std::string &path)
+{
+    return failed == "remove" ? std::filesystem::path(path).filename().string() : std::string();
+}
+
 // Two texts alike; when not, where they part, with a little of each around it.
 inline ::testing::AssertionResult same_text(std::string_view actual, std::string_view expected)
 {

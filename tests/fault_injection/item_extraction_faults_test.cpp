@@ -231,9 +231,9 @@ INSTANTIATE_TEST_SUITE_P(Requests, ItemExtractionFaults,
 namespace rptlink::testing {
 namespace {
 
-bool is_part_file_or_page(const std::string &name)
+bool is_page(const std::string &name)
 {
-    static const std::regex names("([PMB][0-9]{6}\\.tmp)|(IT[0-9]{6}\\.htm)");
+    static const std::regex names("IT[0-9]{6}\\.htm");
     return std::regex_match(name, names);
 }
 
@@ -287,7 +287,10 @@ TEST_P(ItemExtractionFaults, ItemPagesAreAllWrittenOrTheSplitFails)
                                           *lists.page_names, *lists.direct_texts, items);
         },
         [&](int result, const fault_run &run) {
-            EXPECT_EQ(faults::stray_files(out, is_part_file_or_page), std::vector<std::string>{});
+            // Nothing but pages: the call's own files are gone, unless the system refused a removal.
+            const std::string refused = faults::removal_refused(run.failed, run.path);
+            EXPECT_EQ(faults::stray_files(out, [&](const std::string &name) { return is_page(name) || name == refused; }),
+                      std::vector<std::string>{});
             if (memory()) {
                 EXPECT_TRUE(only_messages(*capture, {out_of_memory_text, out_of_memory_line}));
             } else {
@@ -300,12 +303,13 @@ TEST_P(ItemExtractionFaults, ItemPagesAreAllWrittenOrTheSplitFails)
             ASSERT_EQ(result, 1);
             EXPECT_EQ(lists.all(), complete_lists);
             // A part file that does not open when its page is written counts as absent: the page
-            // goes without that piece, and the part file stays.
-            if (run.failed == "open" && run.path.ends_with(".tmp") && !complete_files.count(run.path)) {
-                EXPECT_TRUE(file_exists(run.path));
+            // goes without that piece.
+            if (run.failed == "open" && std::regex_match(std::filesystem::path(run.path).filename().string(),
+                                                         std::regex("[PMB][0-9]{6}\\..*\\.tmp")))
                 return;
-            }
-            EXPECT_EQ(faults::directory_files(out), complete_files);
+            auto files = faults::directory_files(out);
+            files.erase(refused);
+            EXPECT_EQ(files, complete_files);
             EXPECT_FALSE(run.injected && memory()) << "memory ran out, and the split went on as if not";
         });
 }
