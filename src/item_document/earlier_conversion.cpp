@@ -206,7 +206,7 @@ file_offset locate_bulk_listing(const char *report_path, rl_list item_list)
 int convert_item_report_earlier(const char *report_path, const char *template_path, const char *html_path,
                                 rl_list item_list)
 {
-    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_name);
+    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_stem);
     if (!files)
         return 0;
     if (!files->write_head(file_name_of_path(report_path)))

@@ -199,11 +199,11 @@ void anchored_report_scan::look_for_bulk_run(std::string_view line)
 int convert_item_report(const char *report_path, const char *template_path, const char *html_path,
                         rl_list item_list, rl_list name_list, unsigned int odb_id)
 {
-    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_name);
+    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_stem);
     if (!files)
         return 0;
-    files->document.write(item_document_marker);
-    files->document.write("\n");
+    files->document().write(item_document_marker);
+    files->document().write("\n");
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
 

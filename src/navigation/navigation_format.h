@@ -9,8 +9,9 @@
 
 namespace rptlink::navigation_format {
 
-// The blocks wait in this file beside the document until the tree and the links table are written.
-inline constexpr std::string_view scratch_file_name = "leaf.rrr";
+// The blocks wait in a file of this stem beside the document ("leaf.<pid>-<n>.rrr") until the
+// tree and the links table are written.
+inline constexpr std::string_view scratch_file_stem = "leaf";
 
 // Template markers of the single-line pieces.
 inline constexpr std::string_view h1_start_mark = "_H1_START_";

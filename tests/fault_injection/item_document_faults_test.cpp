@@ -1,7 +1,7 @@
 // The item report document, whole and in its earlier form, and the template and anchor exports
 // with a request failing, one after the other: a conversion either writes the same document as
-// without the failure, or returns 0 and leaves nothing but the document as far as it went and
-// its body file.
+// without the failure, or returns 0 and leaves the earlier document at its path as it was; none
+// leaves a file of its own behind.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -71,13 +71,20 @@ protected:
         return only_messages(capture, {cannot_open(), cannot_seek_position, cannot_seek_location});
     }
 
-    // Only the document and its body file may be left in the output directory.
-    std::vector<std::string> stray_files() const
+    // Only the document may be left in the output directory, and a file whose removal the
+    // system refused.
+    std::vector<std::string> stray_files(const fault_run &run) const
     {
-        return faults::stray_files(out, [](const std::string &name) {
-            return name == "document.htm" || name == "ruxleaf.rrr";
-        });
+        const std::string refused = faults::removal_refused(run.failed, run.path);
+        return faults::stray_files(out, [&](const std::string &name) { return name == "document.htm" || name == refused; });
     }
+    // Each run starts over an earlier document, which a failed conversion leaves as it was.
+    void write_earlier_document() const
+    {
+        faults::empty_directory(out);
+        write_file(document, earlier_document);
+    }
+    static constexpr std::string_view earlier_document = "<html>an earlier document</html>\n";
 
     scratch_directory dir;
     const std::string report = dir.file("report.txt");
@@ -133,19 +140,19 @@ TEST_P(ItemDocumentFaults, DocumentIsWrittenWholeOrTheConversionFails)
         sweep(
             GetParam(),
             [&] {
-                faults::empty_directory(out);
+                write_earlier_document();
                 capture.reset(), capture.emplace();
             },
             [&] { return rux_to_html(report.c_str(), page_template.c_str(), document.c_str(), items, names, odb_id); },
             [&](int result, const fault_run &run) {
-                EXPECT_EQ(stray_files(), std::vector<std::string>{});
+                EXPECT_EQ(stray_files(run), std::vector<std::string>{});
                 EXPECT_TRUE(capture->messages().empty());
                 if (result == 0) {
                     EXPECT_TRUE(run.injected) << "the conversion failed without a failure";
+                    EXPECT_EQ(read_file(document), earlier_document);
                     return;
                 }
                 ASSERT_EQ(result, 1);
-                EXPECT_FALSE(file_exists((out / "ruxleaf.rrr").string()));
                 const std::string written = read_file(document);
                 // The links table's rows are left out, not the document, when memory runs out for
                 // them. A failed request that did not matter (a seek to where the file already is)
@@ -171,19 +178,19 @@ TEST_P(ItemDocumentFaults, EarlierDocumentIsWrittenWholeOrTheConversionFails)
     sweep(
         GetParam(),
         [&] {
-            faults::empty_directory(out);
+            write_earlier_document();
             capture.reset(), capture.emplace();
         },
         [&] { return rux_to_html_old(report_path.data(), template_path.data(), document_path.data(), item_list); },
         [&](int result, const fault_run &run) {
-            EXPECT_EQ(stray_files(), std::vector<std::string>{});
+            EXPECT_EQ(stray_files(run), std::vector<std::string>{});
             EXPECT_TRUE(only_scanner_messages(*capture));
             if (result == 0) {
                 EXPECT_TRUE(run.injected) << "the conversion failed without a failure";
+                EXPECT_EQ(read_file(document), earlier_document);
                 return;
             }
             ASSERT_EQ(result, 1);
-            EXPECT_FALSE(file_exists((out / "ruxleaf.rrr").string()));
             // A scan that cannot read the report tells the user, and its part of the document
             // is left out; nothing else may be missing.
             if (capture->messages().empty()) {

@@ -55,12 +55,13 @@ class ProjectReportFaults : public ::testing::TestWithParam<std::tuple<request_k
 protected:
     bool memory() const { return std::get<0>(GetParam()) == request_kind::memory; }
 
-    scratch_directory scratch;
-    faults::dot_free_directory place{scratch};
+    // Its name holds a ".", which is no part of the report's suffix.
+    scratch_directory place;
     const std::string report = place.file("project.txt");
     const std::string document = place.file("document.htm");
-    // The part file of the load: beside the base path (up to the path's first ".").
-    const std::string part_file = report.substr(0, report.find('.')) + ".1p";
+    // The part file of the load: beside the report, its name's suffix replaced.
+    const std::string part_file = place.file("project.1p");
+    const std::string earlier_document = "<html>an earlier document</html>\n";
 };
 
 constexpr rl_list no_tree = 0x5e5e5e5e;  // what the caller's place holds before the call
@@ -90,21 +91,25 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
         std::get<0>(GetParam()),
         [&] {
             std::filesystem::remove(part_file);
-            std::filesystem::remove(document);
+            for (const std::string &left : own_files_in(place.path()))  // by a refused removal
+                std::filesystem::remove(place.file(left));
+            write_file(document, earlier_document);
             tree = no_tree;
             capture.reset(), capture.emplace();
         },
         [&] { return convert(tree); },
         [&](int result, const fault_run &run) {
+            // The call's own files are gone, unless the system refused a removal.
+            const std::string refused = faults::removal_refused(run.failed, run.path);
             EXPECT_EQ(faults::stray_files(place.path(),
                                           [&](const std::string &file) {
                                               return file == "project.txt" || place.file(file) == part_file ||
-                                                     (result != 0 && (file == "document.htm" || file == "leaf.rrr")) ||
-                                                     (result == 0 && file == "document.htm");
+                                                     file == "document.htm" || file == refused;
                                           }),
                       std::vector<std::string>{});
             if (result != 0) {
                 EXPECT_TRUE(run.injected);
+                EXPECT_EQ(read_file(document), earlier_document) << "a failed conversion changed the earlier document";
                 EXPECT_EQ(tree, no_tree) << "a failed conversion handed out a navigation tree";
                 const auto &shown = capture->messages();
                 ASSERT_LE(shown.size(), 1u);

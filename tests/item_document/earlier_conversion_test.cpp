@@ -153,7 +153,7 @@ TEST_F(EarlierConversion, TheReportIsCutAtTheScannersPositionsAndEveryPieceIsAnc
                          "<table>_LINKS_TABLE_START_ _LINKS_BODY_START_\n" + rows + "</table>_LINKS_TABLE_END_\n" +
                          "\n" + body + final_block + "\n"));
     EXPECT_NE(body.find("NOTES BEFORE THE LISTING <b>"), std::string::npos);
-    EXPECT_FALSE(file_exists(scratch.file("ruxleaf.rrr")));
+    EXPECT_EQ(own_files_in(scratch.path()), std::vector<std::string>{});
 
     // The same report with CRLF line ends gives the same document.
     const std::string with_lf = read_file(document_path);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document_common/document_files.h"
+#include "frame/own_files.h"
 #include "navigation/tree_writers.h"
 #include "navigation_fixtures.h"
 #include "project_report/sample_reports.h"
@@ -18,7 +19,14 @@ using namespace rptlink::testing::navigation;
 
 class NavigationDocument : public ::testing::Test {
 protected:
-    bool scratch_file_left() const { return file_exists(files.directory().file("leaf.rrr")); }
+    // The call's own files beside the document: its scratch file, the document being written.
+    bool scratch_file_left() const
+    {
+        for (const std::string &name : directory_entries(files.directory().path()))
+            if (name.ends_with(".rrr") || name.ends_with(".tmp"))
+                return true;
+        return false;
+    }
 
     converter files;
     tree_builder tree;
@@ -53,14 +61,14 @@ TEST_F(NavigationDocument, ASecondCallWritesTheSameDocument)
     EXPECT_EQ(first.find(design_end), first.rfind(design_end)) << "the table's end piece is written once";
 }
 
-TEST_F(NavigationDocument, ATemplateWithoutTitleLineGivesResult17AndTheTemplateAlone)
+TEST_F(NavigationDocument, ATemplateWithoutTitleLineGivesResult17AndNoDocument)
 {
     files.report(lines({"line"}));
     const std::string untitled = lines({"<html>", "<nav>_H1_START_", "</html>"});
     write_file(files.template_path(), untitled);
     char title[512] = "";
     EXPECT_EQ(files.convert(tree.list({}), title), 17);
-    EXPECT_EQ(files.document(), "<! RUV FILE>\n" + untitled);
+    EXPECT_FALSE(file_exists(files.document_path()));
     EXPECT_STREQ(title, "");
     EXPECT_FALSE(scratch_file_left());
 }
@@ -86,10 +94,13 @@ TEST_F(NavigationDocument, AFileThatCannotBeOpenedGivesResult2)
                                 files.items(), 0, 0),
                   2)
             << c.what;
-    // The scratch file cannot be made: the document stays empty.
-    std::filesystem::create_directory(files.directory().file("leaf.rrr"));
-    EXPECT_EQ(files.convert(empty), 2);
-    EXPECT_EQ(files.document(), "");
+    EXPECT_EQ(directory_entries(files.directory().path()).size(), 2u) << "nothing but the report and the template";
+    // A scratch file name that is taken (here by a directory) is passed over for the next one.
+    const std::string taken = files.directory().file(rptlink::own_file_name("leaf", 1, ".rrr"));
+    std::filesystem::create_directory(taken);
+    EXPECT_EQ(files.convert(empty), 0);
+    EXPECT_TRUE(std::filesystem::is_directory(taken));
+    EXPECT_EQ(directory_entries(files.directory().path()).size(), 4u) << "the inputs, the document, the directory";
 }
 
 // The document writer ends its document through the files' completion, and reports 2 when that
@@ -97,17 +108,19 @@ TEST_F(NavigationDocument, AFileThatCannotBeOpenedGivesResult2)
 TEST_F(NavigationDocument, AScratchFileThatCannotBeReadBackIsADocumentNotWritten)
 {
     files.report(lines({"line"}));
+    write_file(files.document_path(), "an earlier document\n");
     std::optional<rptlink::document_files> opened = rptlink::document_files::open(
-        files.report_path().c_str(), files.template_path().c_str(), files.document_path().c_str(), "leaf.rrr");
+        files.report_path().c_str(), files.template_path().c_str(), files.document_path().c_str(), "leaf");
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->body_path, files.directory().file("leaf.rrr"));
+    EXPECT_EQ(opened->body_file.path(), files.directory().file(rptlink::own_file_name("leaf", 1, ".rrr")));
     opened->body.write("a block\n");
     std::error_code error;
-    if (!std::filesystem::remove(opened->body_path, error))
+    if (!std::filesystem::remove(opened->body_file.path(), error))
         GTEST_SKIP() << "an open file cannot be removed on this system";
     EXPECT_FALSE(opened->complete("table", final_block, {}));
     opened.reset();
-    EXPECT_EQ(files.document(), "table\n") << "no blocks, no final piece";
+    EXPECT_EQ(files.document(), "an earlier document\n") << "the earlier document stays";
+    EXPECT_EQ(directory_entries(files.directory().path()).size(), 3u) << "the report, the template, the document";
 }
 
 TEST_F(NavigationDocument, MarkerLinesBeforeTheTitleLineAreCopiedAndUsed)

@@ -206,7 +206,7 @@ TEST_P(HostileReports, DocumentHoldsTheReportText)
     const std::string document = dir.file("document.htm");
     host_list names;
     ASSERT_EQ(rux_to_html(report.c_str(), document_template.c_str(), document.c_str(), items, names, 0), 1);
-    EXPECT_FALSE(file_exists(dir.file("ruxleaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     const std::string written = read_file(document);
     EXPECT_TRUE(written.starts_with("<! RUX FILE>"));
     // Lines are copied as C strings: a NUL byte ends what is seen of a read.
@@ -223,7 +223,7 @@ TEST_P(HostileReports, DocumentHoldsTheReportText)
     EXPECT_EQ(rux_to_html_old(report_path.data(), template_path.data(), document_path.data(),
                               reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))),
               1);
-    EXPECT_FALSE(file_exists(dir.file("ruxleaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -429,7 +429,7 @@ TEST(HostileTopicTrees, DataWordsThatAreNoHandlesGiveADocument)
     EXPECT_STREQ(title, "report.txt");
     EXPECT_GT(take_nav_tree(nav_tree).size(), 200u);
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     const std::string written = read_file(document);
     EXPECT_TRUE(written.starts_with("<! RUV FILE>"));
     // The whole report is in the document, once for each place the tree names it.
@@ -468,7 +468,7 @@ TEST_P(HostileReports, NavigationDocumentHoldsTheReportText)
                             document.c_str(), items, items, 0),
               0);
     take_nav_tree(nav_tree);
-    EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     const std::string written = read_file(document);
     if (GetParam().text.find('\0') == std::string::npos && GetParam().text.find('\r') == std::string::npos) {
         EXPECT_NE(written.find(with_line_ends(GetParam().text, host_line_ends)), std::string::npos)
