@@ -1,5 +1,6 @@
 #include "own_files.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -8,23 +9,34 @@
 
 namespace rptlink {
 
+void append_own_file_suffix(std::string &out, unsigned long n, std::string_view extension)
+{
+    char suffix[48];
+    const int length = std::snprintf(suffix, sizeof suffix, ".%lu-%lu", process_id(), n);
+    out.append(suffix, std::min(static_cast<std::size_t>(length > 0 ? length : 0), sizeof suffix - 1));
+    out.append(extension);
+}
+
 std::string own_file_name(std::string_view stem, unsigned long n, std::string_view extension)
 {
-    std::string name(stem);
-    name += '.';
-    name += std::to_string(process_id());
-    name += '-';
-    name += std::to_string(n);
-    name += extension;
+    std::string name;
+    name.reserve(stem.size() + 48 + extension.size());
+    name = stem;
+    append_own_file_suffix(name, n, extension);
     return name;
+}
+
+void remove_own_file(const char *path) noexcept
+{
+    if (!injected_fault(fault_point::remove, path))
+        std::remove(path);
 }
 
 void own_file::remove() noexcept
 {
     if (path_.empty())
         return;
-    if (!injected_fault(fault_point::remove, path_.c_str()))
-        std::remove(path_.c_str());
+    remove_own_file(path_.c_str());
     path_.clear();
 }
 
@@ -48,7 +60,7 @@ new_own_file create_own_file(std::string_view stem, std::string_view extension, 
         bool taken = false;
         unique_file file = create_exclusively(path, taken);
         if (file)
-            return {own_file(std::move(path)), output_file(std::move(file), buffer)};
+            return {own_file(std::move(path)), output_file(std::move(file), buffer), n};
         if (!taken)
             return {};
     }

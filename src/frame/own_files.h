@@ -26,6 +26,11 @@ namespace rptlink {
 
 // "<stem>.<pid>-<n><extension>".
 std::string own_file_name(std::string_view stem, unsigned long n, std::string_view extension);
+// Appends ".<pid>-<n><extension>" to a stem in place: without an allocation when out has room
+// for 48 more characters and the extension.
+void append_own_file_suffix(std::string &out, unsigned long n, std::string_view extension);
+// Removes a file of the call's own; a removal the system refuses leaves it on disk.
+void remove_own_file(const char *path) noexcept;
 
 // A file of the call's own on disk: removed when this goes out of scope, unless it was moved to
 // a name of its output's.
@@ -61,8 +66,9 @@ private:
 
 // A file of the call's own, just created, and open for writing.
 struct new_own_file {
-    own_file name;     // declared first, so that the file is closed before a removal
-    output_file file;  // not open when no file could be created
+    own_file name;        // declared first, so that the file is closed before a removal
+    output_file file;     // not open when no file could be created
+    unsigned long n = 0;  // the number in its name
 };
 
 // Creates "<stem>.<pid>-<n><extension>" for n = 1, 2, ... until a name is free.

@@ -61,7 +61,10 @@ struct piece_file {
 class part_files {
 public:
     // The output directory, with its separator.
-    explicit part_files(std::string directory) : directory_(std::move(directory)) {}
+    explicit part_files(std::string directory);
+    part_files(const part_files &) = delete;
+    part_files &operator=(const part_files &) = delete;
+    ~part_files();
 
     const std::string &directory() const { return directory_; }
 
@@ -76,8 +79,16 @@ public:
     void remove(int number);
 
 private:
+    // Makes the path of a part file in removal_path_, with no allocation.
+    const char *removal_path(piece_kind kind, int number, unsigned long n) noexcept;
+
     std::string directory_;
-    per_piece<std::unordered_map<int, own_file>> files_;
+    // The number in the name of each item's part file (own_files.h), by item number: a split of
+    // many items keeps no paths.
+    per_piece<std::unordered_map<int, unsigned long>> files_;
+    // Room for any part file's path, made when the call begins, so that its files are removed
+    // also when memory has run out.
+    std::string removal_path_;
 };
 
 }  // namespace rptlink
