@@ -77,7 +77,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
     };
 
     rl_list tree = no_tree;
-    ASSERT_EQ(convert(tree), 0);
+    ASSERT_EQ(convert(tree), RPTLINK_NAV_DONE);
     const std::vector<std::string> complete_sections = section_rows();
     const std::string complete_document = read_file(document);
     const std::string complete_tree = take_tree(tree);
@@ -99,23 +99,28 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
             EXPECT_EQ(faults::stray_files(place.path(),
                                           [&](const std::string &file) {
                                               return file == "project.txt" || place.file(file) == part_file ||
-                                                     (result != 0 && (file == "document.htm" || file == "leaf.rrr")) ||
-                                                     (result == 0 && file == "document.htm");
+                                                     (result != RPTLINK_NAV_DONE &&
+                                                      (file == "document.htm" || file == "leaf.rrr")) ||
+                                                     (result == RPTLINK_NAV_DONE && file == "document.htm");
                                           }),
                       std::vector<std::string>{});
-            if (result != 0) {
+            if (result != RPTLINK_NAV_DONE) {
                 EXPECT_TRUE(run.injected);
                 EXPECT_EQ(tree, no_tree) << "a failed conversion handed out a navigation tree";
                 const auto &shown = capture->messages();
                 ASSERT_LE(shown.size(), 1u);
                 if (shown.empty()) {
-                    // The document writer's results (1 memory, 2 a file), or memory that ran out
-                    // for the topic tree (the load's out-of-memory code).
-                    EXPECT_TRUE(result == 1 || result == 2 || result == 24) << "result " << result;
-                    EXPECT_EQ(memory(), result != 2) << "result " << result;
+                    // The document writer's results, or memory that ran out for the topic tree (the
+                    // load's out-of-memory code).
+                    EXPECT_TRUE(result == RPTLINK_NAV_OUT_OF_MEMORY || result == RPTLINK_NAV_FILE_FAILED ||
+                                result == RPTLINK_LOAD_OUT_OF_MEMORY)
+                        << "result " << result;
+                    EXPECT_EQ(memory(), result != RPTLINK_NAV_FILE_FAILED) << "result " << result;
                     return;
                 }
-                EXPECT_TRUE(result >= 7 && result <= 24 && result != 17) << "result " << result;
+                EXPECT_TRUE(result >= RPTLINK_LOAD_BAD_PATH && result <= RPTLINK_LOAD_OUT_OF_MEMORY &&
+                            result != RPTLINK_NAV_NO_TITLE_LINE)
+                    << "result " << result;
                 EXPECT_EQ(shown[0], "Error while loading report: " + std::to_string(result));
                 EXPECT_TRUE(report_structure.section_table.empty()) << "a failed load leaves records";
                 return;
@@ -143,7 +148,8 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
     write_file(report, read_file(*std::get<1>(GetParam()).source), line_ends::lf);
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
-    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), nullptr, 0, 0, 0), 0);
+    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), nullptr, 0, 0, 0),
+              RPTLINK_NAV_DONE);
     for (const char *name : {"#Project Information", "Appendices", "Input_stats"}) {
         SCOPED_TRACE(name);
         char *whole = sphtml_extract_URL(name, document.c_str());

@@ -28,16 +28,16 @@ TEST_F(NavigationDocument, ATreeWithoutChaptersHasTheTemplatePiecesAlone)
 {
     files.report(lines({"report text"}));
     char title[512] = "";
-    EXPECT_EQ(files.convert(tree.list({}), title), 0);
+    EXPECT_EQ(files.convert(tree.list({}), title), RPTLINK_NAV_DONE);
     EXPECT_EQ(files.document(), document_head("report.txt") + document_tail() + final_block);
     EXPECT_STREQ(title, "report.txt") << "an empty title buffer receives the report's file name";
     EXPECT_FALSE(scratch_file_left());
 
     // No title at all: the file name too; a title given is used as it is.
-    EXPECT_EQ(files.convert(tree.list({})), 0);
+    EXPECT_EQ(files.convert(tree.list({})), RPTLINK_NAV_DONE);
     EXPECT_EQ(files.document(), document_head("report.txt") + document_tail() + final_block);
     char named[512] = "PLANT EXPANSION";
-    EXPECT_EQ(files.convert(tree.list({}), named), 0);
+    EXPECT_EQ(files.convert(tree.list({}), named), RPTLINK_NAV_DONE);
     EXPECT_EQ(files.document(), document_head("PLANT EXPANSION") + document_tail() + final_block);
     EXPECT_STREQ(named, "PLANT EXPANSION");
 }
@@ -46,26 +46,26 @@ TEST_F(NavigationDocument, ASecondCallWritesTheSameDocument)
 {
     files.report(lines({"line"}));
     const rl_list chapters = tree.list({{"Chapter", tree.list({{"Topic", tree.record("Topic", 0, 5)}})}});
-    ASSERT_EQ(files.convert(chapters), 0);
+    ASSERT_EQ(files.convert(chapters), RPTLINK_NAV_DONE);
     const std::string first = files.document();
-    ASSERT_EQ(files.convert(chapters), 0);
+    ASSERT_EQ(files.convert(chapters), RPTLINK_NAV_DONE);
     EXPECT_EQ(files.document(), first);
     EXPECT_EQ(first.find(design_end), first.rfind(design_end)) << "the table's end piece is written once";
 }
 
-TEST_F(NavigationDocument, ATemplateWithoutTitleLineGivesResult17AndTheTemplateAlone)
+TEST_F(NavigationDocument, ATemplateWithoutTitleLineGivesTheTemplateAlone)
 {
     files.report(lines({"line"}));
     const std::string untitled = lines({"<html>", "<nav>_H1_START_", "</html>"});
     write_file(files.template_path(), untitled);
     char title[512] = "";
-    EXPECT_EQ(files.convert(tree.list({}), title), 17);
+    EXPECT_EQ(files.convert(tree.list({}), title), RPTLINK_NAV_NO_TITLE_LINE);
     EXPECT_EQ(files.document(), "<! RUV FILE>\n" + untitled);
     EXPECT_STREQ(title, "");
     EXPECT_FALSE(scratch_file_left());
 }
 
-TEST_F(NavigationDocument, AFileThatCannotBeOpenedGivesResult2)
+TEST_F(NavigationDocument, AFileThatCannotBeOpenedFailsTheDocument)
 {
     files.report(lines({"line"}));
     const rl_list empty = tree.list({});
@@ -84,16 +84,16 @@ TEST_F(NavigationDocument, AFileThatCannotBeOpenedGivesResult2)
     for (const failing &c : cases)
         EXPECT_EQ(list2_to_html(c.report.c_str(), empty, nullptr, nullptr, c.page_template.c_str(), c.document.c_str(),
                                 files.items(), 0, 0),
-                  2)
+                  RPTLINK_NAV_FILE_FAILED)
             << c.what;
     // The scratch file cannot be made: the document stays empty.
     std::filesystem::create_directory(files.directory().file("leaf.rrr"));
-    EXPECT_EQ(files.convert(empty), 2);
+    EXPECT_EQ(files.convert(empty), RPTLINK_NAV_FILE_FAILED);
     EXPECT_EQ(files.document(), "");
 }
 
-// The document writer ends its document through the files' completion, and reports 2 when that
-// fails: a scratch file that cannot be read back leaves the document without its blocks.
+// The document writer ends its document through the files' completion, and reports a failed file
+// when that fails: a scratch file that cannot be read back leaves the document without its blocks.
 TEST_F(NavigationDocument, AScratchFileThatCannotBeReadBackIsADocumentNotWritten)
 {
     files.report(lines({"line"}));
@@ -120,7 +120,7 @@ TEST_F(NavigationDocument, MarkerLinesBeforeTheTitleLineAreCopiedAndUsed)
     // A "_TOPIC_" line that also holds "<!TO" is a reference, never written, whatever else it holds.
     moved.insert(moved.find("<!START"), "<!-- <!TO \"_TOPIC_\"> <!START -->\n");
     write_file(files.template_path(), moved);
-    ASSERT_EQ(files.convert(tree.list({{"Chapter", tree.list({{"Topic", tree.record("Topic", 0, 100)}})}})), 0);
+    ASSERT_EQ(files.convert(tree.list({{"Chapter", tree.list({{"Topic", tree.record("Topic", 0, 100)}})}})), RPTLINK_NAV_DONE);
     EXPECT_EQ(files.document(),
               "<! RUV FILE>\n" + template_head + leaf_line + title_line("report.txt") + h1_start + chapter_entry("Chapter") +
                   s1_start + section_entry("Topic", "Topic") + s1_end + document_tail() + opens("Chapter") + opens("Topic") +
@@ -158,7 +158,7 @@ TEST_F(NavigationDocument, ChaptersSectionsAndReportGroupsMakeTheTreeAndTheBlock
         {"Empty", tree.list({})},
     });
     rl_list nav_tree = 0;
-    ASSERT_EQ(files.convert(chapters, nullptr, &nav_tree), 0);
+    ASSERT_EQ(files.convert(chapters, nullptr, &nav_tree), RPTLINK_NAV_DONE);
 
     const std::string contract_anchor = "Summaries_By_Report_Group" + std::string(19, '_');
     const std::string navigation =
@@ -242,7 +242,7 @@ TEST_F(NavigationDocument, ReportGroupSectionsAreToldByTheirData)
     }
     navigation += s1_end;
     blocks += closes("Report_Group_Information") + "\n";
-    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list(sections)}})), 0);
+    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list(sections)}})), RPTLINK_NAV_DONE);
     EXPECT_EQ(files.document(), document_head("report.txt") + navigation + document_tail() + blocks + final_block);
 }
 
@@ -261,7 +261,7 @@ TEST_F(NavigationDocument, AGroupSummaryUnderAnyTitleKeepsItsText)
     path.push_back('\0');
     ASSERT_EQ(sp_link_splitter_htm(path.data(), files.template_path().c_str(), files.document_path().c_str(), nullptr,
                                    files.items(), files.items(), 0),
-              0);
+              RPTLINK_NAV_DONE);
 
     const std::string document = files.document();
     const std::size_t chapter = document.find(chapter_entry("Report Group Information"));
@@ -293,7 +293,7 @@ TEST_F(NavigationDocument, NodesThatAreNotListsGetTheirEntryAndAnEmptyBlock)
         {"Report Group Information", tree.list({{"AREA 1", record}, {"AREA 2", not_a_list}})},
         {"Dead chapter", not_a_list},
     });
-    ASSERT_EQ(files.convert(chapters), 0);
+    ASSERT_EQ(files.convert(chapters), RPTLINK_NAV_DONE);
     // A group whose data word is a topic record is written as that topic; a handle the list
     // library does not know reads as an empty list, a group without sub-entries.
     const std::string navigation =
@@ -318,7 +318,7 @@ TEST_F(NavigationDocument, EntriesWithoutTargetAreFilledWithTheirTitleOnly)
     const std::string linked = "<li><a href=\"#_TARGET_NAME_\">_SUB1_</a>";
     plain.replace(plain.find(linked), linked.size(), "<li>_SUB1_ (_SUB1_)");
     write_file(files.template_path(), plain);
-    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list({{"AREA 1", tree.list({})}})}})), 0);
+    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list({{"AREA 1", tree.list({})}})}})), RPTLINK_NAV_DONE);
     EXPECT_NE(files.document().find("<li>AREA 1 (AREA 1)\n" + s2_start + s2_end), std::string::npos);
 }
 

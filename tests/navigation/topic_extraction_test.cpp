@@ -102,7 +102,7 @@ TEST_F(TopicExtraction, EveryItemBlockOfADocumentEndsWithItsItem)
     files.report(report);
     const long size = static_cast<long>(with_line_ends(report, host_line_ends).size());
     const rl_list list = tree.list({{"Equipment List", tree.record("Equipment List", 0, size)}});
-    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list({{"AREA 1", list}})}})), 0);
+    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list({{"AREA 1", list}})}})), RPTLINK_NAV_DONE);
     const std::string document = files.document_path();
     EXPECT_EQ(extract("_DD_SD005_ROADS", document),
               opens("_DD_SD005_ROADS") + heading("SD005 ROADS", "_DD_SD005_ROADS") + "\n" +

@@ -44,7 +44,7 @@ protected:
     void load(const sample_report &report)
     {
         write_file("report.txt", report.text);
-        ASSERT_EQ(rptlink::load_project_report("report.txt"), 0);
+        ASSERT_EQ(rptlink::load_project_report("report.txt"), RPTLINK_NAV_DONE);
     }
 
     scratch_directory directory;
@@ -323,8 +323,8 @@ TEST_F(ReportSubtitle, DocumentTitleHasRoomForTheFileName)
 }
 
 // The export prepares the report and hands it to the document writer; without a template here
-// the writer reports the file it could not open (2), after the preparation is done.
-constexpr int no_template = 2;
+// the writer reports the file it could not open, after the preparation is done.
+constexpr int no_template = RPTLINK_NAV_FILE_FAILED;
 
 class LinkSplitter : public TopicTree {
 protected:
@@ -342,10 +342,10 @@ protected:
 TEST_F(LinkSplitter, ReportsTheLoadCodeAfterItsMessage)
 {
     message_capture messages;
-    EXPECT_EQ(sp_link_splitter_htm(nullptr, "", "", nullptr, 0, 0, 0), 7);
-    EXPECT_EQ(convert("missing.txt"), 8);
+    EXPECT_EQ(sp_link_splitter_htm(nullptr, "", "", nullptr, 0, 0, 0), RPTLINK_LOAD_BAD_PATH);
+    EXPECT_EQ(convert("missing.txt"), RPTLINK_LOAD_REPORT_NOT_OPENED);
     write_file("cut.txt", cut_before(table_of_contents_report().text, " *** END OF"));
-    EXPECT_EQ(convert("cut.txt"), 22);
+    EXPECT_EQ(convert("cut.txt"), RPTLINK_LOAD_INPUT_STATISTICS_ENDED);
     EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Error while loading report: 7",
                                                              "Error while loading report: 8",
                                                              "Error while loading report: 22"}));
@@ -364,7 +364,7 @@ TEST_F(LinkSplitter, PreparesALoadableReport)
 
 TEST_F(LinkSplitter, UpperCasesTheFirstCharacterOfADriveLetterPath)
 {
-    EXPECT_EQ(convert("c:missing.txt"), 8);
+    EXPECT_EQ(convert("c:missing.txt"), RPTLINK_LOAD_REPORT_NOT_OPENED);
     EXPECT_EQ(converted_path(), "C:missing.txt");
     write_file("report.txt", contract_report().text);
 #if defined(_WIN32)
@@ -375,7 +375,7 @@ TEST_F(LinkSplitter, UpperCasesTheFirstCharacterOfADriveLetterPath)
     // Elsewhere another first character would name another file: it stays as it is.
     EXPECT_EQ(convert("report.txt"), no_template);
     EXPECT_EQ(converted_path(), "report.txt");
-    EXPECT_EQ(convert("1:report.txt"), 8);
+    EXPECT_EQ(convert("1:report.txt"), RPTLINK_LOAD_REPORT_NOT_OPENED);
     EXPECT_EQ(converted_path(), "1:report.txt");
 #endif
 }
