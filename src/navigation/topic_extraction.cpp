@@ -78,9 +78,6 @@ std::string block_marker_text(std::string_view marker, std::string_view anchor)
     return text;
 }
 
-// The variable the out-of-memory message is read from (see guarded()).
-const char *extract_message = messages::out_of_memory_extract;
-
 char *extract_block(const char *name, const char *document_path)
 {
     extract_text text;
@@ -127,7 +124,7 @@ char *extract_block(const char *name, const char *document_path)
 
 extern "C" RPTLINK_API char *sphtml_extract_URL(const char *name, const char *document_path)
 {
-    return rptlink::guarded(static_cast<char *>(nullptr), rptlink::extract_message,
+    return rptlink::guarded(static_cast<char *>(nullptr), rptlink::messages::out_of_memory_extract,
                             [&] { return rptlink::extract_block(name, document_path); });
 }
 
