@@ -102,9 +102,8 @@ char *extract_block(const char *name, const char *document_path)
         if (contains(line, start_marker))
             break;
     }
-    // A marker line that ends the document without a line end is not taken.
-    if (document.at_end())
-        return nullptr;
+    // A marker line that ends the document is the block's first line, with its line end or
+    // without.
     text.append(line);
     const std::string end_marker = block_marker_text(format::block_end_marker, anchor);
     while (document.read_line(line, template_line_capacity)) {

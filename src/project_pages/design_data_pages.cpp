@@ -119,8 +119,9 @@ page_break design_data_scanner::follow_page_break(std::string &line)
 {
     const file_offset after_page_line = report_.tell();
     std::string heading_line;
+    // A third line that ends the report without a line end is read as a complete line.
     for (int i = 0; i < 3; ++i) {
-        if (!read(heading_line) || report_.at_end()) {
+        if (!read(heading_line)) {
             m_printf(messages::error_in_project_page_scan);
             return page_break::failed;
         }

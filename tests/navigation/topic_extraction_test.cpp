@@ -75,10 +75,8 @@ TEST_F(TopicExtraction, TheNameTheHostHasFindsItsBlockAlone)
 
 TEST_F(TopicExtraction, MarkersAreReadInLinesOf511Characters)
 {
-    // A marker split between two pieces of a long line is not found; a start marker in the last
-    // line of a document without a line end is not taken.
+    // A marker split between two pieces of a long line is not found.
     EXPECT_EQ(extract("Split", write(lines({std::string(500, 'x') + "<!START \"Split\">", "text"}))), std::nullopt);
-    EXPECT_EQ(extract("Last", write("<!START \"Last\">")), std::nullopt);
     const std::string found = lines({std::string(400, 'x') + "<!START \"Whole\">", "text", "<!END \"Whole\">"});
     EXPECT_EQ(extract("Whole", write(found)), found);
 }
