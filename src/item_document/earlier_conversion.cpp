@@ -3,6 +3,7 @@
 // bulk blocks and the rest; an anchor line ("ITEM<number>", "BULK<number>") goes in front of
 // every item page and bulk block, and the links table gets one row per item page.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -34,7 +35,7 @@ constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 
 // The links row's placeholders, in the order they are filled.
 enum page_row_token : std::size_t { target_page, item_page, target_bulk };
-const std::vector<std::string_view> page_row_tokens{target_page_token, item_page_token, "_TARGET_BULK_"};
+constexpr std::array<std::string_view, 3> page_row_tokens{target_page_token, item_page_token, "_TARGET_BULK_"};
 
 // The most a row can grow by its three values: two anchor names and an item name of a 512-byte
 // name buffer.
