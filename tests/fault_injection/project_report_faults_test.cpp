@@ -86,7 +86,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
     ASSERT_GT(complete_tree.size(), 100u);
 
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         std::get<0>(GetParam()),
         [&] {
             std::filesystem::remove(part_file);
@@ -140,6 +140,8 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
                 EXPECT_NE(written.find("project.txt"), std::string::npos);
             }
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
     std::filesystem::remove(part_file);
 }
 
@@ -157,7 +159,7 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
         const std::string complete = whole;
         sphtml_url_free_buffer(whole);
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             std::get<0>(GetParam()), [&] { capture.reset(), capture.emplace(); },
             [&] { return sphtml_extract_URL(name, document.c_str()); },
             [&](char *block, const fault_run &run) {
@@ -173,6 +175,8 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
                 }
                 sphtml_url_free_buffer(block);
             });
+        EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open"}))
+            << "the kinds of request that failed over the sweep";
     }
     std::filesystem::remove(part_file);
 }
