@@ -55,7 +55,7 @@ public:
         return true;
     }
 
-    // The text in a block of its own length, handed over.
+    // The host keeps the text: it gets a block no larger than the text needs.
     char *release()
     {
         if (char *shrunk = static_cast<char *>(resize_heap_block(text_, length_ + 1)))

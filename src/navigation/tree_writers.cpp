@@ -14,8 +14,8 @@ namespace format = navigation_format;
 
 namespace {
 
-// The section entry: its title filled in everywhere, then its target, whose tag is disabled when
-// the entry is a report group's.
+// A report group only gathers its sub-entries: the tag of its entry's target is disabled ("<!"),
+// so that the entry leads nowhere.
 std::string section_entry_line(const std::string &sub1, const std::string &title, const std::string &anchor,
                                bool disable_link)
 {

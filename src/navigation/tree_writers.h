@@ -11,9 +11,8 @@
 
 namespace rptlink {
 
-// The tree's chapters: the tree opens with the template's tree start piece, and every chapter
-// gets its entry, its section entries between the section start and end pieces, and its block
-// followed by a line end.
+// The tree's chapters, each with its sections; a chapter's block holds its sections' blocks, so
+// that extracting a chapter gives all of it.
 void write_nav_chapters(navigation_walk &walk, rl_list topic_tree, const nav_place &root);
 
 // The sections of one chapter. In the report group chapter a section whose data is a group pair
