@@ -13,6 +13,7 @@
 #include "frame/report_lines.h"
 #include "project_report/page_landmarks.h"
 #include "report_format.h"
+#include "scan_buffers.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink {
@@ -163,11 +164,7 @@ void component_block_reader::take_block_line(std::string &line)
 
 component_block_outcome component_block_reader::run()
 {
-    step_with_message(messages::out_of_memory_text, [&] { block_.reserve(initial_block_capacity); });
-    step_with_message(messages::out_of_memory_line, [&] {
-        for (std::string &line : history_)
-            line.reserve(scanner_line_capacity);
-    });
+    reserve_scan_buffers(block_, initial_block_capacity, history_);
     return step_with_message(messages::out_of_memory_text, [&] { return scan(); });
 }
 

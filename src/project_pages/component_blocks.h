@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "frame/export_guard.h"
 #include "frame/line_reader.h"
 
 namespace rptlink {

@@ -16,6 +16,7 @@
 #include "item_extraction/area_bulk_items.h"
 #include "item_extraction/sheet_kind.h"
 #include "report_format.h"
+#include "scan_buffers.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink {
@@ -198,11 +199,7 @@ body_end design_data_scanner::collect_body()
 
 design_data_outcome design_data_scanner::run()
 {
-    step_with_message(messages::out_of_memory_text, [&] { page_.reserve(initial_page_capacity); });
-    step_with_message(messages::out_of_memory_line, [&] {
-        for (std::string &line : history_)
-            line.reserve(scanner_line_capacity);
-    });
+    reserve_scan_buffers(page_, initial_page_capacity, history_);
     return step_with_message(messages::out_of_memory_project_page, [&] { return scan(); });
 }
 

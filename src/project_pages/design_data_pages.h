@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "frame/export_guard.h"
 #include "frame/line_reader.h"
 
 namespace rptlink {
