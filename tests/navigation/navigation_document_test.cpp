@@ -256,10 +256,10 @@ TEST_F(NavigationDocument, AGroupSummaryUnderAnyTitleKeepsItsText)
     const std::string group = "AREA 100 SUMMARY REPORT GROUP";
     text = with_line_replaced(text, "AREA 100 PROCESS", group_entry(group, "- 20"));
     files.report(text);
-    const std::string report_path = files.report_path();
-    std::vector<char> path(report_path.begin(), report_path.end());
-    path.push_back('\0');
-    ASSERT_EQ(sp_link_splitter_htm(path.data(), files.template_path().c_str(), files.document_path().c_str(), nullptr,
+    // By a path without a ".", so that the load's part file stays beside the report.
+    const scoped_current_directory here(files.directory().path());
+    char path[] = "report.txt";
+    ASSERT_EQ(sp_link_splitter_htm(path, files.template_path().c_str(), files.document_path().c_str(), nullptr,
                                    files.items(), files.items(), 0),
               RPTLINK_NAV_DONE);
 

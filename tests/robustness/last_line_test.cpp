@@ -275,6 +275,7 @@ std::vector<last_line_case> last_line_cases()
 TEST(LastLineWithoutLineEnd, EveryReaderTakesItAsACompleteLine)
 {
     scratch_directory dir;
+    const scoped_current_directory here(dir.path());  // the report by a path without a "."
     message_capture messages;
     for (const last_line_case &c : last_line_cases()) {
         ASSERT_TRUE(c.text.ends_with('\n')) << c.what;
@@ -283,7 +284,7 @@ TEST(LastLineWithoutLineEnd, EveryReaderTakesItAsACompleteLine)
             std::vector<std::string> shown;
             for (const std::string &text : {c.text, c.text.substr(0, c.text.size() - 1)}) {
                 reset_every_library_state();
-                const std::string path = dir.file("report.txt");
+                const std::string path = "report.txt";
                 write_file(path, text, line_ends::lf);
                 shown.push_back(read_with(which, reading(path, static_cast<long long>(text.size()), dir)));
             }
