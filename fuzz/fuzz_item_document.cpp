@@ -46,7 +46,7 @@ void check_document(const std::string &document, int result, bool marked)
     if (marked)
         check(text.starts_with("<! RUX FILE>"), "the document lacks its kind marker");
 #if !defined(_WIN32)
-    const std::string &final_block = rptlink::item_html_templates.final_block;
+    const std::string &final_block = rptlink::item_html_templates->final_block;
     check(text.ends_with(final_block + "\n"), "the document does not end with the final piece");
 #endif
 }
@@ -64,7 +64,7 @@ void write_anchors(const std::string &report, const std::string &template_path, 
     check(body != nullptr, "cannot create the body file");
     const std::size_t capacity = static_cast<std::size_t>(list2_length(items)) * 1024 + 2048;
     std::vector<char> links(capacity + 16, '#');
-    const rptlink::item_html_template_pieces &pieces = rptlink::item_html_templates;
+    const rptlink::item_html_template_pieces &pieces = *rptlink::item_html_templates;
     int position = 1;
     check(RUX_Create_HTML_ItemPage(report.c_str(), links.data(), body, &position, pieces.dest_page.c_str(), items) == 1,
           "the item page anchors failed");

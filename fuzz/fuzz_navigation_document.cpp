@@ -55,8 +55,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
               "a result other than done or no title line with every file at hand");
         check(result != RPTLINK_NAV_DONE || list2_length(nav_tree) == 2, "a navigation tree without its chapters");
         delete_list_tree(nav_tree);
-        check(rptlink::navigation_writer.data_sheet_items == 0 && rptlink::navigation_writer.bulk_items == 0 &&
-                  rptlink::navigation_writer.summary_items == 0,
+        check(rptlink::navigation_writer->data_sheet_items == 0 && rptlink::navigation_writer->bulk_items == 0 &&
+                  rptlink::navigation_writer->summary_items == 0,
               "the item-number lists outlive their conversion");
         if (result == RPTLINK_NAV_DONE && full)
             check_navigation_document(document, report_text);

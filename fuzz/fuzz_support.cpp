@@ -135,12 +135,12 @@ void reset_library_state(bool area_bulk_flag, bool area_bulk_mode)
 {
     item_scanner.area_bulk_flag = area_bulk_flag;
     project_scanner.area_bulk_mode = area_bulk_mode;
-    item_html_templates = {};
-    report_structure.section_table.clear();
-    report_structure.contract_layout = 0;
-    report_structure.bulk_summary_counter = 0;
-    report_structure.report_subtitle.clear();
-    navigation_writer.nav_html_templates = {};
+    *item_html_templates = {};
+    report_structure->section_table.clear();
+    report_structure->contract_layout = 0;
+    report_structure->bulk_summary_counter = 0;
+    report_structure->report_subtitle.clear();
+    navigation_writer->nav_html_templates = {};
 }
 
 void delete_list_tree(rl_list list)

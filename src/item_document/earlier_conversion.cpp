@@ -69,7 +69,7 @@ int write_item_pages(const char *report_path, std::string &links, std::size_t li
     if (position == 0)
         return 0;
     position = 0;
-    const item_html_template_pieces &pieces = item_html_templates;
+    const item_html_template_pieces &pieces = *item_html_templates;
     placeholder_text table(pieces.links_start, page_row_tokens);
     line_reader report = open_report(report_path);
     const item_name_index names(item_list);
@@ -212,10 +212,10 @@ int convert_item_report_earlier(const char *report_path, const char *template_pa
         return 0;
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
-    const item_html_template_pieces &pieces = item_html_templates;
+    const item_html_template_pieces &pieces = *item_html_templates;
     if (!files->page_template.rewind())
         return 0;
-    read_template_pieces(files->page_template, item_html_templates);
+    read_template_pieces(files->page_template, *item_html_templates);
 
     // The scanners tell the user when they cannot read the report, and the parts they did not
     // reach are left out, as the anchor exports leave them. The stretches between the parts are

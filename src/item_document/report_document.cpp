@@ -209,7 +209,7 @@ int convert_item_report(const char *report_path, const char *template_path, cons
 
     // The template is read again from its start for its pieces, and the report is scanned from
     // its start: a stream that cannot go back there fails the conversion.
-    item_html_template_pieces &pieces = item_html_templates;
+    item_html_template_pieces &pieces = *item_html_templates;
     if (!files->page_template.rewind())
         return 0;
     read_template_pieces(files->page_template, pieces);

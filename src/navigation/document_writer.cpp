@@ -31,9 +31,9 @@ class conversion_item_lists {
 public:
     conversion_item_lists()
     {
-        navigation_writer.data_sheet_items = list2_create();
-        navigation_writer.summary_items = list2_create();
-        navigation_writer.bulk_items = list2_create();
+        navigation_writer->data_sheet_items = list2_create();
+        navigation_writer->summary_items = list2_create();
+        navigation_writer->bulk_items = list2_create();
     }
     ~conversion_item_lists() { release(); }
     conversion_item_lists(const conversion_item_lists &) = delete;
@@ -41,11 +41,11 @@ public:
 
     item_number_lists handles() const
     {
-        return {navigation_writer.summary_items, navigation_writer.data_sheet_items, navigation_writer.bulk_items};
+        return {navigation_writer->summary_items, navigation_writer->data_sheet_items, navigation_writer->bulk_items};
     }
     void release() noexcept
     {
-        for (rl_list *list : {&navigation_writer.data_sheet_items, &navigation_writer.summary_items, &navigation_writer.bulk_items}) {
+        for (rl_list *list : {&navigation_writer->data_sheet_items, &navigation_writer->summary_items, &navigation_writer->bulk_items}) {
             if (*list)
                 list2_delete(*list);
             *list = 0;
@@ -105,7 +105,7 @@ int write_document(const navigation_request &request)
         return RPTLINK_NAV_FILE_FAILED;
     // The pieces are read into a copy and stored when the read is done: memory that runs out
     // halfway leaves the stored pieces as they were.
-    nav_template_pieces &pieces = navigation_writer.nav_html_templates;
+    nav_template_pieces &pieces = navigation_writer->nav_html_templates;
     {
         nav_template_pieces read = pieces;
         read_nav_template(files->page_template, read);

@@ -1,5 +1,5 @@
 // The navigation template: its marked lines cut into the pieces that the navigation document is
-// made of (navigation_writer.nav_html_templates).
+// made of (navigation_writer->nav_html_templates).
 #ifndef RPTLINK_NAVIGATION_NAVIGATION_TEMPLATE_H
 #define RPTLINK_NAVIGATION_NAVIGATION_TEMPLATE_H
 

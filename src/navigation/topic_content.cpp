@@ -290,7 +290,7 @@ void topic_copier::bulk_listing_step(const std::string_view &line)
             bulk_item_ = true;
     }
     if (current_number_ != previous_number_)
-        start_block(bulk_prefix, true, navigation_writer.bulk_items, 0, false);
+        start_block(bulk_prefix, true, navigation_writer->bulk_items, 0, false);
     previous_number_ = current_number_;
 }
 
@@ -322,7 +322,7 @@ void topic_copier::design_data_step(const std::string_view &line)
     if (kind != 0) {
         open_ = true;
         if (current_number_ != previous_number_)
-            start_block(design_data_prefix, true, navigation_writer.data_sheet_items, static_cast<uint64_t>(kind), true);
+            start_block(design_data_prefix, true, navigation_writer->data_sheet_items, static_cast<uint64_t>(kind), true);
     }
     previous_number_ = current_number_;
     if (open_ && starts_with_form_feed(line) && !continued_page_follows())
@@ -396,10 +396,10 @@ void topic_copier::equipment_list_step(const std::string_view &line)
         current_number_ = read_number(number_text_);
         // Every item found starts a block, whatever the number before.
         if (area_mode_)
-            start_block(design_data_prefix, false, navigation_writer.data_sheet_items,
+            start_block(design_data_prefix, false, navigation_writer->data_sheet_items,
                         static_cast<uint64_t>(kind_number(sheet_kind::area_bulk)), true);
         else
-            start_block(summary_prefix, false, navigation_writer.summary_items, 0, true);
+            start_block(summary_prefix, false, navigation_writer->summary_items, 0, true);
     }
     if (!open_)
         return;

@@ -29,7 +29,7 @@ int parse_project_report(const char *path)
     report_stream report = report_stream::open(path);
     if (!report)
         return RPTLINK_LOAD_REPORT_NOT_OPENED;
-    report_parser parser(report, base_path_of(path, report_structure.report_suffix), report_structure.section_table);
+    report_parser parser(report, base_path_of(path, report_structure->report_suffix), report_structure->section_table);
     return parser.parse();
 }
 
@@ -42,9 +42,9 @@ int load_project_report(const char *path)
     const char *first_point = std::strchr(path, '.');
     if (!first_point)
         return RPTLINK_LOAD_BAD_PATH;
-    section_records &table = report_structure.section_table;
+    section_records &table = report_structure->section_table;
     try {
-        report_structure.report_suffix = first_point;
+        report_structure->report_suffix = first_point;
         table.clear();
         const int code = parse_project_report(path);
         if (code != RPTLINK_NAV_DONE)
@@ -60,7 +60,7 @@ int report_parser::parse()
 {
     if (int code = read_title_page())
         return code;
-    if (int code = report_structure.contract_layout ? parse_contract_structure() : parse_table_of_contents())
+    if (int code = report_structure->contract_layout ? parse_contract_structure() : parse_table_of_contents())
         return code;
     if (int code = parse_report_groups())
         return code;
@@ -92,11 +92,11 @@ int report_parser::read_title_page()
             title_end = report_.position();
         }
         if (contains(report_.line(), format::contract_structure_heading)) {
-            report_structure.contract_layout = 1;
+            report_structure->contract_layout = 1;
             break;
         }
         if (contains(report_.line(), format::table_of_contents_heading)) {
-            report_structure.contract_layout = 0;
+            report_structure->contract_layout = 0;
             break;
         }
     }
@@ -133,8 +133,8 @@ int report_parser::add_contents()
 
 int report_parser::open_contents_reader(report_stream &reader) const
 {
-    reader = reopen_(base_path_ + report_structure.report_suffix);
-    const std::size_t contents_record = report_structure.contract_layout ? 2 : 1;
+    reader = reopen_(base_path_ + report_structure->report_suffix);
+    const std::size_t contents_record = report_structure->contract_layout ? 2 : 1;
     if (!reader || contents_record >= table_.size() || !reader.seek(table_[contents_record].start_pos))
         return RPTLINK_LOAD_REPORT_NOT_REOPENED;
     return RPTLINK_NAV_DONE;

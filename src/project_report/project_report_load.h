@@ -9,7 +9,7 @@
 
 namespace rptlink {
 
-// Loads the report at path into the section table (report_structure.section_table). Returns 0
+// Loads the report at path into the section table (report_structure->section_table). Returns 0
 // with the table filled, or a load code of rptlink.h (RPTLINK_LOAD_*) with the table empty. The report suffix and the
 // layout are set by each load; the bulk summary counter goes on from the last load.
 int load_project_report(const char *path);

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frame/process_wide.h"
 #include "section_table.h"
 
 namespace rptlink {
@@ -27,7 +28,7 @@ struct report_structure_state {
     std::string report_subtitle;
 };
 
-inline constinit report_structure_state report_structure;
+inline constinit process_wide<report_structure_state> report_structure;
 
 }  // namespace rptlink
 

@@ -77,7 +77,7 @@ bool is_group_summary_name(std::string_view name)
 
 rl_list make_topic_record(topic_tree &tree, std::size_t index)
 {
-    section_entry &entry = report_structure.section_table[index];
+    section_entry &entry = report_structure->section_table[index];
     const rl_list record = tree.create_list();
     list2_append_to_end(record, entry.name.c_str(), 0);
     list2_append_to_end(record, std::to_string(entry.start_pos).c_str(), 0);
@@ -90,7 +90,7 @@ rl_list make_topic_record(topic_tree &tree, std::size_t index)
 
 rl_list build_chapter_list(topic_tree &tree, char category)
 {
-    section_records &table = report_structure.section_table;
+    section_records &table = report_structure->section_table;
     const rl_list chapter = tree.create_list();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].category != category)
@@ -103,7 +103,7 @@ rl_list build_chapter_list(topic_tree &tree, char category)
 
 rl_list build_group_list(topic_tree &tree)
 {
-    section_records &table = report_structure.section_table;
+    section_records &table = report_structure->section_table;
     const rl_list groups = tree.create_list();
     std::size_t i = 0;
     while (i < table.size() && table[i].category != report_group_information)

@@ -93,7 +93,7 @@ protected:
 // runs out.
 std::string without_rows(const std::string &document)
 {
-    const item_html_template_pieces &pieces = item_html_templates;
+    const item_html_template_pieces &pieces = *item_html_templates;
     const std::size_t start = document.find(pieces.links_start);
     if (start == std::string::npos)
         return {};
@@ -222,7 +222,7 @@ TEST_P(ItemDocumentFaults, TemplatePiecesAreReadWholeOrTheReadFails)
         host_stream stream(page_template, "r");
         complete_result = ruxhtml_get_templates(stream.file);
     }
-    const item_html_template_pieces complete = item_html_templates;
+    const item_html_template_pieces complete = *item_html_templates;
     ASSERT_FALSE(complete.final_block.empty());
     // What an earlier read stored: a read either replaces it with the template's pieces or,
     // when memory runs out, leaves it as it was.
@@ -231,11 +231,11 @@ TEST_P(ItemDocumentFaults, TemplatePiecesAreReadWholeOrTheReadFails)
     std::unique_ptr<host_stream> stream;
     auto prepare = [&] {
         stream = std::make_unique<host_stream>(page_template, "r");
-        item_html_templates = earlier;
+        *item_html_templates = earlier;
     };
     auto call = [&] { return ruxhtml_get_templates(stream->file); };
     auto check = [&](int result, const fault_run &run) {
-        const item_html_template_pieces &read = item_html_templates;
+        const item_html_template_pieces &read = *item_html_templates;
         if (run.injected && read.dest_page == earlier.dest_page) {
             EXPECT_EQ(result, 0);
             EXPECT_EQ(read.dest_bulk, earlier.dest_bulk);
@@ -293,12 +293,12 @@ public:
     int item_pages(const std::string &report, int &position)
     {
         return RUX_Create_HTML_ItemPage(report.c_str(), links_.data(), body_->file, &position,
-                                        item_html_templates.dest_page.c_str(), items_);
+                                        item_html_templates->dest_page.c_str(), items_);
     }
     int bulk_blocks(const std::string &report, int &position)
     {
         return RUX_Create_HTML_Bulks(report.c_str(), body_->file, &position,
-                                     item_html_templates.dest_bulk.c_str(), items_);
+                                     item_html_templates->dest_bulk.c_str(), items_);
     }
 
     anchored_parts parts(int result, int position)

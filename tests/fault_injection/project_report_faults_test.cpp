@@ -22,7 +22,7 @@ using fault::request_kind;
 std::vector<std::string> section_rows()
 {
     std::vector<std::string> rows;
-    for (const section_entry &entry : report_structure.section_table)
+    for (const section_entry &entry : report_structure->section_table)
         rows.push_back(entry.name + " " + std::string(1, entry.category ? entry.category : '-') + " " +
                        std::to_string(entry.start_pos) + "-" + std::to_string(entry.end_pos) + " " +
                        std::to_string(entry.page_count) + " " + std::to_string(entry.group_flag) +
@@ -82,7 +82,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
     const std::string complete_document = read_file(document);
     const std::string complete_tree = take_tree(tree);
     ASSERT_GT(complete_sections.size(), 10u);
-    ASSERT_FALSE(report_structure.report_subtitle.empty());
+    ASSERT_FALSE(report_structure->report_subtitle.empty());
     ASSERT_GT(complete_tree.size(), 100u);
 
     std::optional<message_capture> capture;
@@ -122,7 +122,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
                             result != RPTLINK_NAV_NO_TITLE_LINE)
                     << "result " << result;
                 EXPECT_EQ(shown[0], "Error while loading report: " + std::to_string(result));
-                EXPECT_TRUE(report_structure.section_table.empty()) << "a failed load leaves records";
+                EXPECT_TRUE(report_structure->section_table.empty()) << "a failed load leaves records";
                 return;
             }
             EXPECT_TRUE(capture->messages().empty());
@@ -136,7 +136,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
             if (written != complete_document) {
                 EXPECT_FALSE(memory()) << "memory ran out, and a wrong document was reported as written";
                 EXPECT_TRUE(run.injected && (run.failed == "open" || run.failed == "seek"));
-                EXPECT_EQ(report_structure.report_subtitle, "");
+                EXPECT_EQ(report_structure->report_subtitle, "");
                 EXPECT_NE(written.find("project.txt"), std::string::npos);
             }
         });

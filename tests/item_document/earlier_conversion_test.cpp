@@ -43,7 +43,7 @@ class EarlierConversion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rptlink::item_html_templates = {};
+        *rptlink::item_html_templates = {};
         rptlink::item_scanner.area_bulk_flag = false;
     }
     void TearDown() override { SetUp(); }

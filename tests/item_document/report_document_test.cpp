@@ -15,8 +15,8 @@ using namespace rptlink::testing::document;
 
 class ReportDocument : public ::testing::Test {
 protected:
-    void SetUp() override { rptlink::item_html_templates = {}; }
-    void TearDown() override { rptlink::item_html_templates = {}; }
+    void SetUp() override { *rptlink::item_html_templates = {}; }
+    void TearDown() override { *rptlink::item_html_templates = {}; }
 
     int convert(const std::string &report, const std::string &template_text = page_template,
                 line_ends ends = host_line_ends)

@@ -22,7 +22,7 @@ using namespace rptlink::testing;
 // part file "<base>.1p" lands beside the report.
 class ProjectReportLoad : public ::testing::Test {
 protected:
-    void SetUp() override { report_structure.bulk_summary_counter = 0; }
+    void SetUp() override { report_structure->bulk_summary_counter = 0; }
 
     int load_text(const std::string &text, line_ends ends = host_line_ends, const char *path = "report.txt")
     {
@@ -45,13 +45,13 @@ TEST_P(ProjectReportLayouts, SectionTableHoldsEverySectionFieldByField)
     const sample_report report = which == layout::contract ? contract_report(ends) : table_of_contents_report(ends);
     ASSERT_EQ(load_text(report.text, ends), RPTLINK_NAV_DONE);
     EXPECT_EQ(loaded_sections(), report.sections);
-    EXPECT_EQ(report_structure.contract_layout, which == layout::contract ? 1 : 0);
-    EXPECT_EQ(report_structure.report_suffix, ".txt");
+    EXPECT_EQ(report_structure->contract_layout, which == layout::contract ? 1 : 0);
+    EXPECT_EQ(report_structure->report_suffix, ".txt");
     // The offsets are the report's own bytes: the input statistics start at their first card.
     const std::string bytes = read_file("report.txt");
-    const auto &statistics = report_structure.section_table[report_structure.section_table.size() - 2];
+    const auto &statistics = report_structure->section_table[report_structure->section_table.size() - 2];
     EXPECT_EQ(bytes.substr(static_cast<std::size_t>(statistics.start_pos), 19), "  1*  PROJECT PLANT");
-    EXPECT_EQ(static_cast<std::size_t>(report_structure.section_table.current().end_pos), bytes.size());
+    EXPECT_EQ(static_cast<std::size_t>(report_structure->section_table.current().end_pos), bytes.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothLayouts, ProjectReportLayouts,
@@ -149,7 +149,7 @@ class ProjectReportFailures : public ProjectReportLoad, public ::testing::WithPa
 TEST_P(ProjectReportFailures, EndsWithItsCodeAndAnEmptyTable)
 {
     EXPECT_EQ(load_text(GetParam().text()), GetParam().code);
-    EXPECT_TRUE(report_structure.section_table.empty());
+    EXPECT_TRUE(report_structure->section_table.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(CutOrChanged, ProjectReportFailures, ::testing::ValuesIn(failing_reports()),
@@ -165,7 +165,7 @@ TEST_F(ProjectReportLoad, PathsAndFilesThatDoNotServe)
     EXPECT_EQ(load_project_report("missing.txt"), RPTLINK_LOAD_REPORT_NOT_OPENED);
     std::filesystem::create_directory("report.1p");  // the part file cannot be created
     EXPECT_EQ(load_text(table_of_contents_report().text), RPTLINK_LOAD_PART_FILE_NOT_CREATED);
-    EXPECT_TRUE(report_structure.section_table.empty());
+    EXPECT_TRUE(report_structure->section_table.empty());
 }
 
 TEST_F(ProjectReportLoad, ReportThatCannotBeOpenedASecondTimeIsNotReopenedInBothLayouts)
@@ -174,7 +174,7 @@ TEST_F(ProjectReportLoad, ReportThatCannotBeOpenedASecondTimeIsNotReopenedInBoth
         write_file("report.txt", report.text);
         rptlink::report_stream stream = rptlink::report_stream::open("report.txt");
         rptlink::section_records table;
-        report_structure.report_suffix = ".txt";
+        report_structure->report_suffix = ".txt";
         rptlink::report_parser parser(stream, "report", table,
                                       [](const std::string &) { return rptlink::report_stream(); });
         EXPECT_EQ(parser.parse(), RPTLINK_LOAD_REPORT_NOT_REOPENED);
@@ -203,13 +203,13 @@ TEST_F(ProjectReportLoad, PointInADirectoryNameStartsTheSuffix)
     std::filesystem::create_directories("reports/v2.1");
     write_file("reports/x.rpt", contract_report().text);
     ASSERT_EQ(load_project_report("./reports/x.rpt"), RPTLINK_NAV_DONE);
-    EXPECT_EQ(report_structure.report_suffix, "./reports/x.rpt");
+    EXPECT_EQ(report_structure->report_suffix, "./reports/x.rpt");
     EXPECT_TRUE(file_exists(".1p"));  // the base path is empty
     EXPECT_EQ(loaded_sections(), contract_report().sections);
 
     write_file("reports/v2.1/report", table_of_contents_report().text);
     ASSERT_EQ(load_project_report("reports/v2.1/report"), RPTLINK_NAV_DONE);
-    EXPECT_EQ(report_structure.report_suffix, ".1/report");
+    EXPECT_EQ(report_structure->report_suffix, ".1/report");
     EXPECT_TRUE(file_exists("reports/v2.1p"));
 }
 
@@ -226,10 +226,10 @@ TEST_F(ProjectReportLoad, LongNamesAndPathsAreKeptWhole)
     const std::string path = directory_name + "/report.project-report-2024.txt";
     write_file(path, text);
     ASSERT_EQ(load_project_report(path.c_str()), RPTLINK_NAV_DONE);
-    EXPECT_EQ(report_structure.report_suffix, ".project-report-2024.txt");
+    EXPECT_EQ(report_structure->report_suffix, ".project-report-2024.txt");
     EXPECT_TRUE(file_exists(directory_name + "/report.1p"));
-    EXPECT_EQ(report_structure.section_table[6].name, long_title.substr(0, 44));
-    EXPECT_EQ(report_structure.section_table[8].name, group_name);
+    EXPECT_EQ(report_structure->section_table[6].name, long_title.substr(0, 44));
+    EXPECT_EQ(report_structure->section_table[8].name, group_name);
 }
 
 TEST_F(ProjectReportLoad, TitlePageEndsAfterThePageLineOfTheHeadingPage)
@@ -237,7 +237,7 @@ TEST_F(ProjectReportLoad, TitlePageEndsAfterThePageLineOfTheHeadingPage)
     const std::string text = table_of_contents_report().text;
     const std::string heading_page_first = text.substr(text.find("\f CONTENTS"));
     ASSERT_EQ(load_text(heading_page_first), RPTLINK_NAV_DONE);
-    const auto &title = report_structure.section_table[0];
+    const auto &title = report_structure->section_table[0];
     EXPECT_EQ(title.start_pos, 0);
     EXPECT_EQ(title.end_pos, static_cast<long>(heading_page_first.find('\n') + 1) +
                                  (host_line_ends == line_ends::crlf ? 1 : 0));
@@ -245,18 +245,18 @@ TEST_F(ProjectReportLoad, TitlePageEndsAfterThePageLineOfTheHeadingPage)
 
     // Without a page line before the heading the title page is empty.
     ASSERT_EQ(load_text(heading_page_first.substr(heading_page_first.find('\n') + 1)), RPTLINK_NAV_DONE);
-    EXPECT_EQ(report_structure.section_table[0].start_pos, 0);
-    EXPECT_EQ(report_structure.section_table[0].end_pos, 0);
-    EXPECT_EQ(report_structure.section_table[0].page_count, 0u);
-    EXPECT_EQ(report_structure.section_table[1].start_pos, 0);
+    EXPECT_EQ(report_structure->section_table[0].start_pos, 0);
+    EXPECT_EQ(report_structure->section_table[0].end_pos, 0);
+    EXPECT_EQ(report_structure->section_table[0].page_count, 0u);
+    EXPECT_EQ(report_structure->section_table[1].start_pos, 0);
 }
 
 TEST_F(ProjectReportLoad, LineWithBothHeadingsSelectsTheContractLayout)
 {
     const std::string both = at_column(30, "C O N T R A C T    S T R U C T U R E   T A B L E    O F    C O N T E N T S");
     ASSERT_EQ(load_text(with_line_replaced(contract_report().text, "C O N T R A C T", both)), RPTLINK_NAV_DONE);
-    EXPECT_EQ(report_structure.contract_layout, 1);
-    EXPECT_EQ(report_structure.section_table[1].name, "Contract structure");
+    EXPECT_EQ(report_structure->contract_layout, 1);
+    EXPECT_EQ(report_structure->section_table[1].name, "Contract structure");
 }
 
 TEST_F(ProjectReportLoad, ReportEndingAfterTheInputStatisticsHasNoBarCharts)
@@ -276,7 +276,7 @@ TEST_F(ProjectReportLoad, LongLinesArriveInPiecesOf133Characters)
     for (std::size_t before : {133u, 132u}) {
         const std::string long_line = std::string(before, '=') + "\f PAGE 1.01";
         ASSERT_EQ(load_text(with_line_replaced(report.text, " Master summary TEXT", long_line)), RPTLINK_NAV_DONE);
-        const auto &master_summary = report_structure.section_table[2];
+        const auto &master_summary = report_structure->section_table[2];
         const long line_start = report.sections[2].start;
         const long line_end = host_line_ends == line_ends::crlf ? 2 : 1;
         if (before == 133)  // the piece after 133 characters is a page line and ends the chapter
@@ -292,38 +292,38 @@ TEST_F(ProjectReportLoad, BulkSummaryNamesGoOnAcrossLoads)
     const char *expected[] = {"Bulk summary, groups", "Bulk summary, total", "Bulk summary, groups"};
     for (const char *name : expected) {
         ASSERT_EQ(load_text(report.text), RPTLINK_NAV_DONE);
-        EXPECT_EQ(report_structure.section_table[report_structure.section_table.size() - 3].name, name);
+        EXPECT_EQ(report_structure->section_table[report_structure->section_table.size() - 3].name, name);
     }
     // In the contract layout the cycle has three steps; a failed load keeps what it counted.
-    report_structure.bulk_summary_counter = 0;
+    report_structure->bulk_summary_counter = 0;
     const sample_report contract = contract_report();
     EXPECT_EQ(load_text(cut_before(contract.text, " *** END OF")), RPTLINK_LOAD_INPUT_STATISTICS_ENDED);
     for (const char *name : {"Bulk summary, contract", "Bulk summary, total", "Bulk summary, groups"}) {
         ASSERT_EQ(load_text(contract.text), RPTLINK_NAV_DONE);
-        EXPECT_EQ(report_structure.section_table[report_structure.section_table.size() - 3].name, name);
+        EXPECT_EQ(report_structure->section_table[report_structure->section_table.size() - 3].name, name);
     }
 }
 
 TEST(AppendixTitles, MapToTheirShortNames)
 {
-    report_structure.contract_layout = 0;
-    report_structure.bulk_summary_counter = 0;
+    report_structure->contract_layout = 0;
+    report_structure->bulk_summary_counter = 0;
     EXPECT_EQ(rptlink::map_appendix_title("DESIGN  DATA  SHEETS"), "Design data sheets");
     EXPECT_EQ(rptlink::map_appendix_title("DETAILED BULK MATERIAL AND FIELD MANPOWER LISTING"), "Detailed bulks");
     EXPECT_EQ(rptlink::map_appendix_title("DIRECT MATERIAL AND MANPOWER SUMMARY BY MAJOR ACCOUNT"),
               "Major account summary");
     EXPECT_EQ(rptlink::map_appendix_title("UNITS OF MEASURE DATA SHEET"), "Units of measure data");
     EXPECT_EQ(rptlink::map_appendix_title("DESIGN DATA SHEETS"), "DESIGN DATA SHEETS");  // not the exact text
-    EXPECT_EQ(report_structure.bulk_summary_counter, 0);
+    EXPECT_EQ(report_structure->bulk_summary_counter, 0);
     const std::string bulk_summary = "BULK MATERIAL AND FIELD MANPOWER SUMMARY";
     EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, groups");
     EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, total");
-    report_structure.contract_layout = 1;
+    report_structure->contract_layout = 1;
     EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, groups");
     EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, contract");
-    report_structure.contract_layout = 0;  // the counter at 2 gives the total in either layout
+    report_structure->contract_layout = 0;  // the counter at 2 gives the total in either layout
     EXPECT_EQ(rptlink::map_appendix_title(bulk_summary), "Bulk summary, total");
-    EXPECT_EQ(report_structure.bulk_summary_counter, 0);
+    EXPECT_EQ(report_structure->bulk_summary_counter, 0);
 }
 
 }  // namespace

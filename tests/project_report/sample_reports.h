@@ -93,7 +93,7 @@ inline std::ostream &operator<<(std::ostream &out, const expected_section &s)
 inline std::vector<expected_section> loaded_sections()
 {
     std::vector<expected_section> sections;
-    for (const section_entry &entry : report_structure.section_table)
+    for (const section_entry &entry : report_structure->section_table)
         sections.push_back({entry.name, entry.category, static_cast<long>(entry.start_pos),
                             static_cast<long>(entry.end_pos), entry.page_count, entry.group_flag,
                             entry.appendix_letter});

@@ -39,7 +39,7 @@ std::vector<std::string> record_of(rl_list list, int position) { return texts_of
 
 class TopicTree : public ::testing::Test {
 protected:
-    void SetUp() override { report_structure.bulk_summary_counter = 0; }
+    void SetUp() override { report_structure->bulk_summary_counter = 0; }
 
     void load(const sample_report &report)
     {
@@ -89,7 +89,7 @@ TEST_F(TopicTree, TableOfContentsReportHasFourChapters)
     EXPECT_EQ(texts_of(appendix_list), (std::vector<std::string>{"Design data sheets", "Bulk summary, groups",
                                                                  "Input stats", "Barcharts"}));
     EXPECT_EQ(record_of(appendix_list, 2)[3], "1");
-    EXPECT_EQ(report_structure.section_table[report_structure.section_table.size() - 2].page_count, 1u);
+    EXPECT_EQ(report_structure->section_table[report_structure->section_table.size() - 2].page_count, 1u);
 }
 
 TEST_F(TopicTree, ContractReportHasFiveChaptersAndItsGroupSummaryFirst)
@@ -102,7 +102,7 @@ TEST_F(TopicTree, ContractReportHasFiveChaptersAndItsGroupSummaryFirst)
     EXPECT_EQ(texts_of(data_of(root, 0)), (std::vector<std::string>{"Title page", "Contract structure", "Contents"}));
     // Names read in capitals are put in initial capitals, in the table as well.
     EXPECT_EQ(texts_of(data_of(root, 1))[0], "Master Summary" + std::string(30, ' '));
-    EXPECT_EQ(report_structure.section_table[3].name, "Master Summary" + std::string(30, ' '));
+    EXPECT_EQ(report_structure->section_table[3].name, "Master Summary" + std::string(30, ' '));
     EXPECT_EQ(texts_of(data_of(root, 2)), std::vector<std::string>{"Contract C-01 Process Units"});
     const rl_list groups = data_of(root, 3);
     EXPECT_EQ(texts_of(groups), (std::vector<std::string>{"Summaries By Report Group ", "AREA 100 PROCESS"}));
@@ -146,9 +146,9 @@ TEST_F(TopicTree, GroupListFromTheTableAsItStands)
     };
     for (const table_case &c : cases) {
         SCOPED_TRACE(c.what);
-        report_structure.section_table.clear();
+        report_structure->section_table.clear();
         for (const record &r : c.records) {
-            section_entry &entry = report_structure.section_table.add();
+            section_entry &entry = report_structure->section_table.add();
             entry.name = r.name;
             entry.category = r.category;
         }
@@ -252,9 +252,9 @@ class ReportSubtitle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        report_structure.report_subtitle.clear();
-        report_structure.section_table.clear();
-        section_entry &statistics = report_structure.section_table.add();
+        report_structure->report_subtitle.clear();
+        report_structure->section_table.clear();
+        section_entry &statistics = report_structure->section_table.add();
         statistics.name = "Input stats";
         statistics.start_pos = 10;
     }
@@ -285,7 +285,7 @@ TEST_F(ReportSubtitle, TakenFromTheFirstTitleCard)
     const std::string *subtitle = subtitle_of(filler(3) + std::vector<std::string>{"  2*  T 1   EXAMPLE PLANT   ", "  2*  T 1   LATER"});
     ASSERT_TRUE(subtitle);
     EXPECT_EQ(*subtitle, "EXAMPLE PLANT");
-    EXPECT_EQ(report_structure.report_subtitle, "EXAMPLE PLANT");
+    EXPECT_EQ(report_structure->report_subtitle, "EXAMPLE PLANT");
     // The text between positions 6 and 65 of the trimmed card.
     subtitle = subtitle_of({"2*T 1 xxNAME" + std::string(55, 'y') + "zCUT"});
     ASSERT_TRUE(subtitle);
@@ -302,11 +302,11 @@ TEST_F(ReportSubtitle, CardLateOrWithoutT1GivesNone)
     EXPECT_FALSE(subtitle_of(filler(101) + card));
     EXPECT_FALSE(subtitle_of(filler(100) + std::vector<std::string>{"xx"} + card));
 
-    report_structure.report_subtitle = "EARLIER REPORT";
+    report_structure->report_subtitle = "EARLIER REPORT";
     EXPECT_FALSE(subtitle_of({"  2*  T 2   SECOND TITLE", "  2*  T 1   EXAMPLE PLANT"}));
-    EXPECT_EQ(report_structure.report_subtitle, "EARLIER REPORT");
+    EXPECT_EQ(report_structure->report_subtitle, "EARLIER REPORT");
     EXPECT_FALSE(subtitle_of({}));
-    report_structure.section_table.clear();
+    report_structure->section_table.clear();
     EXPECT_FALSE(subtitle_of(card));
 }
 
@@ -349,7 +349,7 @@ TEST_F(LinkSplitter, ReportsTheLoadCodeAfterItsMessage)
     EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Error while loading report: 7",
                                                              "Error while loading report: 8",
                                                              "Error while loading report: 22"}));
-    EXPECT_TRUE(report_structure.section_table.empty());
+    EXPECT_TRUE(report_structure->section_table.empty());
 }
 
 TEST_F(LinkSplitter, PreparesALoadableReport)
@@ -358,8 +358,8 @@ TEST_F(LinkSplitter, PreparesALoadableReport)
     write_file("report.txt", contract_report().text);
     EXPECT_EQ(convert("report.txt"), no_template);
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(report_structure.section_table[3].name, "Master Summary" + std::string(30, ' '));
-    EXPECT_EQ(report_structure.report_subtitle, "EXAMPLE PLANT EXPANSION");
+    EXPECT_EQ(report_structure->section_table[3].name, "Master Summary" + std::string(30, ' '));
+    EXPECT_EQ(report_structure->report_subtitle, "EXAMPLE PLANT EXPANSION");
 }
 
 TEST_F(LinkSplitter, UpperCasesTheFirstCharacterOfADriveLetterPath)

@@ -235,7 +235,7 @@ TEST_P(HostileReports, ProjectReportLoadFailsWithItsCode)
     EXPECT_TRUE(code >= RPTLINK_LOAD_BAD_PATH && code <= RPTLINK_LOAD_OUT_OF_MEMORY && code != RPTLINK_NAV_NO_TITLE_LINE)
         << code;
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error while loading report: " + std::to_string(code)});
-    EXPECT_TRUE(report_structure.section_table.empty());
+    EXPECT_TRUE(report_structure->section_table.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, HostileReports, ::testing::ValuesIn(hostile_reports()),
@@ -260,10 +260,10 @@ TEST(HostileTemplates, TenMegabyteLineIsReadInPiecesAndWrittenWhole)
 
     std::FILE *stream = std::fopen(page_template.c_str(), "r");
     ASSERT_NE(stream, nullptr);
-    item_html_templates = {};
+    *item_html_templates = {};
     ruxhtml_get_templates(stream);
     std::fclose(stream);
-    EXPECT_TRUE(item_html_templates.links_start.empty());
+    EXPECT_TRUE(item_html_templates->links_start.empty());
 }
 
 // Positions a host should not pass: the scanners fail on a negative one with their message and

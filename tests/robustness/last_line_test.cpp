@@ -127,7 +127,7 @@ public:
     std::string project_load() const
     {
         std::string shown = std::to_string(load_project_report(path_.c_str()));
-        for (const section_entry &entry : report_structure.section_table)
+        for (const section_entry &entry : report_structure->section_table)
             shown += " " + entry.name + " " + position(entry.start_pos) + ".." + position(entry.end_pos);
         const std::string *subtitle = get_report_subtitle(path_.c_str());
         return shown + " subtitle " + (subtitle ? *subtitle : "none");
