@@ -5,12 +5,10 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "frame/anchor_names.h"
-#include "frame/list_entries.h"
 #include "frame/report_lines.h"
 #include "document_common/document_format.h"
 #include "item_extraction/item_codes.h"
@@ -44,24 +42,6 @@ topic_kind kind_of_topic(std::string_view title)
     if (begins_without_case(title, format::equipment_list_topic))
         return topic_kind::equipment_list;
     return topic_kind::other;
-}
-
-// An offset of a topic record: the unsigned decimal number its text starts with (after leading
-// blanks), held at the largest offset.
-file_offset read_offset(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    uint64_t value = 0;
-    constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<file_offset>::max());
-    for (std::size_t i = first == std::string_view::npos ? text.size() : first; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            break;
-        value = std::min(limit, value * 10 + static_cast<uint64_t>(c - '0'));
-        if (value == limit)
-            break;
-    }
-    return static_cast<file_offset>(value);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -440,25 +420,23 @@ void topic_copier::equipment_list_step(const std::string_view &line)
 
 }  // namespace
 
-void write_topic_content(navigation_walk &walk, rl_list topic_record, const nav_place &place,
+void write_topic_content(navigation_walk &walk, rl_list record, const nav_place &place,
                          std::optional<std::string_view> parent_anchor)
 {
-    const std::optional<list_entry> title = find_entry(topic_record, topic_title);
-    const std::optional<list_entry> start = find_entry(topic_record, topic_start);
-    const std::optional<list_entry> end = find_entry(topic_record, topic_end);
-    if (!title || !start || !end)
-        return;  // not a topic record: the block stays empty
-    std::string anchor = anchor_base(title->text);
+    const std::optional<topic_record> topic = read_topic_record(record);
+    if (!topic)
+        return;  // the block stays empty
+    std::string anchor = anchor_base(topic->title);
     if (place) {
-        list2_append_to_end(*place, title->text.c_str(), 0);
+        list2_append_to_end(*place, topic->title.c_str(), 0);
         list2_append_to_end(*place, anchor.c_str(), 0);
     }
     if (parent_anchor) {
         anchor += '_';
         anchor += *parent_anchor;
     }
-    walk.scratch.write(filled_heading(walk.pieces.leaf1, title->text, anchor));
-    topic_copier(walk, kind_of_topic(title->text), parent_anchor).copy(read_offset(start->text), read_offset(end->text));
+    walk.scratch.write(filled_heading(walk.pieces.leaf1, topic->title, anchor));
+    topic_copier(walk, kind_of_topic(topic->title), parent_anchor).copy(topic->start_pos, topic->end_pos);
 }
 
 }  // namespace rptlink

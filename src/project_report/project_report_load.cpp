@@ -10,6 +10,7 @@
 #include "project_report/report_structure.h"
 #include "report_format.h"
 #include "report_parser.h"
+#include "topic_tree.h"
 
 namespace rptlink {
 
@@ -209,8 +210,7 @@ int report_parser::parse_contract_structure()
             return RPTLINK_NAV_DONE;
         if (!locate_section_end(title, {}))
             return RPTLINK_LOAD_CONTRACT_REPORT_WITHOUT_END;
-        const bool group_summary = contains(title, format::summary_mark) && contains(title, format::report_group_mark);
-        table_.current().category = group_summary ? report_group_information : contract_information;
+        table_.current().category = is_group_summary_name(title) ? report_group_information : contract_information;
     }
 }
 
@@ -219,8 +219,7 @@ int report_parser::parse_table_of_contents()
     if (int code = add_contents())
         return code;
     for (const format::chapter_row &row : format::chapter_table) {
-        const bool group_summary = row.name == format::summary_of_report_groups;
-        add_section(row.name, group_summary ? report_group_information : project_information);
+        add_section(row.name, is_group_summary_name(row.name) ? report_group_information : project_information);
         const bool ended = scan_to_page_line([&row](std::string_view line) {
             return contains(line, row.page) || !has_digit(line);
         });

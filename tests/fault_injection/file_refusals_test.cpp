@@ -121,8 +121,8 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
             int result;
             std::vector<std::string> messages;
         };
-        for (const vanishing &v : {vanishing{2, 23, {"Error while loading report: 23"}}, vanishing{3, 2, {}},
-                                   vanishing{4, 2, {}}}) {
+        for (const vanishing &v : {vanishing{2, RPTLINK_LOAD_REPORT_NOT_REOPENED, {"Error while loading report: 23"}},
+                                   vanishing{3, RPTLINK_NAV_FILE_FAILED, {}}, vanishing{4, RPTLINK_NAV_FILE_FAILED, {}}}) {
             SCOPED_TRACE("the project report vanishes at open " + std::to_string(v.open));
             write_file(project, read_file(faults::contents_report_source), line_ends::lf);
             message_capture messages;
@@ -133,7 +133,7 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
                                            items, items, 0),
                       v.result);
             EXPECT_EQ(messages.messages(), v.messages);
-            EXPECT_EQ(nav_tree != 0, v.result == 0);
+            EXPECT_EQ(nav_tree != 0, v.result == RPTLINK_NAV_DONE);
             if (nav_tree)
                 list2_delete(nav_tree);  // the rest of the tree goes with the process
             EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
@@ -162,7 +162,7 @@ TEST_F(FileRefusals, OutputDirectoryWhoseFilesCannotBeCreated)
     rl_list nav_tree = 0;
     EXPECT_EQ(list2_to_html(project.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
                             (out_dir + "navigation.htm").c_str(), items, items, 0),
-              2);
+              RPTLINK_NAV_FILE_FAILED);
     EXPECT_EQ(nav_tree, 0u);
     EXPECT_TRUE(directory_entries(out).empty());
     EXPECT_TRUE(messages.messages().empty());

@@ -137,7 +137,7 @@ TEST_P(ItemDocumentFaults, DocumentIsWrittenWholeOrTheConversionFails)
         ASSERT_NE(rows_left_out, complete);
         ASSERT_NE(complete.find("Pump one"), std::string::npos) << "no caption from the database";
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             GetParam(),
             [&] {
                 write_earlier_document();
@@ -162,6 +162,8 @@ TEST_P(ItemDocumentFaults, DocumentIsWrittenWholeOrTheConversionFails)
                     EXPECT_TRUE(faults::same_text(written, rows_left_out));
                 }
             });
+        EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "write"}))
+            << "the kinds of request that failed over the sweep";
     }
 }
 
@@ -175,7 +177,7 @@ TEST_P(ItemDocumentFaults, EarlierDocumentIsWrittenWholeOrTheConversionFails)
     ASSERT_EQ(rux_to_html_old(report_path.data(), template_path.data(), document_path.data(), item_list), 1);
     const std::string complete = read_file(document);
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(),
         [&] {
             write_earlier_document();
@@ -200,6 +202,8 @@ TEST_P(ItemDocumentFaults, EarlierDocumentIsWrittenWholeOrTheConversionFails)
                 EXPECT_FALSE(memory());
             }
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 // A stream that the test opens as a host does, closed with the scope.
@@ -232,32 +236,39 @@ TEST_P(ItemDocumentFaults, TemplatePiecesAreReadWholeOrTheReadFails)
     const item_html_template_pieces earlier{"earlier dest_page", "earlier dest_bulk", "earlier links_start",
                                             "earlier links_row", "earlier links_end", "earlier final_block"};
     std::unique_ptr<host_stream> stream;
-    sweep(
-        GetParam(),
-        [&] {
-            stream = std::make_unique<host_stream>(page_template, "r");
-            *item_html_templates = earlier;
-        },
-        [&] { return ruxhtml_get_templates(stream->file); },
-        [&](int result, const fault_run &run) {
-            const item_html_template_pieces &read = *item_html_templates;
-            if (run.injected && read.dest_page == earlier.dest_page) {
-                EXPECT_EQ(result, 0);
-                EXPECT_EQ(read.dest_bulk, earlier.dest_bulk);
-                EXPECT_EQ(read.links_start, earlier.links_start);
-                EXPECT_EQ(read.links_row, earlier.links_row);
-                EXPECT_EQ(read.links_end, earlier.links_end);
-                EXPECT_EQ(read.final_block, earlier.final_block);
-                return;
-            }
-            EXPECT_EQ(result, complete_result);
-            EXPECT_EQ(read.dest_page, complete.dest_page);
-            EXPECT_EQ(read.dest_bulk, complete.dest_bulk);
-            EXPECT_EQ(read.links_start, complete.links_start);
-            EXPECT_EQ(read.links_row, complete.links_row);
-            EXPECT_EQ(read.links_end, complete.links_end);
-            EXPECT_EQ(read.final_block, complete.final_block);
-        });
+    auto prepare = [&] {
+        stream = std::make_unique<host_stream>(page_template, "r");
+        *item_html_templates = earlier;
+    };
+    auto call = [&] { return ruxhtml_get_templates(stream->file); };
+    auto check = [&](int result, const fault_run &run) {
+        const item_html_template_pieces &read = *item_html_templates;
+        if (run.injected && read.dest_page == earlier.dest_page) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(read.dest_bulk, earlier.dest_bulk);
+            EXPECT_EQ(read.links_start, earlier.links_start);
+            EXPECT_EQ(read.links_row, earlier.links_row);
+            EXPECT_EQ(read.links_end, earlier.links_end);
+            EXPECT_EQ(read.final_block, earlier.final_block);
+            return;
+        }
+        EXPECT_EQ(result, complete_result);
+        EXPECT_EQ(read.dest_page, complete.dest_page);
+        EXPECT_EQ(read.dest_bulk, complete.dest_bulk);
+        EXPECT_EQ(read.links_start, complete.links_start);
+        EXPECT_EQ(read.links_row, complete.links_row);
+        EXPECT_EQ(read.links_end, complete.links_end);
+        EXPECT_EQ(read.final_block, complete.final_block);
+    };
+    // The host's stream is read with the host's own functions: the library opens, writes and
+    // moves in no file of its own.
+    if (GetParam() == request_kind::file_operation) {
+        prepare();
+        check(run_without_requests(GetParam(), call), fault_run{});
+    } else {
+        const request_names failed = sweep(GetParam(), prepare, call, check);
+        EXPECT_EQ(failed, request_names{"new"}) << "the kinds of request that failed over the sweep";
+    }
 }
 
 // What the two anchor exports leave: their result, the position, the body stream and the links.
@@ -346,7 +357,7 @@ TEST_P(ItemDocumentFaults, AnchoredItemPagesAndBulkBlocksAreWrittenWholeOrStop)
         ASSERT_EQ(complete.result, 1);
         ASSERT_FALSE(complete.body.empty());
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             GetParam(),
             [&] {
                 anchors.prepare();
@@ -374,6 +385,9 @@ TEST_P(ItemDocumentFaults, AnchoredItemPagesAndBulkBlocksAreWrittenWholeOrStop)
                     << "the body is no beginning of the complete body";
                 EXPECT_FALSE(capture->messages().empty());
             });
+        EXPECT_EQ(failed, (memory()
+                           ? request_names{"new"} : bulks ? request_names{"open", "seek"} : request_names{"open"}))
+            << "the kinds of request that failed over the sweep";
     }
 }
 

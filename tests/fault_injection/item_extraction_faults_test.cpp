@@ -132,7 +132,7 @@ TEST_P(ItemExtractionFaults, SheetWalkEndsWholeOrAtACallThatFails)
         const walk complete = walk_sheets(report, locate);
         ASSERT_GT(complete.steps.size(), 5u);
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             GetParam(), [&] { capture.reset(), capture.emplace(); },
             [&] { return walk_sheets(report, locate); },
             [&](const walk &result, const fault_run &run) {
@@ -154,6 +154,8 @@ TEST_P(ItemExtractionFaults, SheetWalkEndsWholeOrAtACallThatFails)
                     EXPECT_TRUE(only_messages(*capture, {cannot_open(report), cannot_seek_position}));
                 }
             });
+        EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+            << "the kinds of request that failed over the sweep";
     }
 }
 
@@ -163,13 +165,15 @@ TEST_P(ItemExtractionFaults, SheetWalkEndsWholeOrAtACallThatFails)
 TEST_P(ItemExtractionFaults, SheetWalkRetriedAfterAFailedCallGoesOnUnchanged)
 {
     const walk complete = walk_sheets(report, false);
-    sweep(
+    const request_names failed = sweep(
         GetParam(), [] {}, [&] { return walk_sheets(report, false, true); },
         [&](const walk &result, const fault_run &) {
             EXPECT_EQ(result.broken, "");
             EXPECT_FALSE(result.failed) << "the retry failed too";
             EXPECT_EQ(result.steps, complete.steps);
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 TEST_P(ItemExtractionFaults, BulkWalkEndsWholeOrAtACallThatFails)
@@ -184,7 +188,7 @@ TEST_P(ItemExtractionFaults, BulkWalkEndsWholeOrAtACallThatFails)
             const walk unadjusted = walk_bulks(report, items, locate, false);
             ASSERT_GE(complete.steps.size(), 2u);
             std::optional<message_capture> capture;
-            sweep(
+            const request_names failed = sweep(
                 GetParam(), [&] { capture.reset(), capture.emplace(); },
                 [&] { return walk_bulks(report, items, locate, adjust); },
                 [&](const walk &result, const fault_run &run) {
@@ -213,6 +217,8 @@ TEST_P(ItemExtractionFaults, BulkWalkEndsWholeOrAtACallThatFails)
                         EXPECT_TRUE(only_messages(*capture, {cannot_open(report), cannot_seek_location}));
                     }
                 });
+            EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+                << "the kinds of request that failed over the sweep";
         }
     }
 }
@@ -275,7 +281,7 @@ TEST_P(ItemExtractionFaults, ItemPagesAreAllWrittenOrTheSplitFails)
     ASSERT_GT(complete_files.size(), 5u);
 
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(),
         [&] {
             faults::empty_directory(out);
@@ -312,6 +318,8 @@ TEST_P(ItemExtractionFaults, ItemPagesAreAllWrittenOrTheSplitFails)
             EXPECT_EQ(files, complete_files);
             EXPECT_FALSE(run.injected && memory()) << "memory ran out, and the split went on as if not";
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_P(ProjectPagesFaults, ItemPageWalkEndsWholeOrAtACallThatFails)
     const project_walk complete = walk_item_pages(report);
     ASSERT_GE(complete.steps.size(), 5u);
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(), [&] { capture.reset(), capture.emplace(); }, [&] { return walk_item_pages(report); },
         [&](const project_walk &result, const fault_run &run) {
             EXPECT_EQ(result.broken, "");
@@ -96,6 +96,8 @@ TEST_P(ProjectPagesFaults, ItemPageWalkEndsWholeOrAtACallThatFails)
                 EXPECT_TRUE(only_messages(*capture, {samples::error_in_project_page_scan}));
             }
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 bool is_project_page(const std::string &name)
@@ -131,7 +133,7 @@ TEST_P(ProjectPagesFaults, ItemPagesAreAllWrittenOrTheSplitFails)
     ASSERT_GE(complete_files.size(), 5u);
 
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(),
         [&] {
             faults::empty_directory(out);
@@ -169,6 +171,8 @@ TEST_P(ProjectPagesFaults, ItemPagesAreAllWrittenOrTheSplitFails)
             EXPECT_EQ(files, complete_files);
             EXPECT_FALSE(run.injected && memory()) << "memory ran out, and the split went on as if not";
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, ProjectPagesFaults, ::testing::Values(request_kind::memory, request_kind::file_operation),

@@ -78,7 +78,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
     };
 
     rl_list tree = no_tree;
-    ASSERT_EQ(convert(tree), 0);
+    ASSERT_EQ(convert(tree), RPTLINK_NAV_DONE);
     const std::vector<std::string> complete_sections = section_rows();
     const std::string complete_document = read_file(document);
     const std::string complete_tree = take_tree(tree);
@@ -87,7 +87,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
     ASSERT_GT(complete_tree.size(), 100u);
 
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         std::get<0>(GetParam()),
         [&] {
             std::filesystem::remove(part_file);
@@ -107,20 +107,24 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
                                                      file == "document.htm" || file == refused;
                                           }),
                       std::vector<std::string>{});
-            if (result != 0) {
+            if (result != RPTLINK_NAV_DONE) {
                 EXPECT_TRUE(run.injected);
                 EXPECT_EQ(read_file(document), earlier_document) << "a failed conversion changed the earlier document";
                 EXPECT_EQ(tree, no_tree) << "a failed conversion handed out a navigation tree";
                 const auto &shown = capture->messages();
                 ASSERT_LE(shown.size(), 1u);
                 if (shown.empty()) {
-                    // The document writer's results (1 memory, 2 a file), or memory that ran out
-                    // for the topic tree (the load's out-of-memory code).
-                    EXPECT_TRUE(result == 1 || result == 2 || result == 24) << "result " << result;
-                    EXPECT_EQ(memory(), result != 2) << "result " << result;
+                    // The document writer's results, or memory that ran out for the topic tree (the
+                    // load's out-of-memory code).
+                    EXPECT_TRUE(result == RPTLINK_NAV_OUT_OF_MEMORY || result == RPTLINK_NAV_FILE_FAILED ||
+                                result == RPTLINK_LOAD_OUT_OF_MEMORY)
+                        << "result " << result;
+                    EXPECT_EQ(memory(), result != RPTLINK_NAV_FILE_FAILED) << "result " << result;
                     return;
                 }
-                EXPECT_TRUE(result >= 7 && result <= 24 && result != 17) << "result " << result;
+                EXPECT_TRUE(result >= RPTLINK_LOAD_BAD_PATH && result <= RPTLINK_LOAD_OUT_OF_MEMORY &&
+                            result != RPTLINK_NAV_NO_TITLE_LINE)
+                    << "result " << result;
                 EXPECT_EQ(shown[0], "Error while loading report: " + std::to_string(result));
                 EXPECT_TRUE(report_structure->section_table.empty()) << "a failed load leaves records";
                 return;
@@ -140,6 +144,8 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
                 EXPECT_NE(written.find("project.txt"), std::string::npos);
             }
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
     std::filesystem::remove(part_file);
 }
 
@@ -148,7 +154,8 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
     write_file(report, read_file(*std::get<1>(GetParam()).source), line_ends::lf);
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
-    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), nullptr, 0, 0, 0), 0);
+    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), nullptr, 0, 0, 0),
+              RPTLINK_NAV_DONE);
     for (const char *name : {"#Project Information", "Appendices", "Input_stats"}) {
         SCOPED_TRACE(name);
         char *whole = sphtml_extract_URL(name, document.c_str());
@@ -156,7 +163,7 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
         const std::string complete = whole;
         sphtml_url_free_buffer(whole);
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             std::get<0>(GetParam()), [&] { capture.reset(), capture.emplace(); },
             [&] { return sphtml_extract_URL(name, document.c_str()); },
             [&](char *block, const fault_run &run) {
@@ -172,6 +179,8 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
                 }
                 sphtml_url_free_buffer(block);
             });
+        EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open"}))
+            << "the kinds of request that failed over the sweep";
     }
     std::filesystem::remove(part_file);
 }

@@ -46,7 +46,7 @@ TEST_P(ExampleReports, EverySectionHoldsItsOwnText)
     const std::string bytes = read_file(std::string(RPTLINK_EXAMPLES_DIR) + "/" + GetParam().file);
     ASSERT_FALSE(bytes.empty());
     write_file("report.txt", bytes, line_ends::lf);
-    ASSERT_EQ(rptlink::load_project_report("report.txt"), 0);
+    ASSERT_EQ(rptlink::load_project_report("report.txt"), RPTLINK_NAV_DONE);
     const auto &table = report_structure->section_table;
     ASSERT_EQ(table.size(), GetParam().sections);
     EXPECT_EQ(report_structure->contract_layout, GetParam().contract ? 1 : 0);

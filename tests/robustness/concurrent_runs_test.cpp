@@ -138,7 +138,7 @@ protected:
         run.document = read_file((alone / "report.htm").string());
         if (run.project_report.empty())
             return;
-        EXPECT_EQ(navigate(run, (alone / "navigation.htm").string()), 0);
+        EXPECT_EQ(navigate(run, (alone / "navigation.htm").string()), RPTLINK_NAV_DONE);
         run.navigation = read_file((alone / "navigation.htm").string());
     }
 

@@ -86,7 +86,7 @@ protected:
         rl_list nav_tree = 0;
         const int result = list2_to_html(project_report.c_str(), root, &nav_tree, nullptr, page_template.c_str(),
                                          document.c_str(), items, items, 0);
-        if (result == 0)
+        if (result == RPTLINK_NAV_DONE)
             navigation::take_nav_tree(nav_tree);
         else
             EXPECT_EQ(nav_tree, 0u) << "a failed conversion handed out a navigation tree";
@@ -229,7 +229,7 @@ TEST_F(FileFailures, ReportThatIsADirectoryDoesNotOpen)
     const std::string project = dir.file("project.dir");
     std::filesystem::create_directories(project);
     auto path = writable(project);
-    EXPECT_EQ(sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0), 8);
+    EXPECT_EQ(sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0), RPTLINK_LOAD_REPORT_NOT_OPENED);
     EXPECT_EQ(messages.messages().back(), "Error while loading report: 8");
 }
 

@@ -232,8 +232,8 @@ TEST_P(HostileReports, ProjectReportLoadFailsWithItsCode)
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
     const int code = sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0);
-    ASSERT_NE(code, 0);
-    EXPECT_TRUE(code >= 7 && code <= 24 && code != 17) << code;
+    EXPECT_TRUE(code >= RPTLINK_LOAD_BAD_PATH && code <= RPTLINK_LOAD_OUT_OF_MEMORY && code != RPTLINK_NAV_NO_TITLE_LINE)
+        << code;
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error while loading report: " + std::to_string(code)});
     EXPECT_TRUE(report_structure->section_table.empty());
 }
@@ -425,7 +425,7 @@ TEST(HostileTopicTrees, DataWordsThatAreNoHandlesGiveADocument)
     message_capture messages;
     ASSERT_EQ(list2_to_html(report.c_str(), root, &nav_tree, title, samples::navigation_template.c_str(),
                             document.c_str(), items, items, 0),
-              0);
+              RPTLINK_NAV_DONE);
     EXPECT_STREQ(title, "report.txt");
     EXPECT_GT(take_nav_tree(nav_tree).size(), 200u);
     EXPECT_TRUE(messages.messages().empty());
@@ -466,7 +466,7 @@ TEST_P(HostileReports, NavigationDocumentHoldsTheReportText)
     rl_list nav_tree = 0;
     ASSERT_EQ(list2_to_html(report.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
                             document.c_str(), items, items, 0),
-              0);
+              RPTLINK_NAV_DONE);
     take_nav_tree(nav_tree);
     EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     const std::string written = read_file(document);
