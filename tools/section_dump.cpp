@@ -22,7 +22,7 @@ void print_section_table()
 {
     std::printf("%5s  %-3s %12s %12s %6s %5s %8s  %s\n", "#", "cat", "start", "end", "pages", "group", "appendix",
                 "name");
-    const section_records &table = report_structure.section_table;
+    const section_records &table = report_structure->section_table;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const section_entry &entry = table[i];
         const std::string letter = entry.appendix_letter ? std::string(1, entry.appendix_letter) : "-";
@@ -66,8 +66,8 @@ int main(int argc, char **argv)
                      rptlink_nav_result_cause(code));
         return 1;
     }
-    std::printf("%s: %zu sections, %s\n", report.c_str(), report_structure.section_table.size(),
-                report_structure.contract_layout ? "contract structure" : "table of contents");
+    std::printf("%s: %zu sections, %s\n", report.c_str(), report_structure->section_table.size(),
+                report_structure->contract_layout ? "contract structure" : "table of contents");
     print_section_table();
     const std::string *subtitle = get_report_subtitle(report.c_str());
     std::printf("\nsubtitle: %s\n\ntopic tree:\n", subtitle ? quoted(*subtitle).c_str() : "none");

@@ -1,6 +1,5 @@
 #include "document_files.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -27,36 +26,37 @@ bool overwrites_input(const std::string &output, const std::string &report, cons
 
 }  // namespace
 
-std::string body_file_path(std::string_view document_path, std::string_view body_name)
+std::string body_stem_beside(std::string_view document_path, std::string_view body_stem)
 {
     const std::size_t separator = document_path.find_last_of(directory_separator);
     std::string path(separator == std::string_view::npos ? std::string_view() : document_path.substr(0, separator + 1));
-    path += body_name;
+    path += body_stem;
     return path;
 }
 
 std::optional<document_files> document_files::open(const char *report_path, const char *template_path,
-                                                   const char *document_path, std::string_view body_name)
+                                                   const char *document_path, std::string_view body_stem)
 {
     if (!report_path || !template_path || !document_path)
         return std::nullopt;
     const std::string report(report_path), page_template(template_path), document(document_path);
-    const std::string body = body_file_path(document, body_name);
-    if (overwrites_input(document, report, page_template) || overwrites_input(body, report, page_template) ||
-        same_file(body, document))
+    if (overwrites_input(document, report, page_template))
         return std::nullopt;
-    document_files files{line_reader::open(report), {}, line_reader(unique_file()), {}, body};
+    document_files files{line_reader::open(report), {}, line_reader(unique_file()), {}, {}};
     if (!files.report)
         return std::nullopt;
-    files.document = output_file::create(document, output_file::document_buffer_size);
-    if (!files.document)
+    files.document_file = whole_file::create(document, output_file::document_buffer_size);
+    if (!files.document_file)
         return std::nullopt;
     files.page_template = line_reader::open(page_template);
     if (!files.page_template)
         return std::nullopt;
-    files.body = output_file::create(body, output_file::document_buffer_size);
-    if (!files.body)
+    new_own_file body = create_own_file(body_stem_beside(document, body_stem), body_file_extension,
+                                        output_file::document_buffer_size);
+    if (!body.file)
         return std::nullopt;
+    files.body_file = std::move(body.name);
+    files.body = std::move(body.file);
     return files;
 }
 
@@ -66,10 +66,10 @@ bool document_files::write_head(std::string_view title)
     while (page_template.read_line(line, template_line_capacity)) {
         if (contains(line, title_token)) {
             substitute_placeholder(line, title_token, title);
-            document.write(line);
+            document().write(line);
             return true;
         }
-        document.write(line);
+        document().write(line);
     }
     return false;
 }
@@ -77,29 +77,23 @@ bool document_files::write_head(std::string_view title)
 bool document_files::complete(std::string_view links_table, std::string_view final_block,
                               std::string_view after_final)
 {
-    document.write(links_table);
-    document.write("\n");
+    output_file &out = document();
+    out.write(links_table);
+    out.write("\n");
     if (!body.close())
         return false;
     // A body without carriage returns and NUL bytes reads back line by line exactly as it stands,
     // so the system may copy it whole.
-    if (!body.holds_plain_text() || document.append_file(body_path) == file_copy::not_done) {
-        line_reader copy = line_reader::open(body_path);
+    if (!body.holds_plain_text() || out.append_file(body_file.path()) == file_copy::not_done) {
+        line_reader copy = line_reader::open(body_file.path());
         if (!copy)
             return false;
-        copy.copy_rest_to(document, template_line_capacity);
+        copy.copy_rest_to(out, template_line_capacity);
     }
-    document.write(final_block);
-    document.write(after_final);
-    const bool written = document.close();
-    std::remove(body_path.c_str());
-    return written;
-}
-
-void document_files::discard_body()
-{
-    body.close();
-    std::remove(body_path.c_str());
+    out.write(final_block);
+    out.write(after_final);
+    body_file.remove();
+    return document_file.complete();
 }
 
 }  // namespace rptlink

@@ -16,6 +16,9 @@ inline constexpr std::string_view row_end_mark = "</TR";
 // The final piece runs from the line holding this mark to the template's end.
 inline constexpr std::string_view final_mark = "_FINAL_";
 
+// The extension of the scratch body file beside a document.
+inline constexpr std::string_view body_file_extension = ".rrr";
+
 // Anchors in front of an item's design data sheet (or area bulk line), summary block and bulk lines.
 inline constexpr std::string_view design_data_prefix = "_DD_";
 inline constexpr std::string_view summary_prefix = "_MX_";

@@ -36,7 +36,7 @@ enum row_token : std::size_t {
     data_target_token,
     data_link_token,
 };
-const std::vector<std::string_view> row_tokens{
+constexpr std::array<std::string_view, 8> row_tokens{
     "_LEAF1_", "_ITEM_NUM_", "_TARGET_MAXI_", "_MAXI_BLOCK_LINK_",
     "_TARGET_BULK_", "_BULK_LINK_", "_TARGET_DATA_", "_ITEM_PAGE_LINK_",
 };

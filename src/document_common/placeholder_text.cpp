@@ -28,8 +28,8 @@ struct sign_chain {
 
 }  // namespace
 
-placeholder_text::placeholder_text(std::string text, std::vector<std::string_view> tokens)
-    : text_(std::move(text)), tokens_(std::move(tokens)), skips_(tokens_.size()), resume_(tokens_.size(), 0)
+placeholder_text::placeholder_text(std::string text, std::span<const std::string_view> tokens)
+    : text_(std::move(text)), tokens_(tokens.begin(), tokens.end()), skips_(tokens_.size()), resume_(tokens_.size(), 0)
 {
     for (std::size_t t = 0; t < tokens_.size(); ++t) {
         const std::string_view token = tokens_[t];

@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ namespace rptlink {
 class placeholder_text {
 public:
     // The tokens are the placeholders the text will be asked for; they must outlive it.
-    placeholder_text(std::string text, std::vector<std::string_view> tokens);
+    placeholder_text(std::string text, std::span<const std::string_view> tokens);
 
     const std::string &text() const { return text_; }
     std::string release() { return std::move(text_); }

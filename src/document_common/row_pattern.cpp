@@ -33,8 +33,8 @@ std::vector<std::size_t> last_two_signs_before(std::string_view text, std::size_
 
 }  // namespace
 
-row_pattern::row_pattern(std::string_view row, const std::vector<std::string_view> &tokens)
-    : row_(row), tokens_(tokens), starts_token_(1 << 16, false), unremovable_(tokens.size(), false)
+row_pattern::row_pattern(std::string_view row, std::span<const std::string_view> tokens)
+    : row_(row), tokens_(tokens.begin(), tokens.end()), starts_token_(1 << 16, false), unremovable_(tokens.size(), false)
 {
     for (const std::string_view token : tokens_) {
         for (const char c : token)
@@ -61,7 +61,7 @@ std::size_t row_pattern::next_candidate(std::string_view text, std::size_t from)
     return from;
 }
 
-std::optional<row_pattern> row_pattern::cut(std::string_view row, const std::vector<std::string_view> &tokens)
+std::optional<row_pattern> row_pattern::cut(std::string_view row, std::span<const std::string_view> tokens)
 {
     row_pattern pattern(row, tokens);
     const auto token_character = [&](char c) { return pattern.in_token_[character(c)]; };

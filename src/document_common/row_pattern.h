@@ -19,6 +19,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,7 +52,7 @@ class row_pattern {
 public:
     // The row text (the piece and its line end) cut at its placeholders; nothing when the piece
     // could be filled otherwise than at its own places.
-    static std::optional<row_pattern> cut(std::string_view row, const std::vector<std::string_view> &tokens);
+    static std::optional<row_pattern> cut(std::string_view row, std::span<const std::string_view> tokens);
 
     // True when the text holds none of the placeholders.
     bool holds_no_placeholder(std::string_view text) const;
@@ -73,7 +74,7 @@ private:
         int depth;
     };
 
-    row_pattern(std::string_view row, const std::vector<std::string_view> &tokens);
+    row_pattern(std::string_view row, std::span<const std::string_view> tokens);
     // True when a "!" goes at the place for this row.
     static bool gets_mark(const place &p, const row_fill &fill);
     // The next place from `from` on where a placeholder could start, by its first character.

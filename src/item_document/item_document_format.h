@@ -12,8 +12,9 @@ namespace rptlink {
 
 // The first line of an item report document: its kind marker.
 inline constexpr std::string_view item_document_marker = "<! RUX FILE>";
-// The report text with its anchor lines waits in this file beside the document.
-inline constexpr std::string_view body_file_name = "ruxleaf.rrr";
+// The report text with its anchor lines waits in a file of this stem beside the document
+// ("ruxleaf.<pid>-<n>.rrr").
+inline constexpr std::string_view body_file_stem = "ruxleaf";
 
 // Template markers.
 inline constexpr std::string_view dest_page_token = "_DEST_PAGE_";

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "frame/process_wide.h"
+
 namespace rptlink {
 
 struct item_html_template_pieces {
@@ -18,7 +20,7 @@ struct item_html_template_pieces {
     std::string final_block;  // from the "_FINAL_" line to the template's end
 };
 
-inline constinit item_html_template_pieces item_html_templates;
+inline constinit process_wide<item_html_template_pieces> item_html_templates;
 
 }  // namespace rptlink
 

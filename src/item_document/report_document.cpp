@@ -199,17 +199,17 @@ void anchored_report_scan::look_for_bulk_run(std::string_view line)
 int convert_item_report(const char *report_path, const char *template_path, const char *html_path,
                         rl_list item_list, rl_list name_list, unsigned int odb_id)
 {
-    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_name);
+    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_stem);
     if (!files)
         return 0;
-    files->document.write(item_document_marker);
-    files->document.write("\n");
+    files->document().write(item_document_marker);
+    files->document().write("\n");
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
 
     // The template is read again from its start for its pieces, and the report is scanned from
     // its start: a stream that cannot go back there fails the conversion.
-    item_html_template_pieces &pieces = item_html_templates;
+    item_html_template_pieces &pieces = *item_html_templates;
     if (!files->page_template.rewind())
         return 0;
     read_template_pieces(files->page_template, pieces);

@@ -14,6 +14,6 @@ extern "C" RPTLINK_API int ruxhtml_get_templates(FILE *template_file)
         if (!runtime.usable())
             return 0;  // the stream is left alone rather than read with the wrong functions
         rptlink::host_stream_reader reader(runtime, template_file);
-        return rptlink::read_template_pieces(reader, rptlink::item_html_templates);
+        return rptlink::read_template_pieces(reader, *rptlink::item_html_templates);
     });
 }

@@ -203,6 +203,13 @@ sheet_outcome sheet_scanner::run()
             break;
         collect_sheet();
     }
+    if (scan_.locate) {
+        // The report ended with a last line that lacks its line end, and no title: the end of
+        // the report, as for the same last line with its line end, whose pass meets the end.
+        scan_.position = report_.tell();
+        scan_.page_text = "1";
+        return sheet_outcome::located;
+    }
     if (kind_ == sheet_kind::none && !area_bulk_flag_) {
         scan_.direct_text.clear();
         scan_.page_text = "1";

@@ -51,7 +51,7 @@ int link_splitter(char *report_path, const document_request &request)
         return code;
     }
     std::vector<char> title = document_title(report_path);
-    // The tree is deleted after the document is written, whatever its result.
+    // The document writer only borrows the tree; it goes with this scope.
     topic_tree tree = build_topic_tree();
     return write_navigation_document({report_path, tree.root(), request.nav_tree_out, title.data(),
                                       request.template_path, request.output_path, request.item_list,

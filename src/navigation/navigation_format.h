@@ -9,8 +9,9 @@
 
 namespace rptlink::navigation_format {
 
-// The blocks wait in this file beside the document until the tree and the links table are written.
-inline constexpr std::string_view scratch_file_name = "leaf.rrr";
+// The blocks wait in a file of this stem beside the document ("leaf.<pid>-<n>.rrr") until the
+// tree and the links table are written.
+inline constexpr std::string_view scratch_file_stem = "leaf";
 
 // Template markers of the single-line pieces.
 inline constexpr std::string_view h1_start_mark = "_H1_START_";
@@ -43,11 +44,6 @@ inline constexpr std::string_view block_end_marker = "<!END \"_TOPIC_\">";
 
 // The chapter whose sections are report groups, told by its title.
 inline constexpr std::string_view report_group_chapter_mark = "Report Group Information";
-// Group summary titles.
-inline constexpr std::string_view summary_mark = "SUMMAR";
-inline constexpr std::string_view report_group_mark = "REPORT GROUP";
-inline constexpr std::string_view summary_of_report_groups = "Summary of report groups";
-inline constexpr std::string_view summaries_by_report_group = "Summaries By Report Group";
 
 // Topic kinds, by the start of the topic title (compared without regard to case).
 inline constexpr std::string_view bulk_listing_topic = "Detailed Bulks";

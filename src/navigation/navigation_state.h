@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/process_wide.h"
 #include "frame/siblings.h"
 
 namespace rptlink {
@@ -43,7 +44,7 @@ struct navigation_state {
     rl_list bulk_items = 0;        // "_BK_" blocks; data word 0
 };
 
-inline constinit navigation_state navigation_writer;
+inline constinit process_wide<navigation_state> navigation_writer;
 
 }  // namespace rptlink
 

@@ -55,7 +55,7 @@ void read_nav_template(line_reader &source, nav_template_pieces &pieces)
     std::string current;
     while (!source.at_end() && read_into(source, current)) {
         store_single_line_pieces(current, pieces);
-        // The line after the region is its last line (the one with the table's end mark).
+        // The region's last line stays the current one: it may open the final piece too.
         if (contains(current, format::design_table_start_mark) &&
             !read_links_table(source, current, navigation_links_region,
                               {pieces.design_start, pieces.design_row, pieces.design_end}))

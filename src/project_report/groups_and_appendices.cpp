@@ -67,12 +67,12 @@ std::string map_appendix_title(std::string_view title)
         return std::string(format::appendix_title_table[row].short_name);
     // The three bulk summaries share their title: groups, then (contract layout) contract, then
     // total.
-    int &counter = report_structure.bulk_summary_counter;
+    int &counter = report_structure->bulk_summary_counter;
     std::size_t which = format::first_bulk_summary_row + 2;
     if (counter == 0) {
         which = format::first_bulk_summary_row;
         counter = 1;
-    } else if (counter == 1 && report_structure.contract_layout) {
+    } else if (counter == 1 && report_structure->contract_layout) {
         which = format::first_bulk_summary_row + 1;
         counter = 2;
     } else {

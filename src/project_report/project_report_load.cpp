@@ -2,14 +2,15 @@
 // contents, and the project chapters (and in the contract layout the contract reports).
 #include "project_report_load.h"
 
-#include <cstring>
 #include <exception>
 
 #include "contents_reader.h"
-#include "frame/files.h"
+#include "frame/own_files.h"
+#include "frame/platform.h"
 #include "project_report/report_structure.h"
 #include "report_format.h"
 #include "report_parser.h"
+#include "topic_tree.h"
 
 namespace rptlink {
 
@@ -17,10 +18,14 @@ namespace format = project_report_format;
 
 namespace {
 
-// The report's base path: the path up to the first occurrence of its suffix.
-std::string base_path_of(std::string_view path, std::string_view suffix)
+// The report's suffix: its file name from the first "." on, the file name starting after the
+// path's last separator; empty when the file name holds no ".". A "." in a directory's name is
+// no suffix, so that the part file goes beside the report.
+std::string_view suffix_of(std::string_view path)
 {
-    return std::string(path.substr(0, path.find(suffix)));
+    const std::size_t separator = path.find_last_of(path_separators);
+    const std::size_t point = path.find('.', separator == std::string_view::npos ? 0 : separator + 1);
+    return point == std::string_view::npos ? std::string_view() : path.substr(point);
 }
 
 int parse_project_report(const char *path)
@@ -28,7 +33,10 @@ int parse_project_report(const char *path)
     report_stream report = report_stream::open(path);
     if (!report)
         return RPTLINK_LOAD_REPORT_NOT_OPENED;
-    report_parser parser(report, base_path_of(path, report_structure.report_suffix), report_structure.section_table);
+    // The base path: the path without its suffix.
+    const std::string_view whole(path);
+    report_parser parser(report, std::string(whole.substr(0, whole.size() - report_structure->report_suffix.size())),
+                         report_structure->section_table);
     return parser.parse();
 }
 
@@ -38,12 +46,12 @@ int load_project_report(const char *path)
 {
     if (!path || !*path)
         return RPTLINK_LOAD_BAD_PATH;
-    const char *first_point = std::strchr(path, '.');
-    if (!first_point)
+    const std::string_view suffix = suffix_of(path);
+    if (suffix.empty())
         return RPTLINK_LOAD_BAD_PATH;
-    section_records &table = report_structure.section_table;
+    section_records &table = report_structure->section_table;
     try {
-        report_structure.report_suffix = first_point;
+        report_structure->report_suffix = suffix;
         table.clear();
         const int code = parse_project_report(path);
         if (code != RPTLINK_NAV_DONE)
@@ -59,7 +67,7 @@ int report_parser::parse()
 {
     if (int code = read_title_page())
         return code;
-    if (int code = report_structure.contract_layout ? parse_contract_structure() : parse_table_of_contents())
+    if (int code = report_structure->contract_layout ? parse_contract_structure() : parse_table_of_contents())
         return code;
     if (int code = parse_report_groups())
         return code;
@@ -91,11 +99,11 @@ int report_parser::read_title_page()
             title_end = report_.position();
         }
         if (contains(report_.line(), format::contract_structure_heading)) {
-            report_structure.contract_layout = 1;
+            report_structure->contract_layout = 1;
             break;
         }
         if (contains(report_.line(), format::table_of_contents_heading)) {
-            report_structure.contract_layout = 0;
+            report_structure->contract_layout = 0;
             break;
         }
     }
@@ -116,11 +124,12 @@ int report_parser::add_contract_structure()
 }
 
 // The contents run to the first page line that holds a "1". The empty part file "<base>.1p"
-// is made beside the report first.
+// is made beside the report first, unless a file of that name is there: that one is left as it
+// is (it may be the report itself).
 int report_parser::add_contents()
 {
     const std::string part_file = base_path_ + "." + std::to_string(section_counter_) + "p";
-    if (!create_for_writing(part_file))
+    if (create_if_absent(part_file) == creation::failed)
         return RPTLINK_LOAD_PART_FILE_NOT_CREATED;
     ++section_counter_;
     add_section(format::contents_name, front_matter);
@@ -132,8 +141,8 @@ int report_parser::add_contents()
 
 int report_parser::open_contents_reader(report_stream &reader) const
 {
-    reader = reopen_(base_path_ + report_structure.report_suffix);
-    const std::size_t contents_record = report_structure.contract_layout ? 2 : 1;
+    reader = reopen_(base_path_ + report_structure->report_suffix);
+    const std::size_t contents_record = report_structure->contract_layout ? 2 : 1;
     if (!reader || contents_record >= table_.size() || !reader.seek(table_[contents_record].start_pos))
         return RPTLINK_LOAD_REPORT_NOT_REOPENED;
     return RPTLINK_NAV_DONE;
@@ -201,8 +210,7 @@ int report_parser::parse_contract_structure()
             return RPTLINK_NAV_DONE;
         if (!locate_section_end(title, {}))
             return RPTLINK_LOAD_CONTRACT_REPORT_WITHOUT_END;
-        const bool group_summary = contains(title, format::summary_mark) && contains(title, format::report_group_mark);
-        table_.current().category = group_summary ? report_group_information : contract_information;
+        table_.current().category = is_group_summary_name(title) ? report_group_information : contract_information;
     }
 }
 
@@ -211,8 +219,7 @@ int report_parser::parse_table_of_contents()
     if (int code = add_contents())
         return code;
     for (const format::chapter_row &row : format::chapter_table) {
-        const bool group_summary = row.name == format::summary_of_report_groups;
-        add_section(row.name, group_summary ? report_group_information : project_information);
+        add_section(row.name, is_group_summary_name(row.name) ? report_group_information : project_information);
         const bool ended = scan_to_page_line([&row](std::string_view line) {
             return contains(line, row.page) || !has_digit(line);
         });

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "frame/process_wide.h"
 #include "section_table.h"
 
 namespace rptlink {
@@ -14,8 +15,8 @@ struct report_structure_state {
     // Emptied at the start of every load and after a failed one; after a successful load it
     // stays until the next, and the topic tree and the navigation document are made from it.
     section_records section_table;
-    // The report path's text from its first "." (directories included) to the end; the
-    // contents are read through a second stream opened by the base path and this suffix.
+    // The report's file name from its first "." to the end (a "." in a directory is none of
+    // it); the contents are read through a second stream opened by the base path and this suffix.
     std::string report_suffix;
     // 1 when the last report loaded has the contract structure heading, 0 when it has the
     // table of contents heading.
@@ -27,7 +28,7 @@ struct report_structure_state {
     std::string report_subtitle;
 };
 
-inline constinit report_structure_state report_structure;
+inline constinit process_wide<report_structure_state> report_structure;
 
 }  // namespace rptlink
 

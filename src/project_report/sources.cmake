@@ -8,4 +8,3 @@ set(project_report_structure_sources
   ${CMAKE_CURRENT_LIST_DIR}/topic_tree.cpp
 )
 target_sources(rptlink_objects PRIVATE ${project_report_structure_sources})
-

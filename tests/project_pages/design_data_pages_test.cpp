@@ -174,7 +174,7 @@ TEST_F(DesignDataPages, ReportEndingWithinThreeLinesAfterAPageLineIsAnError)
         {"", true},
         {"  ONE\n", true},
         {"  ONE\n  TWO\n", true},
-        {"  ONE\n  TWO\n  THREE", true},  // the third line reaches the end of the report
+        {"  ONE\n  TWO\n  THREE", false},  // a last line without its line end is read all the same
         {"  ONE\n  TWO\n  THREE\n", false},
     };
     for (const end_case &c : cases) {

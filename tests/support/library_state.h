@@ -3,8 +3,6 @@
 #ifndef RPTLINK_TESTS_SUPPORT_LIBRARY_STATE_H
 #define RPTLINK_TESTS_SUPPORT_LIBRARY_STATE_H
 
-#include <memory>
-
 #include "item_document/item_document_state.h"
 #include "item_extraction/scanner_state.h"
 #include "navigation/navigation_state.h"
@@ -13,18 +11,14 @@
 
 namespace rptlink::testing {
 
-// Each share destroyed (its blocks released) and made again as it is at load.
+// Each share as it is at load, its blocks released.
 inline void reset_every_library_state()
 {
-    auto renew = [](auto &state) {
-        std::destroy_at(&state);
-        std::construct_at(&state);
-    };
-    renew(item_scanner);
-    renew(item_html_templates);
-    renew(report_structure);
-    renew(project_scanner);
-    renew(navigation_writer);
+    item_scanner = {};
+    item_html_templates.renew();
+    report_structure.renew();
+    project_scanner = {};
+    navigation_writer.renew();
 }
 
 }  // namespace rptlink::testing
