@@ -6,6 +6,8 @@
 #   own_files         a user's files named like the library's scratch and part files survive
 #                     every conversion beside them
 #   same_file_linked  an output that is a link to an input is refused
+#   part_file_refused a report beside which the load's part file cannot be made (its name one
+#                     longer than a file name may be) gets a message saying what to do
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -114,6 +116,17 @@ elseif(STEP STREQUAL "same_file_linked")
   rptlink(2 item-doc report.txt -o linked.htm)
   rptlink(2 item-doc report.txt -o ${WORK}/./report.txt)
   same_bytes(${WORK}/report.txt ${item_report})
+elseif(STEP STREQUAL "part_file_refused")
+  # The report's name is as long as a file name may be, with a suffix of one letter: its base
+  # path with ".1p" is one character too long.
+  string(REPEAT "a" 253 base)
+  file(COPY_FILE ${WORK}/project-report-contents.txt ${WORK}/${base}.t)
+  execute_process(COMMAND ${EMULATOR} ${RPTLINK} nav ${base}.t -o nav.htm RESULT_VARIABLE status
+                  ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
+  if(NOT status EQUAL 1 OR NOT err MATCHES "^rptlink: cannot convert '${base}.t': the project report load keeps an empty part file \\(${base}.1p\\) beside the report and cannot create it in '.': make that folder writable, or copy the report into a folder you can write to")
+    message(FATAL_ERROR "nav beside a part file that cannot be made: exit ${status}\n${err}")
+  endif()
+  only_these(${WORK} project-report-contents.txt ${base}.t)
 else()
   message(FATAL_ERROR "scenarios.cmake: no step ${STEP}")
 endif()
