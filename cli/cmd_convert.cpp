@@ -210,17 +210,20 @@ public:
         if (json_)
             std::fputs(json_lines(converted, output_).c_str(), stdout);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-        char summary[256];
-        std::snprintf(summary, sizeof summary, "%zu reports, %zu converted, %zu failed or skipped; %zu items, %zu pages; %.1f s",
-                      converted.size(), converted.size() - failed, failed, items, pages, seconds);
+        char timing[32];
+        std::snprintf(timing, sizeof timing, "%.1f s", seconds);
+        const std::string summary = counted(converted.size(), "report") + ", " +
+                                    std::to_string(converted.size() - failed) + " converted, " + std::to_string(failed) +
+                                    " failed or skipped; " + counted(items, "item") + ", " + counted(pages, "page") +
+                                    "; " + timing;
         if (json_) {
             say_note(summary);
         } else if (current_verbosity() != verbosity::quiet) {
             for (const converted_report &r : converted)
                 if (r.result == "done")
-                    std::printf("%s: %s, %zu items, %zu pages in %s\n", r.report.c_str(), r.kind.c_str(), r.items,
-                                r.pages.size(), (output_ + "/" + r.folder).c_str());
-            std::printf("%s\n%s/index.html\n", summary, output_.c_str());
+                    std::printf("%s: %s, %s, %s in %s\n", r.report.c_str(), r.kind.c_str(), counted(r.items, "item").c_str(),
+                                counted(r.pages.size(), "page").c_str(), (output_ + "/" + r.folder).c_str());
+            std::printf("%s\n%s/index.html\n", summary.c_str(), output_.c_str());
         }
         std::fflush(stdout);
         return code;

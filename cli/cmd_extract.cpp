@@ -20,17 +20,20 @@ struct extract_deleter {
     void operator()(char *text) const { sphtml_url_free_buffer(text); }
 };
 
-// The names of a document's blocks, from its start marker lines, in one pass.
+// The names of a document's blocks, from its start marker lines, in one pass. A template may
+// hold the marker amid tags on its line.
 std::vector<std::string> block_names(const std::string &document)
 {
     std::vector<std::string> names;
     std::ifstream in(document, std::ios::binary);
     constexpr std::string_view marker = "<!START \"";
     for (std::string line; std::getline(in, line);) {
-        if (!line.starts_with(marker))
+        const std::size_t start = line.find(marker);
+        if (start == std::string::npos)
             continue;
-        const std::size_t end = line.find('"', marker.size());
-        names.push_back(line.substr(marker.size(), end == std::string::npos ? std::string::npos : end - marker.size()));
+        const std::size_t name = start + marker.size();
+        const std::size_t end = line.find('"', name);
+        names.push_back(line.substr(name, end == std::string::npos ? std::string::npos : end - name));
     }
     return names;
 }

@@ -64,6 +64,11 @@ std::string system_reason(int error_number) { return std::strerror(error_number)
 
 std::string in_quotes(std::string_view path) { return "'" + std::string(path) + "'"; }
 
+std::string counted(std::size_t count, std::string_view noun)
+{
+    return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");
+}
+
 void listen_to_library() { vrutil_set_message_handler(gather); }
 
 std::string take_library_messages()

@@ -40,6 +40,9 @@ std::string system_reason(int error_number);
 // A path as messages show it: in single quotes.
 std::string in_quotes(std::string_view path);
 
+// A count with its noun: "1 report", "3 reports".
+std::string counted(std::size_t count, std::string_view noun);
+
 // The library's messages (through the utility library's handler) are gathered while a call
 // runs; take_library_messages() hands them out joined by "; " and forgets them.
 void listen_to_library();

@@ -46,6 +46,11 @@ rptlink_cli_case(extract_to_file EXIT 0 ARGS "extract|${cli_data}/navigation.htm
   STDOUT "^$" FILE block.htm REGEX "^<!START \"Project_Information\">@NL@<!START \"Master_summary\">.*<!END \"Project_Information\">@NL@$")
 rptlink_cli_case(extract_list EXIT 0 ARGS extract|${cli_data}/navigation.htm|${cli_data}/navigation.htm|--list
   STDOUT "^[^@NL@]*navigation.htm: Project_Information@NL@[^@NL@]*navigation.htm: Master_summary@NL@.*navigation.htm: Project_Information@NL@")
+# A template may set its markers amid tags on their lines, as the shipped one does.
+rptlink_cli_case(extract_list_markers_amid_tags EXIT 0 ARGS extract|${cli_data}/navigation-markers-amid-tags.htm|--list
+  STDOUT "^Area_1@NL@$")
+rptlink_cli_case(extract_suggests_amid_tags EXIT 1 ARGS "extract|${cli_data}/navigation-markers-amid-tags.htm|area 1 "
+  STDERR "did you mean 'Area_1'\\?")
 # A name not found suggests the closest, case and trailing blanks ignored.
 foreach(case "Master|Master_summary" "master SUMMARY|Master_summary" "Projekt Information|Project_Information")
   string(REPLACE "|" ";" fields "${case}")
