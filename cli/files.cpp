@@ -158,18 +158,43 @@ std::string own_name(const std::string &base)
     return base + "." + std::to_string(process_id()) + "-" + std::to_string(next_own_number()) + ".tmp";
 }
 
-staging_folder::staging_folder(const std::string &parent)
+namespace {
+
+// A folder of the run's own in parent, made under the first free own name of base (a folder
+// left there by a run that died, under the same process id, is passed over), and registered
+// for removal. Empty, with the system's reason in error, when it cannot be made.
+std::string make_own_folder(const std::string &parent, const std::string &base, std::error_code &error)
 {
     for (;;) {
-        path_ = parent + separator + own_name(".rptlink");
-        std::error_code error;
-        if (fs::create_directory(path_, error))
-            break;
-        if (!error)
-            continue;  // a folder of that name is there: take the next number
-        throw failure(exit_code::failed, "cannot write in the folder " + in_quotes(parent) + ": " + error.message());
+        const std::string path = parent + separator + own_name(base);
+        if (fs::create_directory(path, error)) {
+            register_for_removal(path);
+            return path;
+        }
+        if (error)
+            return {};
     }
-    register_for_removal(path_);
+}
+
+// A path in parent under the first own name of base that nothing has.
+std::string unused_own_path(const std::string &parent, const std::string &base)
+{
+    for (;;) {
+        std::string path = parent + separator + own_name(base);
+        std::error_code error;
+        if (!fs::exists(fs::symlink_status(path, error)))
+            return path;
+    }
+}
+
+}  // namespace
+
+staging_folder::staging_folder(const std::string &parent)
+{
+    std::error_code error;
+    path_ = make_own_folder(parent, ".rptlink", error);
+    if (path_.empty())
+        throw failure(exit_code::failed, "cannot write in the folder " + in_quotes(parent) + ": " + error.message());
 }
 
 staging_folder::~staging_folder()
@@ -221,11 +246,13 @@ void swap_folder_into_place(const std::string &from, const std::string &to)
         if (!fs::is_directory(to, error))
             throw failure(exit_code::failed, in_quotes(to) + " exists and is not a folder");
         earlier = fs::path(to).parent_path().string();
-        earlier = (earlier.empty() ? std::string(".") : earlier) + "/" + own_name(".rptlink-earlier");
+        earlier = unused_own_path(earlier.empty() ? std::string(".") : earlier, ".rptlink-earlier");
         register_for_removal(earlier);
         fs::rename(to, earlier, error);
-        if (error)
+        if (error) {
+            forget_for_removal(earlier);
             throw failure(exit_code::failed, "cannot replace the folder " + in_quotes(to) + ": " + error.message());
+        }
     }
     fs::rename(from, to, error);
     if (error) {
@@ -279,10 +306,10 @@ std::string standard_input_as_file(const std::string &base)
     if (error)
         temporary = ".";
     // A folder of its own, so that what the library writes beside its input goes with it.
-    const std::string folder = (temporary / own_name("rptlink-input")).string();
-    if (!fs::create_directory(folder, error))
-        throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(folder) + ": " + error.message());
-    register_for_removal(folder);
+    const std::string folder = make_own_folder(temporary.string(), "rptlink-input", error);
+    if (folder.empty())
+        throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(temporary.string()) + ": " +
+                                             error.message());
     const std::string path = folder + separator + base;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << std::cin.rdbuf();

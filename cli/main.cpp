@@ -8,6 +8,7 @@
 
 #include "command.h"
 #include "docs.h"
+#include "files.h"
 #include "jobs.h"
 #include "voice.h"
 
@@ -87,6 +88,11 @@ int main(int argc, char **argv)
 
     listen_to_library();
     answer_interrupts();
+    // Whatever of the run's own is still there when the subcommand returns (the copy of standard
+    // input, a staging folder a failure left) goes with it.
+    const struct leftovers_removed {
+        ~leftovers_removed() { remove_registered(); }
+    } leftovers;
     for (const auto &[sub, each] : subcommands) {
         if (!sub->parsed())
             continue;

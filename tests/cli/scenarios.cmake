@@ -6,6 +6,8 @@
 #   own_files         a user's files named like the library's scratch and part files survive
 #                     every conversion beside them
 #   same_file_linked  an output that is a link to an input is refused
+#   standard_input    what a run keeps of standard input goes when the run ends, whatever its
+#                     result
 #   part_file_refused a report beside which the load's part file cannot be made (its name one
 #                     longer than a file name may be) gets a message saying what to do
 cmake_minimum_required(VERSION 3.25)
@@ -116,6 +118,13 @@ elseif(STEP STREQUAL "same_file_linked")
   rptlink(2 item-doc report.txt -o linked.htm)
   rptlink(2 item-doc report.txt -o ${WORK}/./report.txt)
   same_bytes(${WORK}/report.txt ${item_report})
+elseif(STEP STREQUAL "standard_input")
+  file(MAKE_DIRECTORY ${WORK}/temporary)
+  foreach(run "kind;-" "convert;-;-o;out;-q" "extract;-;no such block" "nav;-;-o;nav.htm")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env TMPDIR=${WORK}/temporary ${EMULATOR} ${RPTLINK} ${run}
+                    INPUT_FILE ${item_report} RESULT_VARIABLE status OUTPUT_QUIET ERROR_QUIET WORKING_DIRECTORY ${WORK})
+    only_these(${WORK}/temporary)
+  endforeach()
 elseif(STEP STREQUAL "part_file_refused")
   # The report's name is as long as a file name may be, with a suffix of one letter: its base
   # path with ".1p" is one character too long.
