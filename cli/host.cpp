@@ -1,12 +1,12 @@
 #include "host.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <unordered_set>
 
 #include "default_item_page_template.h"
 #include "default_item_report_template.h"
@@ -127,33 +127,33 @@ anchor_pattern find_anchor_pattern(const std::string &template_path, std::string
 
 // The items that got anchors of each prefix in a written document, in one pass over it. Anchor
 // lines are few among the report's lines, so the pass searches each block for the pattern's
-// text before the anchor and looks only at the lines that start with it.
+// text before the anchor and looks only at the lines that start with it; a block is searched
+// where it was read, only the piece after its last line end moving to the front for the next.
 std::vector<std::size_t> count_anchored_items(const std::string &document, const anchor_pattern &pattern,
                                               const std::vector<std::string_view> &prefixes)
 {
-    std::vector<std::unordered_set<std::string>> items(prefixes.size());
-    std::FILE *file = std::fopen(document.c_str(), "rb");
-    if (!file || !pattern.found || pattern.before.empty()) {
-        if (file)
-            std::fclose(file);
+    std::vector<std::vector<std::string>> items(prefixes.size());
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(document.c_str(), "rb"), std::fclose);
+    if (!file || !pattern.found || pattern.before.empty())
         return std::vector<std::size_t>(prefixes.size(), 0);
-    }
     const std::string_view before = pattern.before;
-    std::string buffer;  // whole lines of the file, from a line start
-    std::vector<char> block(1 << 20);
+    constexpr std::size_t block = 1 << 20;
+    std::vector<char> buffer(block);
+    std::size_t kept = 0;  // the piece of a line carried from the last block
     for (bool more = true; more;) {
-        const std::size_t got = std::fread(block.data(), 1, block.size(), file);
+        if (buffer.size() - kept < block)
+            buffer.resize(kept + block);  // a line longer than a block
+        const std::size_t got = std::fread(buffer.data() + kept, 1, block, file.get());
         more = got > 0;
-        buffer.append(block.data(), got);
+        const std::string_view text(buffer.data(), kept + got);
         // Only whole lines are searched; the piece after the last line end waits for the next block.
-        const std::size_t whole = more ? buffer.rfind('\n') + 1 : buffer.size();
-        if (more && whole == 0)
-            continue;
-        const std::string_view lines(buffer.data(), whole);
+        const std::size_t last_end = text.rfind('\n');
+        const std::size_t whole = !more ? text.size() : last_end == std::string_view::npos ? 0 : last_end + 1;
+        const std::string_view lines = text.substr(0, whole);
         for (std::size_t at = lines.find(before); at != std::string_view::npos; at = lines.find(before, at + 1)) {
             if (at > 0 && lines[at - 1] != '\n')
                 continue;
-            std::size_t end = lines.find('\n', at);
+            const std::size_t end = lines.find('\n', at);
             std::string_view line = lines.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
             if (line.ends_with('\r'))
                 line.remove_suffix(1);
@@ -162,14 +162,17 @@ std::vector<std::size_t> count_anchored_items(const std::string &document, const
                 continue;
             for (std::size_t i = 0; i < prefixes.size(); ++i)
                 if (anchor->starts_with(prefixes[i]))
-                    items[i].emplace(anchor->substr(prefixes[i].size()));
+                    items[i].emplace_back(anchor->substr(prefixes[i].size()));
         }
-        buffer.erase(0, whole);
+        kept = text.size() - whole;
+        std::memmove(buffer.data(), buffer.data() + whole, kept);
     }
-    std::fclose(file);
+    // An item may have several anchors of a kind (a bulk run on each of several pages): each counts once.
     std::vector<std::size_t> counts;
-    for (const auto &set : items)
-        counts.push_back(set.size());
+    for (auto &names : items) {
+        std::sort(names.begin(), names.end());
+        counts.push_back(static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin()));
+    }
     return counts;
 }
 

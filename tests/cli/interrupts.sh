@@ -53,7 +53,9 @@ interrupt() {
     elif ! grep -q "^rptlink: \(interrupted\|terminated\)" "err-$label"; then
         fail "$label: no message: $(cat "err-$label")"
     else
-        [ "$(cat "out-$label/doc.htm")" = "earlier document" ] || fail "$label: the earlier document was replaced"
+        # A signal that comes after the document was moved into place finds it whole.
+        [ "$(cat "out-$label/doc.htm")" = "earlier document" ] || tail -c 8 "out-$label/doc.htm" | grep -q '</html>' ||
+            fail "$label: the earlier document was replaced by a part of a document"
     fi
     check "out-$label"
 }
@@ -61,8 +63,8 @@ interrupt() {
 interrupt pages-early INT 0.2 item-pages item.txt -o out-pages-early/pages --items items.csv
 interrupt pages-late INT 1.0 item-pages item.txt -o out-pages-late/pages --items items.csv
 interrupt pages-term TERM 0.5 project-pages project.txt -o out-pages-term/pages
-interrupt doc INT 0.05 item-doc item.txt -o out-doc/doc.htm --items items.csv
-interrupt nav TERM 0.05 nav project.txt -o out-nav/doc.htm
+interrupt doc INT 0.02 item-doc item.txt -o out-doc/doc.htm --items items.csv
+interrupt nav TERM 0.02 nav project.txt -o out-nav/doc.htm
 interrupt convert-early INT 0.1 convert item.txt project.txt -o out-convert-early -j 2 --items items.csv
 interrupt convert-late INT 1.0 convert item.txt project.txt -o out-convert-late -j 1 --items items.csv
 
