@@ -43,7 +43,7 @@ using namespace rptlink::bench;
 struct settings {
     int repeat = 3;
     double scale = 1;
-    fs::path data, scratch, generator, examples, outputs;
+    fs::path data, scratch, generator, examples, outputs, rptlink;
     bool peer = true;
     std::vector<std::string> only;  // the operations to run; all when empty
 };
@@ -61,7 +61,9 @@ struct report_input {
 
 // Copying the report with cp; the file work alone of a page split; reading a document (cat to
 // nowhere) for taking a block out of it.
-enum class floor_kind { copy, file_work, read };
+// For the command line's item-doc: the design's own file work of a whole document (the report
+// read and written to a body file, the body copied into the document).
+enum class floor_kind { copy, file_work, read, document_work };
 
 struct operation {
     std::string name;
@@ -86,6 +88,10 @@ const std::vector<operation> operations{
      "navigation-template.htm", "", ""},
     // The last block of the navigation document that sp_link_splitter_htm wrote.
     {"sphtml_extract_URL", "extract", report_kind::project, floor_kind::read, {}, "", "", ""},
+    // The command line's item-doc as a user runs it (rptlink item-doc REPORT -o DOC --items ITEMS),
+    // its process and its child together.
+    {"rptlink item-doc", "cli-item-doc", report_kind::item, floor_kind::document_work, {1.5, 1.5, false},
+     "item-report-template.htm", "", ""},
 };
 
 const operation &operation_named(std::string_view child)
@@ -154,9 +160,20 @@ struct child_outcome {
     double call_megabytes = 0;
 };
 
+fs::path rptlink_program;  // the command line, for its own rows
+
 child_outcome run_child(const operation &op, const report_input &input, const fs::path &page_template,
                         const fs::path &output, const std::vector<std::string> &extra)
 {
+    if (op.child == "cli-item-doc") {
+        const process_result result =
+            run_process({rptlink_program.string(), "item-doc", input.report.string(), "-o", output.string(), "--items",
+                         input.item_list.string(), "-q"},
+                        child_output::discarded);
+        if (result.exit_status != 0)
+            throw std::runtime_error("rptlink item-doc on '" + input.report.string() + "' failed");
+        return {result.wall_seconds, result.peak_megabytes, result.peak_megabytes};
+    }
     std::vector<std::string> arguments{own_path(), "run", op.child, input.report.string(), input.item_list.string(),
                                        page_template.string(), output.string()};
     arguments.insert(arguments.end(), extra.begin(), extra.end());
@@ -224,6 +241,20 @@ double run_floor(const settings &s, const operation &op, const report_input &inp
         if (result.exit_status != 0)
             throw std::runtime_error("cat failed");
         return result.wall_seconds;
+    }
+    if (op.floor == floor_kind::document_work) {
+        const fs::path directory = s.scratch / "document-floor";
+        clear_output(directory, true);
+        settle_file_system(s.scratch);
+        const fs::path floor_program = fs::path(own_path()).parent_path() / "rptlink-bench-file-floor";
+        const process_result result = run_process({floor_program.string(), "--document", input.report.string(),
+                                                   directory.string()},
+                                                  child_output::captured);
+        remove_path(directory);
+        double seconds = 0;
+        if (result.exit_status != 0 || std::sscanf(result.output.c_str(), "%lf", &seconds) != 1)
+            throw std::runtime_error("the document file work floor failed");
+        return seconds;
     }
     if (op.floor == floor_kind::copy) {
         const fs::path copy = s.scratch / "copy.txt";
@@ -342,7 +373,11 @@ measured measure(const settings &s, const operation &op, const report_input &inp
     m.r.median_seconds = median(times);
     m.r.peak_megabytes = *std::max_element(peaks.begin(), peaks.end());
     m.r.call_megabytes = *std::max_element(calls.begin(), calls.end());
-    m.r.floor = keeping ? "" : op.floor == floor_kind::copy ? "cp" : op.floor == floor_kind::read ? "read" : "file work";
+    m.r.floor = keeping                                 ? ""
+                : op.floor == floor_kind::copy          ? "cp"
+                : op.floor == floor_kind::read          ? "read"
+                : op.floor == floor_kind::document_work ? "doc. file work"
+                                                        : "file work";
     m.r.floor_seconds = median(m.floor_times);
     m.r.held_to = op.held_to;
     return m;
@@ -425,7 +460,7 @@ row floor_row(const std::string &name, const report_input &input, const std::vec
 [[noreturn]] void usage()
 {
     std::fputs("usage: rptlink-bench [--repeat R] [--scale S] [--data DIR] [--scratch DIR] [--generator PATH]\n"
-               "                     [--examples DIR] [--no-peer] [--only OPERATIONS] [--outputs DIR]\n"
+               "                     [--examples DIR] [--rptlink PATH] [--no-peer] [--only OPERATIONS] [--outputs DIR]\n"
                "       rptlink-bench run OPERATION REPORT ITEMS.csv TEMPLATE OUTPUT [--lists F] [--page-sizes F]\n"
                "                     [--part-sizes F]\n",
                stderr);
@@ -458,6 +493,7 @@ settings read_settings(int argc, char **argv)
     settings s;
     const fs::path here = fs::path(own_path()).parent_path();
     s.generator = here / "rptlink-report-gen";
+    s.rptlink = here / "rptlink";
     s.examples = RPTLINK_EXAMPLES_DIR;
     s.data = here.parent_path() / "bench" / "data";
     for (int i = 1; i < argc; ++i) {
@@ -473,6 +509,8 @@ settings read_settings(int argc, char **argv)
             s.scratch = argv[++i];
         else if (argument == "--generator" && has_value)
             s.generator = argv[++i];
+        else if (argument == "--rptlink" && has_value)
+            s.rptlink = argv[++i];
         else if (argument == "--examples" && has_value)
             s.examples = argv[++i];
         else if (argument == "--outputs" && has_value)
@@ -511,6 +549,7 @@ int main(int argc, char **argv)
         if (argc >= 2 && std::string_view(argv[1]) == "run")
             return run_child_command(argc, argv);
         const settings s = read_settings(argc, argv);
+        rptlink_program = s.rptlink;
         fs::create_directories(s.scratch);
         if (!s.outputs.empty())
             fs::create_directories(s.outputs);
@@ -537,8 +576,9 @@ int main(int argc, char **argv)
             rows.push_back(b.r);
             if (op.floor == floor_kind::read)
                 continue;  // its floor is the document's, not the report's
-            const std::string floor_name =
-                op.floor == floor_kind::copy ? "floor: cp" : "floor: file work " + op.page_prefix;
+            const std::string floor_name = op.floor == floor_kind::copy            ? "floor: cp"
+                                           : op.floor == floor_kind::document_work ? "floor: document file work"
+                                                                                   : "floor: file work " + op.page_prefix;
             auto &small_floors = floors[{floor_name, &small}];
             auto &large_floors = floors[{floor_name, &large}];
             small_floors.insert(small_floors.end(), a.floor_times.begin(), a.floor_times.end());
@@ -547,7 +587,8 @@ int main(int argc, char **argv)
         if (s.outputs.empty()) {
             for (report_kind kind : {report_kind::item, report_kind::project}) {
                 const auto &[small, large] = inputs.at(kind);
-                for (const std::string name : {"floor: cp", "floor: file work IT", "floor: file work CP"}) {
+                for (const std::string name :
+                     {"floor: cp", "floor: document file work", "floor: file work IT", "floor: file work CP"}) {
                     auto a = floors.find({name, &small}), b = floors.find({name, &large});
                     if (a == floors.end() || b == floors.end())
                         continue;

@@ -6,12 +6,17 @@
 // write. Plain system calls, no text handling.
 //
 //   rptlink-bench-file-floor --prefix IT|CP --passes PASSES MANIFEST DIR
+//   rptlink-bench-file-floor --document REPORT DIR
 //
 // MANIFEST has one line per item, in the order of the host's lists: the item number and the
 // sizes of its page, block and bulk part files and of its page ("42 5210 1103 0 9120"; 0 for a
 // part file the item has not). PASSES names the part files each pass writes, item by item:
 // "PM,B" for an item report (sheet and summary block, then the bulk listing), "P,B,M" for a
 // project report. DIR must be empty. Prints the seconds the file work took.
+//
+// --document is the file work of a whole item report document as its design has it: the report
+// read in 1 MB blocks and written to a body file, the body file copied into the document by
+// the kernel (as the library copies it), the body file removed.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -171,9 +176,47 @@ std::vector<std::string> split_passes(std::string_view text)
 
 }  // namespace
 
+double document_work(const std::string &report, const std::string &directory)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const std::string body = directory + "/body.rrr", document = directory + "/document.htm";
+    const int in = open(report.c_str(), O_RDONLY);
+    if (in < 0)
+        fail("cannot open", report);
+    const int out = open(body.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out < 0)
+        fail("cannot create", body);
+    std::vector<char> block(1 << 20);
+    for (ssize_t got; (got = read(in, block.data(), block.size())) > 0;)
+        write_all(out, block.data(), static_cast<std::size_t>(got), body);
+    close(in);
+    close(out);
+    const int from = open(body.c_str(), O_RDONLY);
+    const int to = open(document.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (from < 0 || to < 0)
+        fail("cannot open", body);
+    while (copy_file_range(from, nullptr, to, nullptr, 1 << 30, 0) > 0) {
+    }
+    close(from);
+    close(to);
+    unlink(body.c_str());
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    unlink(document.c_str());
+    return seconds;
+}
+
 int main(int argc, char **argv)
 {
     std::string prefix, passes, manifest, directory;
+    if (argc == 4 && std::string_view(argv[1]) == "--document") {
+        try {
+            std::printf("%.6f\n", document_work(argv[2], argv[3]));
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "rptlink-bench-file-floor: %s\n", error.what());
+            return 1;
+        }
+        return 0;
+    }
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument == "--prefix" && i + 1 < argc)

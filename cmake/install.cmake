@@ -8,6 +8,15 @@ install(TARGETS rptlink Vrlista Vrutil vrbsob EXPORT rptlinkTargets
   RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR}
   INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(TARGETS rptlink_cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The command line's man page and shell completions, which the built program writes from its own
+# option definitions (cli/CMakeLists.txt; not in the cross build).
+if(RPTLINK_CLI_DOCS)
+  install(FILES ${RPTLINK_CLI_DOCS}/man/man1/rptlink.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${RPTLINK_CLI_DOCS}/bash-completion/completions/rptlink
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/bash-completion/completions)
+  install(FILES ${RPTLINK_CLI_DOCS}/zsh/vendor-completions/_rptlink
+          DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/zsh/vendor-completions)
+endif()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/include/rptlink DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/siblings/include/
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/rptlink/siblings)

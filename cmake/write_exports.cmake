@@ -1,6 +1,7 @@
 # cmake -DNM=<nm> -DLIST=<exports.txt> -DOBJECTS=<file naming the objects> -DFORMAT=def|version-script
 #       -DOUTPUT=<file> [-DLIBRARY=<dll name>] -P write_exports.cmake
-# Writes the export list of the library: every symbol of LIST that the objects define.
+# Writes the export list of the library: every symbol of LIST, each of which the objects must
+# define (a lost source file fails the build instead of dropping its exports).
 cmake_minimum_required(VERSION 3.25)
 file(STRINGS ${OBJECTS} objects)
 list(FILTER objects EXCLUDE REGEX "^[ \t]*$")
@@ -47,6 +48,6 @@ else()
 endif()
 if(absent)
   list(JOIN absent " " absent)
-  message(STATUS "Not exported, not defined yet: ${absent}")
+  message(FATAL_ERROR "The library's objects do not define these exports: ${absent}")
 endif()
 file(WRITE ${OUTPUT} "${content}")

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "fuzz_support.h"
 #include "rptlink/rptlink.h"
 
@@ -31,22 +31,17 @@ constexpr std::string_view full_template =
     "<pre>_FINAL_\n"
     "</pre></html>\n";
 
-bool body_file_left(const std::filesystem::path &directory)
-{
-    return std::filesystem::exists(directory / "ruxleaf.rrr");
-}
-
 void check_document(const std::string &document, int result, bool marked)
 {
     check(result == 0 || result == 1, "a result other than 0 or 1");
+    check(!own_files_left(scratch_directory()), "the body file or the document's own file was left");
     if (result != 1)
         return;
-    check(!body_file_left(scratch_directory()), "the body file was left after a conversion");
     const std::string text = read_bytes(document);
     if (marked)
         check(text.starts_with("<! RUX FILE>"), "the document lacks its kind marker");
 #if !defined(_WIN32)
-    const std::string &final_block = rptlink::process_state.item_html_templates.final_block;
+    const std::string &final_block = rptlink::item_html_templates->final_block;
     check(text.ends_with(final_block + "\n"), "the document does not end with the final piece");
 #endif
 }
@@ -64,7 +59,7 @@ void write_anchors(const std::string &report, const std::string &template_path, 
     check(body != nullptr, "cannot create the body file");
     const std::size_t capacity = static_cast<std::size_t>(list2_length(items)) * 1024 + 2048;
     std::vector<char> links(capacity + 16, '#');
-    const rptlink::item_html_template_pieces &pieces = rptlink::process_state.item_html_templates;
+    const rptlink::item_html_template_pieces &pieces = *rptlink::item_html_templates;
     int position = 1;
     check(RUX_Create_HTML_ItemPage(report.c_str(), links.data(), body, &position, pieces.dest_page.c_str(), items) == 1,
           "the item page anchors failed");
@@ -100,6 +95,5 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
                    false);
     check(read_bytes(report) == report_text, "a conversion changed the report");
     write_anchors(report, template_path, items.get());
-    std::remove(scratch_file("ruxleaf.rrr").c_str());
     return 0;
 }

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "navigation/navigation_state.h"
 #include "fuzz_support.h"
 #include "rptlink/rptlink.h"
 #include "support/topic_trees.h"
@@ -51,13 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         char title[512] = "";
         const int result = list2_to_html(report.c_str(), topics, &nav_tree, title, template_path.c_str(),
                                          document.c_str(), items.get(), items.get(), 0);
-        check(result == 0 || result == 17, "a result other than 0 or 17 with every file at hand");
-        check(result != 0 || list2_length(nav_tree) == 2, "a navigation tree without its chapters");
+        check(result == RPTLINK_NAV_DONE || result == RPTLINK_NAV_NO_TITLE_LINE,
+              "a result other than done or no title line with every file at hand");
+        check(result != RPTLINK_NAV_DONE || list2_length(nav_tree) == 2, "a navigation tree without its chapters");
         delete_list_tree(nav_tree);
-        check(rptlink::process_state.data_sheet_items == 0 && rptlink::process_state.bulk_items == 0 &&
-                  rptlink::process_state.summary_items == 0,
+        check(rptlink::navigation_writer->data_sheet_items == 0 && rptlink::navigation_writer->bulk_items == 0 &&
+                  rptlink::navigation_writer->summary_items == 0,
               "the item-number lists outlive their conversion");
-        if (result == 0 && full)
+        if (result == RPTLINK_NAV_DONE && full)
             check_navigation_document(document, report_text);
     }
     check(read_bytes(report) == report_text, "a conversion changed the report");

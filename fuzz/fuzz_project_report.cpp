@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "fuzz_support.h"
 #include "project_report/project_report_load.h"
 #include "project_report/report_subtitle.h"
@@ -17,13 +17,17 @@
 namespace {
 
 using namespace rptlink::fuzz;
-using rptlink::process_state;
+using rptlink::report_structure;
 
-bool is_load_code(int code) { return code == 0 || (code >= 7 && code <= 24 && code != 17); }
+bool is_load_code(int code)
+{
+    return code == RPTLINK_NAV_DONE || (code >= RPTLINK_LOAD_BAD_PATH && code <= RPTLINK_LOAD_OUT_OF_MEMORY &&
+                                        code != RPTLINK_NAV_NO_TITLE_LINE);
+}
 
 void check_table(std::string_view report)
 {
-    const rptlink::section_records &table = process_state.section_table;
+    const rptlink::section_records &table = report_structure->section_table;
     check(table.size() >= 3, "a loaded report with fewer than three sections");
     std::size_t form_feeds = 0;
     for (char c : report)
@@ -85,12 +89,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
 
     const int code = rptlink::load_project_report(path.c_str());
     check(is_load_code(code), "a load result that is no load code");
-    if (code != 0) {
-        check(process_state.section_table.empty(), "a failed load leaves records");
+    if (code != RPTLINK_NAV_DONE) {
+        check(report_structure->section_table.empty(), "a failed load leaves records");
         return 0;
     }
     check_table(report);
-    const std::size_t sections = process_state.section_table.size();
+    const std::size_t sections = report_structure->section_table.size();
     if (const std::string *subtitle = rptlink::get_report_subtitle(path.c_str()))
         check(subtitle->size() <= 60, "a subtitle longer than its 60 positions");
     check_tree();
@@ -105,9 +109,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
     fill_item_list(items.get());
     rl_list nav_tree = 0;
     check(sp_link_splitter_htm(buffer.data(), template_path.c_str(), document.c_str(), &nav_tree, items.get(),
-                               items.get(), 0) == 0,
+                               items.get(), 0) == RPTLINK_NAV_DONE,
           "the export fails on a report that loads");
-    check(process_state.section_table.size() == sections, "a second load of the same report differs");
+    check(report_structure->section_table.size() == sections, "a second load of the same report differs");
     check(list2_length(nav_tree) == list2_length(rptlink::build_topic_tree().root()),
           "a navigation tree without a node per chapter");
     delete_list_tree(nav_tree);

@@ -9,7 +9,11 @@
 #include <random>
 #include <system_error>
 
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
+#include "item_extraction/scanner_state.h"
+#include "navigation/navigation_state.h"
+#include "project_pages/scanner_state.h"
+#include "project_report/report_structure.h"
 #include "rptlink/rptlink.h"
 #include "vrutil.h"
 
@@ -129,14 +133,14 @@ std::size_t arbitrary_position(std::string_view input)
 
 void reset_library_state(bool area_bulk_flag, bool area_bulk_mode)
 {
-    process_state.area_bulk_flag = area_bulk_flag;
-    process_state.area_bulk_mode = area_bulk_mode;
-    process_state.item_html_templates = {};
-    process_state.section_table.clear();
-    process_state.contract_layout = 0;
-    process_state.bulk_summary_counter = 0;
-    process_state.report_subtitle.clear();
-    process_state.nav_html_templates = {};
+    item_scanner.area_bulk_flag = area_bulk_flag;
+    project_scanner.area_bulk_mode = area_bulk_mode;
+    *item_html_templates = {};
+    report_structure->section_table.clear();
+    report_structure->contract_layout = 0;
+    report_structure->bulk_summary_counter = 0;
+    report_structure->report_subtitle.clear();
+    navigation_writer->nav_html_templates = {};
 }
 
 void delete_list_tree(rl_list list)
@@ -186,9 +190,38 @@ std::size_t occurrences(std::string_view text, std::string_view wanted)
 
 }  // namespace
 
+namespace {
+
+// "<stem>.<digits>-<digits>.tmp" or ".rrr".
+bool own_file_name(std::string_view name)
+{
+    if (!name.ends_with(".tmp") && !name.ends_with(".rrr"))
+        return false;
+    name.remove_suffix(4);
+    const auto digits_before = [&name](char mark) {
+        const std::size_t at = name.find_last_not_of("0123456789");
+        if (at == std::string_view::npos || at + 1 == name.size() || name[at] != mark)
+            return false;
+        name = name.substr(0, at);
+        return true;
+    };
+    return digits_before('-') && digits_before('.') && !name.empty();
+}
+
+}  // namespace
+
+bool own_files_left(const std::filesystem::path &directory)
+{
+    std::error_code error;
+    for (const auto &entry : std::filesystem::directory_iterator(directory, error))
+        if (own_file_name(entry.path().filename().string()))
+            return true;
+    return false;
+}
+
 void check_navigation_document(const std::string &document, std::string_view report)
 {
-    check(!std::filesystem::exists(std::filesystem::path(document).parent_path() / "leaf.rrr"),
+    check(!own_files_left(std::filesystem::path(document).parent_path()),
           "the scratch file was left after a navigation document");
     const std::string text = read_bytes(document);
     check(text.starts_with("<! RUV FILE>"), "the navigation document lacks its kind marker");

@@ -48,6 +48,10 @@ inline void check(bool condition, const char *what)
         fail(what);
 }
 
+// True when a file of a call's own ("<stem>.<pid>-<n>.tmp" or ".rrr": scratch and part files,
+// pages and documents not yet under their names) is left in the directory; no call leaves one.
+bool own_files_left(const std::filesystem::path &directory);
+
 // A host list that the library reads, deleted with the scope.
 class host_list {
 public:

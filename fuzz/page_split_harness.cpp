@@ -49,13 +49,15 @@ std::filesystem::path fresh_output_directory(const std::vector<earlier_page> &ea
 }
 
 void check_output(const page_split_target &target, const std::vector<earlier_page> &earlier,
-                  const std::filesystem::path &directory, int result, bool full, rl_list item_numbers,
+                  const std::filesystem::path &directory, int result, rl_list item_numbers,
                   rl_list page_names, rl_list direct_texts)
 {
     for (const earlier_page &page : earlier)
         check(read_bytes((directory / page.name).string()) == page.text, "an earlier page was changed");
-    // One direct text per item, whether or not the split went through.
+    // One direct text per item, and no part file or page of the call's own left, whether or not
+    // the split went through.
     check(list2_length(direct_texts) == list2_length(item_numbers), "direct texts and items differ in number");
+    check(!own_files_left(directory), "a part file or a page of the call's own was left behind");
     if (result != 1)
         return;
     const int count = list2_length(item_numbers);
@@ -71,10 +73,6 @@ void check_output(const page_split_target &target, const std::vector<earlier_pag
             check(read_bytes(page.string()).rfind(std::string(target.marker_line), 0) == 0,
                   "a page without its marker line");
     }
-    // With every insertion mark in the template, every part file has been copied and removed.
-    if (full)
-        for (const auto &entry : std::filesystem::directory_iterator(directory))
-            check(entry.path().extension() != ".tmp", "a part file was left behind");
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ void run_page_split(const page_split_target &target, const uint8_t *data, std::s
     reset_library_state();
     static const std::string report = scratch_file("report.txt");
     static const std::string template_path = scratch_file("template.htm");
-    const bool full = write_template_and_report(as_text(data, size), full_template, template_path, report);
+    write_template_and_report(as_text(data, size), full_template, template_path, report);
 
     const std::vector<earlier_page> earlier = earlier_pages(target.page_prefix);
     const std::filesystem::path directory = fresh_output_directory(earlier);
@@ -98,7 +96,7 @@ void run_page_split(const page_split_target &target, const uint8_t *data, std::s
     const int result = target.splitter(report.c_str(), template_path.c_str(), out_dir.c_str(), item_numbers.get(),
                                        page_names.get(), direct_texts.get(), item_list.get());
     check(result == 0 || result == 1, "a result other than 0 or 1");
-    check_output(target, earlier, directory, result, full, item_numbers.get(), page_names.get(), direct_texts.get());
+    check_output(target, earlier, directory, result, item_numbers.get(), page_names.get(), direct_texts.get());
     std::error_code ignored;
     std::filesystem::remove_all(directory, ignored);
 }

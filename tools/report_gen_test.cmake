@@ -1,5 +1,5 @@
 # Tests of the report generator, one step per CTest case:
-#   cmake -DGENERATOR=<gen> -DCHECKER=<check> -DSECTIONS=<rptlink> [-DEMULATOR=<runner>] -DEXAMPLES=<dir>
+#   cmake -DGENERATOR=<gen> -DCHECKER=<check> -DSECTIONS=<rptlink-sections> [-DEMULATOR=<runner>] -DEXAMPLES=<dir>
 #         -DWORKDIR=<dir> -DSTEP=<step> -P report_gen_test.cmake
 #   example        the shipped example is what the documented command writes, and it shows every
 #                  feature it is meant to show
@@ -24,7 +24,7 @@ endfunction()
 
 # The report loads; with a count, into that many sections.
 function(expect_sections report)
-  execute_process(COMMAND ${EMULATOR} ${SECTIONS} sections ${report} RESULT_VARIABLE status OUTPUT_VARIABLE out
+  execute_process(COMMAND ${EMULATOR} ${SECTIONS} ${report} RESULT_VARIABLE status OUTPUT_VARIABLE out
                   ERROR_VARIABLE err WORKING_DIRECTORY ${WORKDIR})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "${report} does not load: ${err}")

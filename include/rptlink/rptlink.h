@@ -41,9 +41,87 @@ enum {
     RPTLINK_DOCUMENT_UNKNOWN = 9
 };
 
+/* Results of sp_link_splitter_htm and list2_to_html: 0 when the document is written, else the
+   first thing that went wrong. The document writer (both exports) gives 1, 2 and 17; the
+   project report load (sp_link_splitter_htm, before the document is begun) gives 7 to 24. */
+enum {
+    RPTLINK_NAV_DONE = 0,
+    RPTLINK_NAV_OUT_OF_MEMORY = 1,
+    RPTLINK_NAV_FILE_FAILED = 2,
+    RPTLINK_NAV_NO_TITLE_LINE = 17,
+    RPTLINK_LOAD_BAD_PATH = 7,
+    RPTLINK_LOAD_REPORT_NOT_OPENED = 8,
+    RPTLINK_LOAD_PART_FILE_NOT_CREATED = 9,
+    RPTLINK_LOAD_NO_CONTENTS_HEADING = 10,
+    RPTLINK_LOAD_FIRST_ENTRY_WITHOUT_END = 11,
+    RPTLINK_LOAD_CHAPTER_WITHOUT_END = 12,
+    RPTLINK_LOAD_CONTRACT_REPORT_WITHOUT_END = 13,
+    RPTLINK_LOAD_CONTRACT_STRUCTURE_WITHOUT_END = 14,
+    RPTLINK_LOAD_CONTENTS_ENDED = 15,
+    RPTLINK_LOAD_CONTENTS_ENTRY_WITHOUT_LETTER = 16,
+    RPTLINK_LOAD_CHAPTER_ROW_WITHOUT_END = 18,
+    RPTLINK_LOAD_GROUP_ENTRY_WITHOUT_NAME = 19,
+    RPTLINK_LOAD_COST_SUMMARY_WITHOUT_END = 20,
+    RPTLINK_LOAD_APPENDICES_ENDED = 21,
+    RPTLINK_LOAD_INPUT_STATISTICS_ENDED = 22,
+    RPTLINK_LOAD_REPORT_NOT_REOPENED = 23,
+    RPTLINK_LOAD_OUT_OF_MEMORY = 24
+};
+
+/* What a result of sp_link_splitter_htm or list2_to_html means, in a few words. Not an export:
+   the header defines it for every host that includes it. */
+static inline const char *rptlink_nav_result_cause(int code)
+{
+    switch (code) {
+    case RPTLINK_NAV_DONE: return "done";
+    case RPTLINK_NAV_OUT_OF_MEMORY: return "memory ran out while the document was written";
+    case RPTLINK_NAV_FILE_FAILED:
+        return "a file could not be opened, the scratch file beside the document could not be read back, or the "
+               "document could not be written whole";
+    case RPTLINK_NAV_NO_TITLE_LINE: return "the template has no line holding _TITLE_";
+    case RPTLINK_LOAD_BAD_PATH: return "the report path is missing or empty, or holds no \".\"";
+    case RPTLINK_LOAD_REPORT_NOT_OPENED: return "the report cannot be opened";
+    case RPTLINK_LOAD_PART_FILE_NOT_CREATED: return "the part file beside the report cannot be created";
+    case RPTLINK_LOAD_NO_CONTENTS_HEADING: return "end of file before either contents heading";
+    case RPTLINK_LOAD_FIRST_ENTRY_WITHOUT_END: return "end of file within the first contents entry's page";
+    case RPTLINK_LOAD_CHAPTER_WITHOUT_END: return "a chapter listed before REPORTS BY CONTRACT has no end";
+    case RPTLINK_LOAD_CONTRACT_REPORT_WITHOUT_END: return "a contract report has no end";
+    case RPTLINK_LOAD_CONTRACT_STRUCTURE_WITHOUT_END: return "end of file within the contract structure page";
+    case RPTLINK_LOAD_CONTENTS_ENDED:
+        return "end of file in the contents, or a report group entry without a page reference";
+    case RPTLINK_LOAD_CONTENTS_ENTRY_WITHOUT_LETTER:
+        return "a contents entry line without a letter, or no report group heading line in the contents";
+    case RPTLINK_LOAD_CHAPTER_ROW_WITHOUT_END: return "end of file while locating a chapter of the table of contents";
+    case RPTLINK_LOAD_GROUP_ENTRY_WITHOUT_NAME:
+        return "a report group entry without a name or without four blanks after it";
+    case RPTLINK_LOAD_COST_SUMMARY_WITHOUT_END:
+        return "end of file while locating the end of a report group's cost summary";
+    case RPTLINK_LOAD_APPENDICES_ENDED: return "end of file in the appendices";
+    case RPTLINK_LOAD_INPUT_STATISTICS_ENDED: return "end of file before the input statistics end line";
+    case RPTLINK_LOAD_REPORT_NOT_REOPENED: return "the report cannot be opened a second time";
+    case RPTLINK_LOAD_OUT_OF_MEMORY: return "memory ran out while the report was loaded";
+    default: return "unknown result";
+    }
+}
+
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Files of a call's own. While a call works it writes files of its own beside its outputs,
+   each named "<stem>.<pid>-<n><extension>": the process id in decimal, a "-" and the first
+   number n = 1, 2, 3 ... whose name is free, the file being created exclusively. No two calls,
+   in one process or in several at once, meet in such a file, and a user's file under a plain
+   name ("leaf.rrr", "P000001.tmp") is never touched. A call removes its files on every way out;
+   only a process that dies leaves them, and a host may remove those of a process that is gone:
+     ruxleaf.<pid>-<n>.rrr   the body file of rux_to_html and rux_to_html_old
+     leaf.<pid>-<n>.rrr      the scratch file of list2_to_html and sp_link_splitter_htm
+     P000105.<pid>-<n>.tmp   a part file of RUX_Create_indiv_files or RUV_create_indiv_files
+                             (also M000105 and B000105: the letter and the item number first)
+     IT000007.<pid>-<n>.tmp  a page of RUX_Create_indiv_files before it takes its name
+     CP000007.<pid>-<n>.tmp  the same for RUV_create_indiv_files
+     report.htm.<pid>-<n>.tmp  a document before it replaces the one at its path (the whole
+                             documents, and ruv_extract_create_htm_file's page) */
 
 /* Text operations. */
 
@@ -64,7 +142,8 @@ RPTLINK_API int is_ruv_file(const char *path);
    document, 3 and 4 the two report documents of kind VOT, 9 none of them, -1 unreadable. */
 RPTLINK_API int get_qor_report_file_type(const char *path);
 
-/* Wraps text into a minimal HTML page at path. 1 when written, 0 when it cannot be. */
+/* Wraps text into a minimal HTML page at path, which it replaces when the page is complete. 1
+   when written, 0 when it cannot be (a page at path then stays as it was). */
 RPTLINK_API int ruv_extract_create_htm_file(const char *text, const char *path);
 
 /* Item report extraction. Page texts handed out start with a status character (the report
@@ -101,7 +180,10 @@ RPTLINK_API void get_ruv_code(const char *item_name, char *code);
 
 /* Splits an item report into one HTML page per item in out_dir, from an item-page template,
    and fills the host's lists: item numbers (data word: sheet kind), page file names, direct
-   texts. 1 when all pages were written, 0 on failure. */
+   texts. 1 when all pages were written, 0 on failure. Each page appears whole, under the first
+   free name "IT000001.htm", "IT000002.htm" ...: a page left by an earlier run, or one that
+   another process claimed a moment ago, is never written over, and the lists name the pages
+   this call claimed. The pieces of each item wait in part files of the call's own (see above). */
 RPTLINK_API int RUX_Create_indiv_files(const char *report_path, const char *template_path, const char *out_dir,
                                        rl_list item_numbers, rl_list page_names, rl_list direct_texts,
                                        rl_list item_list);
@@ -112,7 +194,10 @@ RPTLINK_API int RUX_Create_indiv_files(const char *report_path, const char *temp
    head and title, a links table with one row per linked item (captions from the object database
    odb_id, names from item_list; name_list holds one entry per item for the database), and the
    report text with an anchor line in front of every design data sheet, summary block and run of
-   an item's bulk lines. 1 when written, 0 on failure. */
+   an item's bulk lines. 1 when written, 0 on failure. The document is written beside html_path
+   (with the body file, see above) and replaces html_path when it is complete: a failed call
+   leaves an earlier document there as it was. Where the system cannot replace it (a host holds
+   it open on Windows), the complete document is written over it in place. */
 RPTLINK_API int rux_to_html(const char *report_path, const char *template_path, const char *html_path,
                             rl_list item_list, rl_list name_list, unsigned int odb_id);
 
@@ -136,9 +221,13 @@ RPTLINK_API int RUX_Create_HTML_Bulks(const char *report_path, FILE *body_file, 
    navigation template; *nav_tree_out (when not null) receives the tree of titles and anchor
    names. The report is loaded into its sections first. Returns 0 on success, the load's code
    (7 to 24) when the report does not load (after the message "Error while loading report: %d"),
-   or list2_to_html's nonzero result (1, 2 or 17) when the document cannot be written. The first
-   character of report_path is upper-cased in place when it is a drive letter before ":" (on
-   Windows: always). */
+   or list2_to_html's nonzero result (1, 2 or 17) when the document cannot be written. The load
+   makes the empty part file "<base>.1p" beside the report where no file has that name (a file
+   there, the report itself included, is left as it is): the base path is report_path without
+   its suffix, which runs from the first "." of its file name (the file name follows the last
+   "/", on Windows the last "\\" or "/"); a file name without "." gives 7. The document is
+   written as list2_to_html writes it. The first character of report_path is upper-cased in
+   place when it is a drive letter before ":" (on Windows: always). */
 RPTLINK_API int sp_link_splitter_htm(char *report_path, const char *template_path, const char *output_path,
                                      rl_list *nav_tree_out, rl_list item_list, rl_list name_list,
                                      unsigned int odb_id);
@@ -151,8 +240,12 @@ RPTLINK_API int sp_link_splitter_htm(char *report_path, const char *template_pat
    holding the report text between "<!START \"name\">" and "<!END \"name\">" lines, and the
    template's final piece. *nav_tree_out (when not null) receives a new list tree of the titles
    and anchor names, which the caller deletes. 0 when written; 1 memory ran out; 2 a file could
-   not be opened, the scratch file "leaf.rrr" beside the document could not be read back, or the
-   document did not reach the disk whole; 17 the template has no line holding "_TITLE_". */
+   not be opened, the scratch file beside the document could not be read back, or the document
+   did not reach the disk whole or its place; 17 the template has no line holding "_TITLE_".
+   The document is written beside output_path (with the scratch file, see above) and replaces
+   output_path when it is complete: a failed call leaves an earlier document there as it was.
+   Where the system cannot replace it (a host holds it open on Windows), the complete document
+   is written over it in place. */
 RPTLINK_API int list2_to_html(const char *report_path, rl_list topic_tree, rl_list *nav_tree_out, char *title,
                               const char *template_path, const char *output_path, rl_list item_list,
                               rl_list name_list, unsigned int odb_id);
@@ -187,7 +280,8 @@ RPTLINK_API int get_comp_num(const char *line, char *component);
    blocks, bulk lines) into one HTML page per item in out_dir, from an item-page template, and
    fills the host's lists: item numbers (data word: the kind of the item's first design data
    page, 0 for none), page file names ("CP000001.htm"), component texts. 1 when all pages were
-   written, 0 on failure. */
+   written, 0 on failure. The pages and part files are made as RUX_Create_indiv_files makes its
+   own. */
 RPTLINK_API int RUV_create_indiv_files(const char *report_path, const char *template_path, const char *out_dir,
                                        rl_list item_numbers, rl_list page_names, rl_list direct_texts,
                                        rl_list item_list);
@@ -195,7 +289,8 @@ RPTLINK_API int RUV_create_indiv_files(const char *report_path, const char *temp
 #ifdef __cplusplus
 }
 
-/* The earlier form of rux_to_html: no kind marker, anchors "ITEM<number>" and "BULK<number>".
+/* The earlier form of rux_to_html: no kind marker, anchors "ITEM<number>" and "BULK<number>";
+   its document and body file are made as rux_to_html makes them.
    C++ linkage, so that its exported name carries its parameter types; the pointer's value is
    the item list's handle. */
 RPTLINK_API int rux_to_html_old(char *report_path, char *template_path, char *html_path, void *item_list);

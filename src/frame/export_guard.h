@@ -1,6 +1,6 @@
 // Every export runs its body through guarded(): nothing thrown ever crosses the C boundary.
 // An allocation failure becomes the export's documented failure result, here and nowhere else:
-// the steps inside an export let it pass.
+// the steps inside an export let it pass, a step with a message of its own naming it.
 #ifndef RPTLINK_FRAME_EXPORT_GUARD_H
 #define RPTLINK_FRAME_EXPORT_GUARD_H
 
@@ -21,14 +21,42 @@ Result guarded(Result failure, Body &&body) noexcept
     }
 }
 
-// As guarded(), and shows a message when memory ran out. The message is read at that moment: a
-// body whose later steps have a message of their own points the variable it names there, and a
-// step without one points it at null.
+// Memory that ran out in a step that tells the user so with a message of its own (null: none).
+class out_of_memory : public std::bad_alloc {
+public:
+    explicit out_of_memory(const char *message) noexcept : message_(message) {}
+    const char *message() const noexcept { return message_; }
+    const char *what() const noexcept override { return "out of memory"; }
+
+private:
+    const char *message_;
+};
+
+// Runs one step of an export; when memory runs out in it, the failure carries the step's
+// message, unless a step inside it named one already.
+template <typename Step>
+decltype(auto) step_with_message(const char *message, Step &&step)
+{
+    try {
+        return std::forward<Step>(step)();
+    } catch (const out_of_memory &) {
+        throw;
+    } catch (const std::bad_alloc &) {
+        throw out_of_memory(message);
+    }
+}
+
+// As guarded(), and shows a message when memory ran out: the one its step carries, else the
+// export's own (null: none).
 template <typename Result, typename Body>
-Result guarded(Result failure, const char *const &out_of_memory_message, Body &&body) noexcept
+Result guarded(Result failure, const char *out_of_memory_message, Body &&body) noexcept
 {
     try {
         return std::forward<Body>(body)();
+    } catch (const out_of_memory &failed_step) {
+        if (failed_step.message())
+            m_printf("%s", failed_step.message());
+        return failure;
     } catch (const std::bad_alloc &) {
         if (out_of_memory_message)
             m_printf("%s", out_of_memory_message);
@@ -37,23 +65,6 @@ Result guarded(Result failure, const char *const &out_of_memory_message, Body &&
         return failure;
     }
 }
-
-// Where the steps of a walk point the out-of-memory message that their export's guard shows
-// (the variable the guard names); empty for a walk whose caller shows none.
-class out_of_memory_message {
-public:
-    out_of_memory_message() = default;
-    explicit out_of_memory_message(const char *&guard_message) : guard_message_(&guard_message) {}
-
-    void point_at(const char *message) const
-    {
-        if (guard_message_)
-            *guard_message_ = message;
-    }
-
-private:
-    const char **guard_message_ = nullptr;
-};
 
 template <typename Body>
 void guarded_void(Body &&body) noexcept

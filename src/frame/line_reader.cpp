@@ -62,6 +62,7 @@ line_reader &line_reader::operator=(line_reader &&other) noexcept
         failed_ = other.failed_;
         drained_ = other.drained_;
         lost_place_ = other.lost_place_;
+        piece_ = std::move(other.piece_);
         clean_from_ = other.clean_from_;
         clean_until_ = other.clean_until_;
     }
@@ -204,6 +205,9 @@ bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
 {
     if (!lost_place_ && piece_in_block(piece, capacity))
         return true;
+    // A buffer on the heap, never the string's own short one, moves with the reader: the piece
+    // handed out stays where it is.
+    piece_.reserve(std::max<std::size_t>(capacity, 32));
     const bool read = read_line(piece_, capacity);
     piece = piece_;
     return read;

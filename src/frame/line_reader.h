@@ -53,7 +53,8 @@ public:
 
     // The same piece as read_line, handed out as a view: into the reader's block when the piece
     // stands there as read (no carriage return, no NUL byte, not cut by the block's end), else
-    // into a buffer of the reader's own. Valid until the next read or seek.
+    // into a buffer of the reader's own. Valid until the next read or seek, also when the reader
+    // is moved meanwhile (the view then belongs to the reader moved to).
     bool read_piece(std::string_view &piece, std::size_t capacity);
 
     // True when a piece that read_piece handed out stays valid over the next read of a piece of

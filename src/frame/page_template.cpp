@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cstdio>
 
 #include "placeholder.h"
 #include "report_lines.h"
@@ -10,8 +9,8 @@
 
 namespace rptlink {
 
-page_piece::page_piece(std::string path)
-    : path_(std::move(path)), reader_(line_reader::open(path_)), present_(static_cast<bool>(reader_))
+page_piece::page_piece(const std::string &path)
+    : reader_(line_reader::open(path)), present_(static_cast<bool>(reader_))
 {
 }
 
@@ -21,7 +20,6 @@ void page_piece::insert_into(output_file &page)
         return;
     reader_.copy_rest_to(page, template_line_capacity);
     reader_ = line_reader(unique_file());
-    std::remove(path_.c_str());
 }
 
 std::string_view sheet_caption(int kind)

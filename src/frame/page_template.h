@@ -18,14 +18,13 @@ class page_piece {
 public:
     page_piece() = default;  // absent
     // Absent when the part file does not open.
-    explicit page_piece(std::string path);
+    explicit page_piece(const std::string &path);
 
     bool present() const { return present_; }
-    // Copies the part file into the page once, then removes it.
+    // Copies the part file into the page once, then closes it (the split removes it).
     void insert_into(output_file &page);
 
 private:
-    std::string path_;
     line_reader reader_{unique_file()};
     bool present_ = false;
 };

@@ -1,6 +1,6 @@
 // Writes the item pages of a splitter call: for every item in the host's item-number list, in
-// order, the first free page, its name in the host's page list, and the template filled for the
-// item with the pieces that the call wrote for it.
+// order, the template filled for the item with the pieces that the call wrote for it, under the
+// first free page name, and that name in the host's page list.
 #ifndef RPTLINK_FRAME_PAGE_WRITER_H
 #define RPTLINK_FRAME_PAGE_WRITER_H
 
@@ -24,7 +24,7 @@ struct host_lists {
 
 class page_writer {
 public:
-    page_writer(const page_format &format, const page_template &page_template, const part_files &parts,
+    page_writer(const page_format &format, const page_template &page_template, part_files &parts,
                 host_lists lists, const item_name_index &names)
         : format_(format), template_(page_template), parts_(parts), lists_(lists), names_(names)
     {
@@ -36,14 +36,15 @@ public:
     // Gives an item already in the lists another direct text (a project report's component text).
     void replace_direct_text(int number, std::string_view direct_text);
 
-    // One page for each entry of the item-number list. False when a page cannot be created or
-    // does not reach the disk whole; the pages and list entries made before stay.
+    // One page for each entry of the item-number list; each item's part files are removed once
+    // its page holds them. False when a page cannot be created, does not reach the disk whole or
+    // cannot take its name; the pages and list entries made before stay.
     bool write_pages();
 
 private:
     const page_format &format_;
     const page_template &template_;
-    const part_files &parts_;
+    part_files &parts_;
     host_lists lists_;
     const item_name_index &names_;
 };

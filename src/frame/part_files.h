@@ -9,9 +9,10 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "files.h"
+#include "own_files.h"
 
 namespace rptlink {
 
@@ -30,7 +31,7 @@ struct per_piece {
 };
 
 struct piece_traits {
-    char part_file_letter;            // "<dir>P000042.tmp"
+    char part_file_letter;            // "<dir>P000042.<pid>-<n>.tmp"
     std::string_view insertion_mark;  // the piece follows the first template line that holds it
 };
 
@@ -42,24 +43,28 @@ inline constexpr per_piece<piece_traits> piece_table{{{
 
 constexpr std::string_view insertion_mark(piece_kind kind) { return piece_table[kind].insertion_mark; }
 
-// "<dir>P000042.tmp": the directory with its separator, the piece's letter, the item number.
-std::string part_file_path(std::string_view directory, piece_kind kind, long number);
+// "<dir>P000042": the directory with its separator, the piece's letter, the item number; the
+// part file is a file of the call's own of that stem, "<dir>P000042.<pid>-<n>.tmp" (own_files.h).
+std::string part_file_stem(std::string_view directory, piece_kind kind, long number);
 
 // A part file opened for the next piece of an item.
 struct piece_file {
     output_file file;    // not open when it cannot be created
-    bool first = false;  // this piece created (or replaced) the file
+    bool first = false;  // this piece created the file
 };
 
-// The part files of one splitter call. The first piece of a kind for an item number creates (or
-// replaces) the item's file; every later piece of that kind for the number within the call is
-// appended to it, so that none of the item's text is lost. Only the files that the call wrote
-// belong to it: a part file left in the directory by an earlier run is neither inserted into a
-// page nor removed, unless the call writes that piece again and so replaces it.
+// The part files of one splitter call. The first piece of a kind for an item number creates the
+// item's file; every later piece of that kind for the number within the call is appended to it,
+// so that none of the item's text is lost. The files are the call's own: no other call, and no
+// file a user keeps under a part file's plain name, ever meets them, and they are all removed
+// when the call ends, whatever its result.
 class part_files {
 public:
     // The output directory, with its separator.
-    explicit part_files(std::string directory) : directory_(std::move(directory)) {}
+    explicit part_files(std::string directory);
+    part_files(const part_files &) = delete;
+    part_files &operator=(const part_files &) = delete;
+    ~part_files();
 
     const std::string &directory() const { return directory_; }
 
@@ -67,12 +72,23 @@ public:
     // Writes one piece followed by a line end; false when it did not reach the file whole.
     bool write_piece(piece_kind kind, int number, std::string_view text);
 
-    bool written(piece_kind kind, int number) const { return written_[kind].count(number) != 0; }
-    std::string path(piece_kind kind, int number) const { return part_file_path(directory_, kind, number); }
+    bool written(piece_kind kind, int number) const { return files_[kind].count(number) != 0; }
+    // The part file of a piece written; empty for one that was not.
+    std::string path(piece_kind kind, int number) const;
+    // Removes the part files of an item, once its page holds them.
+    void remove(int number);
 
 private:
+    // Makes the path of a part file in removal_path_, with no allocation.
+    const char *removal_path(piece_kind kind, int number, unsigned long n) noexcept;
+
     std::string directory_;
-    per_piece<std::unordered_set<int>> written_;
+    // The number in the name of each item's part file (own_files.h), by item number: a split of
+    // many items keeps no paths.
+    per_piece<std::unordered_map<int, unsigned long>> files_;
+    // Room for any part file's path, made when the call begins, so that its files are removed
+    // also when memory has run out.
+    std::string removal_path_;
 };
 
 }  // namespace rptlink

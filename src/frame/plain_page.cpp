@@ -1,9 +1,11 @@
 // A text wrapped into a minimal stand-alone page: the head, the text inside a preformatted
-// block, and the closing tags. The page carries no kind marker.
+// block, and the closing tags. The page carries no kind marker. It replaces a page at its path
+// whole, or leaves it as it was.
 #include <string_view>
 
 #include "export_guard.h"
 #include "files.h"
+#include "own_files.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink {
@@ -25,9 +27,10 @@ int write_plain_page(const char *text, const char *path)
 {
     if (!path)
         return 0;
-    output_file page = output_file::create(path);
-    if (!page)
+    whole_file whole = whole_file::create(path);
+    if (!whole)
         return 0;
+    output_file &page = whole.file();
     page.write(plain_page_head);
     page.write("\n");
     page.write(text ? std::string_view(text) : std::string_view());
@@ -35,7 +38,7 @@ int write_plain_page(const char *text, const char *path)
     page.write(plain_page_tail);
     page.write("\n");
     // A page that did not reach the disk whole is reported as not written.
-    return page.close() ? 1 : 0;
+    return whole.complete() ? 1 : 0;
 }
 
 }  // namespace

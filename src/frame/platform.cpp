@@ -1,11 +1,22 @@
 #include "platform.h"
 
-#if defined(__linux__)
+#include <cerrno>
+#include <cstdio>
+
+#if defined(_WIN32)
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cerrno>
 #endif
 
 namespace rptlink {
@@ -45,6 +56,105 @@ file_copy copy_file_into(std::FILE *to, const char *from_path)
 #else
 
 file_copy copy_file_into(std::FILE *, const char *) { return file_copy::not_done; }
+
+#endif
+
+#if defined(_WIN32)
+
+unsigned long process_id() { return GetCurrentProcessId(); }
+
+std::FILE *create_new_file(const char *path, bool &taken)
+{
+    // Text mode, as fopen's "w"; the handle is not inherited by programs the host starts.
+    const int descriptor = _open(path, _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT, _S_IREAD | _S_IWRITE);
+    taken = descriptor < 0 && errno == EEXIST;
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE *file = _fdopen(descriptor, "w");
+    if (!file) {
+        _close(descriptor);
+        DeleteFileA(path);
+    }
+    return file;
+}
+
+namespace {
+
+bool name_taken(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
+
+}  // namespace
+
+move_outcome move_to_free_name(const char *from, const char *to)
+{
+    // Without MOVEFILE_REPLACE_EXISTING the move refuses a name in use.
+    if (MoveFileExA(from, to, 0))
+        return move_outcome::moved;
+    return name_taken(GetLastError()) ? move_outcome::taken : move_outcome::failed;
+}
+
+move_outcome link_to_free_name(const char *from, const char *to)
+{
+    if (CreateHardLinkA(to, from, nullptr))
+        return move_outcome::linked;
+    return name_taken(GetLastError()) ? move_outcome::taken : move_outcome::failed;
+}
+
+move_outcome move_replacing(const char *from, const char *to)
+{
+    if (MoveFileExA(from, to, MOVEFILE_REPLACE_EXISTING))
+        return move_outcome::moved;
+    // A destination that another program holds open without sharing its deletion.
+    const DWORD error = GetLastError();
+    if (error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+        error == ERROR_USER_MAPPED_FILE)
+        return move_outcome::held_open;
+    return move_outcome::failed;
+}
+
+#else
+
+unsigned long process_id() { return static_cast<unsigned long>(getpid()); }
+
+std::FILE *create_new_file(const char *path, bool &taken)
+{
+    // The permissions fopen gives a new file; not inherited by programs the host starts.
+    const int descriptor = open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    taken = descriptor < 0 && errno == EEXIST;
+    if (descriptor < 0)
+        return nullptr;
+    std::FILE *file = fdopen(descriptor, "w");
+    if (!file) {
+        close(descriptor);
+        unlink(path);
+    }
+    return file;
+}
+
+move_outcome link_to_free_name(const char *from, const char *to)
+{
+    if (link(from, to) == 0)
+        return move_outcome::linked;
+    return errno == EEXIST ? move_outcome::taken : move_outcome::failed;
+}
+
+move_outcome move_to_free_name(const char *from, const char *to)
+{
+#if defined(__linux__)
+    if (renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0)
+        return move_outcome::moved;
+    if (errno == EEXIST)
+        return move_outcome::taken;
+    // A file system or kernel without the refusing move: a link refuses a taken name as well.
+    if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
+        return move_outcome::failed;
+#endif
+    return link_to_free_name(from, to);
+}
+
+move_outcome move_replacing(const char *from, const char *to)
+{
+    return std::rename(from, to) == 0 ? move_outcome::moved : move_outcome::failed;
+}
 
 #endif
 

@@ -1,6 +1,7 @@
-// What differs between the POSIX and the Windows builds: the directory separator, the
-// unlocked character read, streams on directories, the 64-bit stream positions and the system's
-// copy between files. Nothing else in the library asks which platform it runs on.
+// What differs between the POSIX and the Windows builds: the directory separators, the
+// unlocked character read, streams on directories, the 64-bit stream positions, the system's
+// copy between files, the process id, exclusive creation and the moves that claim or replace a
+// name. Nothing else in the library asks which platform it runs on.
 #ifndef RPTLINK_FRAME_PLATFORM_H
 #define RPTLINK_FRAME_PLATFORM_H
 
@@ -21,6 +22,14 @@ inline constexpr char directory_separator = '/';
 #endif
 
 inline bool is_directory_separator(char c) { return c == directory_separator; }
+
+// Where a file's name starts in a path: the system's own separators, which on Windows are both
+// the backslash and the slash.
+#if defined(_WIN32)
+inline constexpr const char *path_separators = "\\/";
+#else
+inline constexpr const char *path_separators = "/";
+#endif
 
 // True for a stream opened on a directory. POSIX systems open a directory for reading and then
 // fail every read; the Windows run-time does not open one at all.
@@ -81,6 +90,30 @@ inline bool seek_offset(std::FILE *file, file_offset offset)
 // system has no such copy or refuses these files; failed when the copy broke off midway.
 enum class file_copy { done, not_done, failed };
 file_copy copy_file_into(std::FILE *to, const char *from_path);
+
+// The id of this process, as the system numbers it.
+unsigned long process_id();
+
+// Creates a file that is not there, opened for writing in text mode as fopen(path, "w") opens
+// it; null when it cannot be. taken tells that the name was in use (by a file or anything else).
+std::FILE *create_new_file(const char *path, bool &taken);
+
+enum class move_outcome {
+    moved,      // the file has its new name, the old one is gone
+    linked,     // the file has its new name and still its old one (a link was made instead)
+    taken,      // another file has the name: nothing moved
+    held_open,  // the destination is in use and cannot be replaced: nothing moved
+    failed,
+};
+
+// Gives a file a name that no file has, in one step that fails when one has it, also a file
+// another process gave that name a moment ago: moved, linked, taken or failed.
+move_outcome move_to_free_name(const char *from, const char *to);
+// The same with a link beside the old name, for systems whose moves cannot refuse a taken name.
+move_outcome link_to_free_name(const char *from, const char *to);
+// Moves a file over another in one step, so that the other is replaced whole or not at all:
+// moved, held_open (Windows, while a host holds the destination open) or failed.
+move_outcome move_replacing(const char *from, const char *to);
 
 }  // namespace rptlink
 

@@ -3,26 +3,27 @@
 // bulk blocks and the rest; an anchor line ("ITEM<number>", "BULK<number>") goes in front of
 // every item page and bulk block, and the links table gets one row per item page.
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <limits>
 #include <string>
 
-#include "document_files.h"
-#include "document_format.h"
+#include "document_common/document_files.h"
+#include "item_document_format.h"
 #include "frame/export_guard.h"
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
 #include "frame/item_names.h"
 #include "frame/paths.h"
 #include "frame/placeholder.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "frame/report_files.h"
 #include "host_streams.h"
 #include "item_extraction/bulk_listing.h"
 #include "item_extraction/page_scanner.h"
-#include "placeholder_text.h"
+#include "document_common/placeholder_text.h"
 #include "rptlink/rptlink.h"
 #include "template_pieces.h"
 
@@ -34,7 +35,7 @@ constexpr std::size_t no_limit = std::numeric_limits<std::size_t>::max();
 
 // The links row's placeholders, in the order they are filled.
 enum page_row_token : std::size_t { target_page, item_page, target_bulk };
-const std::vector<std::string_view> page_row_tokens{target_page_token, item_page_token, "_TARGET_BULK_"};
+constexpr std::array<std::string_view, 3> page_row_tokens{target_page_token, item_page_token, "_TARGET_BULK_"};
 
 // The most a row can grow by its three values: two anchor names and an item name of a 512-byte
 // name buffer.
@@ -68,7 +69,7 @@ int write_item_pages(const char *report_path, std::string &links, std::size_t li
     if (position == 0)
         return 0;
     position = 0;
-    const item_html_template_pieces &pieces = process_state.item_html_templates;
+    const item_html_template_pieces &pieces = *item_html_templates;
     placeholder_text table(pieces.links_start, page_row_tokens);
     line_reader report = open_report(report_path);
     const item_name_index names(item_list);
@@ -206,27 +207,34 @@ file_offset locate_bulk_listing(const char *report_path, rl_list item_list)
 int convert_item_report_earlier(const char *report_path, const char *template_path, const char *html_path,
                                 rl_list item_list)
 {
-    std::optional<document_files> files = document_files::open(report_path, template_path, html_path);
+    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_stem);
     if (!files)
         return 0;
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
-    const item_html_template_pieces &pieces = process_state.item_html_templates;
+    const item_html_template_pieces &pieces = *item_html_templates;
     if (!files->page_template.rewind())
         return 0;
-    read_template_pieces(files->page_template, process_state.item_html_templates);
+    read_template_pieces(files->page_template, *item_html_templates);
 
     // The scanners tell the user when they cannot read the report, and the parts they did not
     // reach are left out, as the anchor exports leave them. The stretches between the parts are
     // the report's own text: a stretch that cannot be copied fails the conversion.
     std::string links;
-    file_offset pages_end = locate_first_sheet(report_path);
-    if (!copy_report_bytes(report_path, 0, pages_end, files->body))
+    const file_offset pages_start = locate_first_sheet(report_path);
+    file_offset listing_end = locate_bulk_listing(report_path, item_list);
+    // A report without an item sheet has its first sheet located at its end: its leading text
+    // stops at the listing, and the text after it follows the listing, so that no part of the
+    // report is written twice.
+    const file_offset leading_end = listing_end > 0 ? std::min(pages_start, listing_end) : pages_start;
+    if (!copy_report_bytes(report_path, 0, leading_end, files->body))
         return 0;
     files->body.write("\n");
+    file_offset pages_end = leading_end;
     write_item_pages(report_path, links, no_limit, files->body, pages_end, pieces.dest_page, item_list);
+    if (pages_end == 0)
+        pages_end = leading_end;  // no item page: the text goes on where the leading text ended
 
-    file_offset listing_end = locate_bulk_listing(report_path, item_list);
     if (!copy_report_bytes(report_path, pages_end, listing_end, files->body))
         return 0;
     files->body.write("\n");

@@ -7,24 +7,24 @@
 #include <optional>
 #include <string>
 
-#include "document_files.h"
-#include "document_format.h"
+#include "document_common/document_files.h"
+#include "item_document_format.h"
 #include "frame/anchor_names.h"
 #include "frame/export_guard.h"
 #include "frame/item_names.h"
 #include "frame/paths.h"
 #include "frame/placeholder.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "frame/recent_lines.h"
 #include "frame/report_lines.h"
 #include "item_extraction/item_codes.h"
 #include "item_extraction/area_bulk_items.h"
 #include "item_extraction/report_format.h"
 #include "item_extraction/sheet_kind.h"
-#include "item_index.h"
+#include "document_common/item_index.h"
 #include "rptlink/rptlink.h"
 #include "template_pieces.h"
-#include "working_list.h"
+#include "document_common/working_list.h"
 
 namespace rptlink {
 
@@ -199,17 +199,17 @@ void anchored_report_scan::look_for_bulk_run(std::string_view line)
 int convert_item_report(const char *report_path, const char *template_path, const char *html_path,
                         rl_list item_list, rl_list name_list, unsigned int odb_id)
 {
-    std::optional<document_files> files = document_files::open(report_path, template_path, html_path);
+    std::optional<document_files> files = document_files::open(report_path, template_path, html_path, body_file_stem);
     if (!files)
         return 0;
-    files->document.write(item_document_marker);
-    files->document.write("\n");
+    files->document().write(item_document_marker);
+    files->document().write("\n");
     if (!files->write_head(file_name_of_path(report_path)))
         return 0;
 
     // The template is read again from its start for its pieces, and the report is scanned from
     // its start: a stream that cannot go back there fails the conversion.
-    item_html_template_pieces &pieces = process_state.item_html_templates;
+    item_html_template_pieces &pieces = *item_html_templates;
     if (!files->page_template.rewind())
         return 0;
     read_template_pieces(files->page_template, pieces);

@@ -1,10 +1,6 @@
 target_sources(rptlink_objects PRIVATE
-  ${CMAKE_CURRENT_LIST_DIR}/document_files.cpp
   ${CMAKE_CURRENT_LIST_DIR}/earlier_conversion.cpp
   ${CMAKE_CURRENT_LIST_DIR}/host_streams.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/item_index.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/placeholder_text.cpp
   ${CMAKE_CURRENT_LIST_DIR}/report_document.cpp
-  ${CMAKE_CURRENT_LIST_DIR}/row_pattern.cpp
   ${CMAKE_CURRENT_LIST_DIR}/template_reading.cpp
 )

@@ -1,6 +1,6 @@
 // The template pieces read from a stream that the host opened: through the host's own run-time.
 #include "frame/export_guard.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "host_streams.h"
 #include "rptlink/rptlink.h"
 #include "template_pieces.h"
@@ -14,6 +14,6 @@ extern "C" RPTLINK_API int ruxhtml_get_templates(FILE *template_file)
         if (!runtime.usable())
             return 0;  // the stream is left alone rather than read with the wrong functions
         rptlink::host_stream_reader reader(runtime, template_file);
-        return rptlink::read_template_pieces(reader, rptlink::process_state.item_html_templates);
+        return rptlink::read_template_pieces(reader, *rptlink::item_html_templates);
     });
 }

@@ -317,39 +317,38 @@ extern "C" RPTLINK_API char *Get_Item_Bulks(const char *report_path, int *positi
         *item_number = 0;
     // Until the bulk text is had, running out of memory is told as that; from then on as the
     // text's growth.
-    const char *out_of_memory = rptlink::messages::out_of_memory_text;
-    return rptlink::guarded(static_cast<char *>(nullptr), out_of_memory, [&]() -> char * {
+    return rptlink::guarded(static_cast<char *>(nullptr), rptlink::messages::out_of_memory_text, [&]() -> char * {
         rptlink::line_reader report = rptlink::open_report(report_path);
         if (!report)
             return nullptr;
         std::string text;
         text.reserve(rptlink::initial_bulk_text_capacity);
         text = "1";
-        out_of_memory = rptlink::messages::out_of_memory_bulk_growth;
-
-        rptlink::bulk_walk walk;
-        walk.position = position ? *position : 0;
-        walk.locate = locate != 0;
-        const rptlink::item_name_index names(item_list);
-        rptlink::text_sink sink(text);
-        const rptlink::bulk_outcome outcome = rptlink::walk_next_item_bulks(report, walk, names, sink);
-        if (outcome == rptlink::bulk_outcome::failed)
-            return nullptr;
-        const std::optional<int> next_position = rptlink::host_position(walk.position);
-        if (!next_position) {
-            // Beyond what the caller's position can hold: as if the start could not be reached.
-            m_printf(rptlink::messages::cannot_seek_location);
-            return nullptr;
-        }
-        if (outcome != rptlink::bulk_outcome::item)
-            text = "1";
-        else
-            text[0] = rptlink::status_character(text.size());
-        char *result = rptlink::to_heap_text(text);
-        if (position)
-            *position = *next_position;
-        if (item_number)
-            *item_number = walk.item_number;
-        return result;
+        return rptlink::step_with_message(rptlink::messages::out_of_memory_bulk_growth, [&]() -> char * {
+            rptlink::bulk_walk walk;
+            walk.position = position ? *position : 0;
+            walk.locate = locate != 0;
+            const rptlink::item_name_index names(item_list);
+            rptlink::text_sink sink(text);
+            const rptlink::bulk_outcome outcome = rptlink::walk_next_item_bulks(report, walk, names, sink);
+            if (outcome == rptlink::bulk_outcome::failed)
+                return nullptr;
+            const std::optional<int> next_position = rptlink::host_position(walk.position);
+            if (!next_position) {
+                // Beyond what the caller's position can hold: as if the start could not be reached.
+                m_printf(rptlink::messages::cannot_seek_location);
+                return nullptr;
+            }
+            if (outcome != rptlink::bulk_outcome::item)
+                text = "1";
+            else
+                text[0] = rptlink::status_character(text.size());
+            char *result = rptlink::to_heap_text(text);
+            if (position)
+                *position = *next_position;
+            if (item_number)
+                *item_number = walk.item_number;
+            return result;
+        });
     });
 }

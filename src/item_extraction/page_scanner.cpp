@@ -13,7 +13,7 @@
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
 #include "frame/messages.h"
-#include "frame/process_state.h"
+#include "item_extraction/scanner_state.h"
 #include "frame/report_files.h"
 #include "frame/report_lines.h"
 #include "report_format.h"
@@ -94,7 +94,7 @@ private:
 
     line_reader &report_;
     sheet_scan &scan_;
-    bool &area_bulk_flag_ = process_state.area_bulk_flag;
+    bool &area_bulk_flag_ = item_scanner.area_bulk_flag;
 
     std::array<std::string, ring_size> ring_;
     std::array<file_offset, ring_size> ring_offsets_{};
@@ -203,6 +203,13 @@ sheet_outcome sheet_scanner::run()
             break;
         collect_sheet();
     }
+    if (scan_.locate) {
+        // The report ended with a last line that lacks its line end, and no title: the end of
+        // the report, as for the same last line with its line end, whose pass meets the end.
+        scan_.position = report_.tell();
+        scan_.page_text = "1";
+        return sheet_outcome::located;
+    }
     if (kind_ == sheet_kind::none && !area_bulk_flag_) {
         scan_.direct_text.clear();
         scan_.page_text = "1";
@@ -255,14 +262,14 @@ extern "C" RPTLINK_API char *Get_ItemPage_and_Direct_many(const char *report_pat
         scan.position = position ? *position : 0;
         scan.locate = locate != 0;
         scan.sheet_kind = sheet_kind ? *sheet_kind : 0;
-        const bool area_bulk_flag = rptlink::process_state.area_bulk_flag;
+        const bool area_bulk_flag = rptlink::item_scanner.area_bulk_flag;
         const rptlink::sheet_outcome outcome = rptlink::scan_next_sheet(report, scan);
         if (outcome == rptlink::sheet_outcome::failed)
             return nullptr;
         const std::optional<int> next_position = rptlink::host_position(scan.position);
         if (!next_position) {
             // Beyond what the caller's position can hold: as if the start could not be reached.
-            rptlink::process_state.area_bulk_flag = area_bulk_flag;
+            rptlink::item_scanner.area_bulk_flag = area_bulk_flag;
             m_printf(rptlink::messages::cannot_seek_position);
             return nullptr;
         }

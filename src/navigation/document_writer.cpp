@@ -1,17 +1,18 @@
 // The navigation document of a project report: the marker line, the template's head and title
 // line, the navigation tree, the item links table, every block of the tree walk (collected in
-// the scratch file "leaf.rrr" beside the document while the tree and the table are still being
-// made) and the template's final piece.
+// a scratch file "leaf.<pid>-<n>.rrr" beside the document while the tree and the table are still
+// being made) and the template's final piece.
 #include <optional>
 #include <string>
 
+#include "document_writer.h"
 #include "frame/export_guard.h"
 #include "frame/heap_text.h"
 #include "frame/item_names.h"
 #include "frame/paths.h"
-#include "frame/process_state.h"
-#include "item_document/document_files.h"
-#include "item_document/item_index.h"
+#include "navigation/navigation_state.h"
+#include "document_common/document_files.h"
+#include "document_common/item_index.h"
 #include "navigation_format.h"
 #include "project_report/page_landmarks.h"
 #include "navigation_template.h"
@@ -24,23 +25,15 @@ namespace format = navigation_format;
 
 namespace {
 
-// The document's results.
-enum document_result : int {
-    document_written = 0,
-    working_memory_failed = 1,
-    file_not_opened = 2,
-    template_without_title = 17,
-};
-
 // The item-number lists of one conversion, process-wide while its tree is walked and its links
 // table written, deleted after.
 class conversion_item_lists {
 public:
     conversion_item_lists()
     {
-        process_state.data_sheet_items = list2_create();
-        process_state.summary_items = list2_create();
-        process_state.bulk_items = list2_create();
+        navigation_writer->data_sheet_items = list2_create();
+        navigation_writer->summary_items = list2_create();
+        navigation_writer->bulk_items = list2_create();
     }
     ~conversion_item_lists() { release(); }
     conversion_item_lists(const conversion_item_lists &) = delete;
@@ -48,11 +41,11 @@ public:
 
     item_number_lists handles() const
     {
-        return {process_state.summary_items, process_state.data_sheet_items, process_state.bulk_items};
+        return {navigation_writer->summary_items, navigation_writer->data_sheet_items, navigation_writer->bulk_items};
     }
     void release() noexcept
     {
-        for (rl_list *list : {&process_state.data_sheet_items, &process_state.summary_items, &process_state.bulk_items}) {
+        for (rl_list *list : {&navigation_writer->data_sheet_items, &navigation_writer->summary_items, &navigation_writer->bulk_items}) {
             if (*list)
                 list2_delete(*list);
             *list = 0;
@@ -104,27 +97,15 @@ private:
     bool kept_ = false;
 };
 
-struct document_request {
-    const char *report_path;
-    rl_list topic_tree;
-    rl_list *nav_tree_out;
-    char *title;
-    const char *template_path;
-    const char *output_path;
-    rl_list item_list;
-    rl_list name_list;
-    unsigned int odb_id;
-};
-
-int write_document(const document_request &request)
+int write_document(const navigation_request &request)
 {
     std::optional<document_files> files = document_files::open(request.report_path, request.template_path,
-                                                               request.output_path, format::scratch_file_name);
+                                                               request.output_path, format::scratch_file_stem);
     if (!files)
-        return file_not_opened;
+        return RPTLINK_NAV_FILE_FAILED;
     // The pieces are read into a copy and stored when the read is done: memory that runs out
     // halfway leaves the stored pieces as they were.
-    nav_template_pieces &pieces = process_state.nav_html_templates;
+    nav_template_pieces &pieces = navigation_writer->nav_html_templates;
     {
         nav_template_pieces read = pieces;
         read_nav_template(files->page_template, read);
@@ -132,20 +113,16 @@ int write_document(const document_request &request)
     }
     // The head is copied from the template's start: a template that cannot go back there is a
     // file that does not read.
-    if (!files->page_template.rewind()) {
-        files->discard_body();
-        return file_not_opened;
-    }
+    if (!files->page_template.rewind())
+        return RPTLINK_NAV_FILE_FAILED;
 
-    files->document.write(project_document_marker);
-    files->document.write("\n");
+    files->document().write(project_document_marker);
+    files->document().write("\n");
     // An empty title is the report's file name, which an empty title buffer receives.
     const bool titled = request.title && *request.title;
     const std::string title = titled ? std::string(request.title) : std::string(file_name_of_path(request.report_path));
-    if (!files->write_head(title)) {
-        files->discard_body();
-        return template_without_title;
-    }
+    if (!files->write_head(title))
+        return RPTLINK_NAV_NO_TITLE_LINE;
     if (request.title && !titled)
         copy_to_caller_buffer(request.title, RPTLINK_NAME_SIZE, title);
 
@@ -154,17 +131,15 @@ int write_document(const document_request &request)
     handed_nav_tree nav_tree(request.nav_tree_out);
     {
         const item_name_index names(request.item_list);
-        navigation_walk walk{files->report, files->document, files->body, names, pieces};
+        navigation_walk walk{files->report, files->document(), files->body, names, pieces};
         write_nav_chapters(walk, request.topic_tree, nav_tree.root());
     }
     // A topic's text that could not be read where it stands (the report refused to go back after
     // a look ahead) is a report that does not read: no document.
-    if (files->report.lost_place()) {
-        files->discard_body();
-        return file_not_opened;
-    }
-    files->document.write(pieces.h1_end);
-    files->document.write("\n");
+    if (files->report.lost_place())
+        return RPTLINK_NAV_FILE_FAILED;
+    files->document().write(pieces.h1_end);
+    files->document().write("\n");
 
     item_index_inputs inputs;
     inputs.item_list = request.item_list;
@@ -175,14 +150,19 @@ int write_document(const document_request &request)
     design_table_text += pieces.design_end;
     lists.release();
     // The scratch file that cannot be read back, or a document that did not reach the disk
-    // whole, is a document not written.
+    // whole or its place, is a document not written.
     if (!files->complete(design_table_text, pieces.final_block, {}))
-        return file_not_opened;
+        return RPTLINK_NAV_FILE_FAILED;
     nav_tree.keep();
-    return document_written;
+    return RPTLINK_NAV_DONE;
 }
 
 }  // namespace
+
+int write_navigation_document(const navigation_request &request) noexcept
+{
+    return guarded(int{RPTLINK_NAV_OUT_OF_MEMORY}, [&] { return write_document(request); });
+}
 
 }  // namespace rptlink
 
@@ -190,7 +170,6 @@ extern "C" RPTLINK_API int list2_to_html(const char *report_path, rl_list topic_
                                          char *title, const char *template_path, const char *output_path,
                                          rl_list item_list, rl_list name_list, unsigned int odb_id)
 {
-    const rptlink::document_request request{report_path, topic_tree, nav_tree_out, title, template_path,
-                                            output_path, item_list, name_list, odb_id};
-    return rptlink::guarded(int{rptlink::working_memory_failed}, [&] { return rptlink::write_document(request); });
+    return rptlink::write_navigation_document(
+        {report_path, topic_tree, nav_tree_out, title, template_path, output_path, item_list, name_list, odb_id});
 }

@@ -9,8 +9,9 @@
 
 namespace rptlink::navigation_format {
 
-// The blocks wait in this file beside the document until the tree and the links table are written.
-inline constexpr std::string_view scratch_file_name = "leaf.rrr";
+// The blocks wait in a file of this stem beside the document ("leaf.<pid>-<n>.rrr") until the
+// tree and the links table are written.
+inline constexpr std::string_view scratch_file_stem = "leaf";
 
 // Template markers of the single-line pieces.
 inline constexpr std::string_view h1_start_mark = "_H1_START_";
@@ -28,11 +29,10 @@ inline constexpr std::string_view topic_mark = "_TOPIC_";
 inline constexpr std::string_view topic_ref_mark = "<!TO";
 inline constexpr std::string_view topic_start_mark = "<!START";
 inline constexpr std::string_view topic_end_mark = "<!END";
-// The links table region and the final piece.
+// The links table region.
 inline constexpr std::string_view design_table_start_mark = "_DESIGN_TABLE_START_";
 inline constexpr std::string_view design_body_start_mark = "_DESIGN_BODY_START_";
 inline constexpr std::string_view design_table_end_mark = "_DESIGN_TABLE_END_";
-inline constexpr std::string_view final_mark = "_FINAL_";
 
 // Placeholders filled in the pieces (besides the markers above, which are filled too).
 inline constexpr std::string_view target_name_token = "_TARGET_NAME_";
@@ -44,11 +44,6 @@ inline constexpr std::string_view block_end_marker = "<!END \"_TOPIC_\">";
 
 // The chapter whose sections are report groups, told by its title.
 inline constexpr std::string_view report_group_chapter_mark = "Report Group Information";
-// Group summary titles.
-inline constexpr std::string_view summary_mark = "SUMMAR";
-inline constexpr std::string_view report_group_mark = "REPORT GROUP";
-inline constexpr std::string_view summary_of_report_groups = "Summary of report groups";
-inline constexpr std::string_view summaries_by_report_group = "Summaries By Report Group";
 
 // Topic kinds, by the start of the topic title (compared without regard to case).
 inline constexpr std::string_view bulk_listing_topic = "Detailed Bulks";

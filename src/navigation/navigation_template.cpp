@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "frame/report_lines.h"
-#include "item_document/template_pieces.h"
+#include "document_common/template_regions.h"
 #include "navigation_format.h"
 
 namespace rptlink {
@@ -55,12 +55,12 @@ void read_nav_template(line_reader &source, nav_template_pieces &pieces)
     std::string current;
     while (!source.at_end() && read_into(source, current)) {
         store_single_line_pieces(current, pieces);
-        // The line after the region is its last line (the one with the table's end mark).
+        // The region's last line stays the current one: it may open the final piece too.
         if (contains(current, format::design_table_start_mark) &&
             !read_links_table(source, current, navigation_links_region,
                               {pieces.design_start, pieces.design_row, pieces.design_end}))
             return;  // the template ends right after the body start line
-        if (contains(current, format::final_mark)) {
+        if (contains(current, final_mark)) {
             read_final_block(source, current, pieces.final_block);
             return;
         }

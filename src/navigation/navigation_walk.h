@@ -1,7 +1,7 @@
 // What the writers of one navigation document share while they walk the topic tree: the report
 // they copy topics from, the document that receives the navigation tree, the scratch file that
 // receives the blocks, the item names and the template's pieces. The item-number lists they fill
-// are the process-wide ones of the conversion (process_state).
+// are the process-wide ones of the conversion (navigation_writer).
 #ifndef RPTLINK_NAVIGATION_NAVIGATION_WALK_H
 #define RPTLINK_NAVIGATION_NAVIGATION_WALK_H
 
@@ -13,7 +13,7 @@
 #include "frame/item_names.h"
 #include "frame/line_reader.h"
 #include "frame/placeholder.h"
-#include "frame/process_state.h"
+#include "navigation/navigation_state.h"
 #include "navigation_format.h"
 
 namespace rptlink {

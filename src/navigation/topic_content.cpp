@@ -5,14 +5,12 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
 #include "frame/anchor_names.h"
-#include "frame/list_entries.h"
 #include "frame/report_lines.h"
-#include "item_document/document_format.h"
+#include "document_common/document_format.h"
 #include "item_extraction/item_codes.h"
 #include "item_extraction/area_bulk_items.h"
 #include "item_extraction/report_format.h"
@@ -44,24 +42,6 @@ topic_kind kind_of_topic(std::string_view title)
     if (begins_without_case(title, format::equipment_list_topic))
         return topic_kind::equipment_list;
     return topic_kind::other;
-}
-
-// An offset of a topic record: the unsigned decimal number its text starts with (after leading
-// blanks), held at the largest offset.
-file_offset read_offset(std::string_view text)
-{
-    const std::size_t first = text.find_first_not_of(" \t");
-    uint64_t value = 0;
-    constexpr uint64_t limit = static_cast<uint64_t>(std::numeric_limits<file_offset>::max());
-    for (std::size_t i = first == std::string_view::npos ? text.size() : first; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            break;
-        value = std::min(limit, value * 10 + static_cast<uint64_t>(c - '0'));
-        if (value == limit)
-            break;
-    }
-    return static_cast<file_offset>(value);
 }
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
@@ -310,7 +290,7 @@ void topic_copier::bulk_listing_step(const std::string_view &line)
             bulk_item_ = true;
     }
     if (current_number_ != previous_number_)
-        start_block(bulk_prefix, true, process_state.bulk_items, 0, false);
+        start_block(bulk_prefix, true, navigation_writer->bulk_items, 0, false);
     previous_number_ = current_number_;
 }
 
@@ -342,7 +322,7 @@ void topic_copier::design_data_step(const std::string_view &line)
     if (kind != 0) {
         open_ = true;
         if (current_number_ != previous_number_)
-            start_block(design_data_prefix, true, process_state.data_sheet_items, static_cast<uint64_t>(kind), true);
+            start_block(design_data_prefix, true, navigation_writer->data_sheet_items, static_cast<uint64_t>(kind), true);
     }
     previous_number_ = current_number_;
     if (open_ && starts_with_form_feed(line) && !continued_page_follows())
@@ -416,10 +396,10 @@ void topic_copier::equipment_list_step(const std::string_view &line)
         current_number_ = read_number(number_text_);
         // Every item found starts a block, whatever the number before.
         if (area_mode_)
-            start_block(design_data_prefix, false, process_state.data_sheet_items,
+            start_block(design_data_prefix, false, navigation_writer->data_sheet_items,
                         static_cast<uint64_t>(kind_number(sheet_kind::area_bulk)), true);
         else
-            start_block(summary_prefix, false, process_state.summary_items, 0, true);
+            start_block(summary_prefix, false, navigation_writer->summary_items, 0, true);
     }
     if (!open_)
         return;
@@ -440,25 +420,23 @@ void topic_copier::equipment_list_step(const std::string_view &line)
 
 }  // namespace
 
-void write_topic_content(navigation_walk &walk, rl_list topic_record, const nav_place &place,
+void write_topic_content(navigation_walk &walk, rl_list record, const nav_place &place,
                          std::optional<std::string_view> parent_anchor)
 {
-    const std::optional<list_entry> title = find_entry(topic_record, topic_title);
-    const std::optional<list_entry> start = find_entry(topic_record, topic_start);
-    const std::optional<list_entry> end = find_entry(topic_record, topic_end);
-    if (!title || !start || !end)
-        return;  // not a topic record: the block stays empty
-    std::string anchor = anchor_base(title->text);
+    const std::optional<topic_record> topic = read_topic_record(record);
+    if (!topic)
+        return;  // the block stays empty
+    std::string anchor = anchor_base(topic->title);
     if (place) {
-        list2_append_to_end(*place, title->text.c_str(), 0);
+        list2_append_to_end(*place, topic->title.c_str(), 0);
         list2_append_to_end(*place, anchor.c_str(), 0);
     }
     if (parent_anchor) {
         anchor += '_';
         anchor += *parent_anchor;
     }
-    walk.scratch.write(filled_heading(walk.pieces.leaf1, title->text, anchor));
-    topic_copier(walk, kind_of_topic(title->text), parent_anchor).copy(read_offset(start->text), read_offset(end->text));
+    walk.scratch.write(filled_heading(walk.pieces.leaf1, topic->title, anchor));
+    topic_copier(walk, kind_of_topic(topic->title), parent_anchor).copy(topic->start_pos, topic->end_pos);
 }
 
 }  // namespace rptlink

@@ -16,8 +16,8 @@ namespace rptlink {
 // Writes the content of the topic record (title, start and end offsets in decimal, page count)
 // into the scratch file; the node's place in the navigation tree receives the title and its
 // anchor name. Under a report group (parent_anchor given) the anchor names of the topic and of
-// its bulk and design data item blocks end with "_" and the parent's. A list that holds no
-// title and offsets gives no content at all.
+// its bulk and design data item blocks end with "_" and the parent's. A list that is no topic
+// record (read_topic_record) gives no content at all.
 void write_topic_content(navigation_walk &walk, rl_list topic_record, const nav_place &place,
                          std::optional<std::string_view> parent_anchor);
 

@@ -55,7 +55,7 @@ public:
         return true;
     }
 
-    // The text in a block of its own length, handed over.
+    // The host keeps the text: it gets a block no larger than the text needs.
     char *release()
     {
         if (char *shrunk = static_cast<char *>(resize_heap_block(text_, length_ + 1)))
@@ -77,9 +77,6 @@ std::string block_marker_text(std::string_view marker, std::string_view anchor)
     substitute_placeholder(text, format::topic_mark, anchor);
     return text;
 }
-
-// The variable the out-of-memory message is read from (see guarded()).
-const char *extract_message = messages::out_of_memory_extract;
 
 char *extract_block(const char *name, const char *document_path)
 {
@@ -105,9 +102,8 @@ char *extract_block(const char *name, const char *document_path)
         if (contains(line, start_marker))
             break;
     }
-    // A marker line that ends the document without a line end is not taken.
-    if (document.at_end())
-        return nullptr;
+    // A marker line that ends the document is the block's first line, with its line end or
+    // without.
     text.append(line);
     const std::string end_marker = block_marker_text(format::block_end_marker, anchor);
     while (document.read_line(line, template_line_capacity)) {
@@ -127,7 +123,7 @@ char *extract_block(const char *name, const char *document_path)
 
 extern "C" RPTLINK_API char *sphtml_extract_URL(const char *name, const char *document_path)
 {
-    return rptlink::guarded(static_cast<char *>(nullptr), rptlink::extract_message,
+    return rptlink::guarded(static_cast<char *>(nullptr), rptlink::messages::out_of_memory_extract,
                             [&] { return rptlink::extract_block(name, document_path); });
 }
 

@@ -5,6 +5,7 @@
 #include "frame/anchor_names.h"
 #include "frame/list_entries.h"
 #include "frame/report_lines.h"
+#include "project_report/topic_tree.h"
 #include "topic_content.h"
 
 namespace rptlink {
@@ -13,14 +14,8 @@ namespace format = navigation_format;
 
 namespace {
 
-std::string_view without_trailing_blanks(std::string_view text)
-{
-    const std::size_t last = text.find_last_not_of(' ');
-    return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
-}
-
-// The section entry: its title filled in everywhere, then its target, whose tag is disabled when
-// the entry is a report group's.
+// A report group only gathers its sub-entries: the tag of its entry's target is disabled ("<!"),
+// so that the entry leads nowhere.
 std::string section_entry_line(const std::string &sub1, const std::string &title, const std::string &anchor,
                                bool disable_link)
 {
@@ -38,14 +33,6 @@ std::string section_entry_line(const std::string &sub1, const std::string &title
 }
 
 }  // namespace
-
-bool is_group_summary_title(std::string_view title)
-{
-    if (contains(title, format::summary_mark) && contains(title, format::report_group_mark))
-        return true;
-    const std::string_view name = without_trailing_blanks(title);
-    return name == format::summary_of_report_groups || name == format::summaries_by_report_group;
-}
 
 void write_nav_chapters(navigation_walk &walk, rl_list topic_tree, const nav_place &root)
 {
@@ -78,7 +65,8 @@ void write_nav_sections(navigation_walk &walk, rl_list chapter_list, const nav_p
         const list_entry section = entry_of(chapter_list, i);
         const nav_place place = add_nav_node(chapter, section.text);
         const std::string anchor = anchor_base(section.text);
-        const bool report_group = report_groups && !is_group_summary_title(section.text);
+        // The data tells a report group from a topic: a title may hold any words.
+        const bool report_group = report_groups && is_group_pair_list(section.data);
         walk.document.write(section_entry_line(pieces.sub1, section.text, anchor, report_group));
         write_block_marker(walk.scratch, pieces.topic_start, anchor);
         if (report_group) {

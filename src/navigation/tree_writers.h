@@ -11,19 +11,14 @@
 
 namespace rptlink {
 
-// True for the title of the summary of report groups, whose section holds a topic rather than a
-// report group's two sub-entries: it holds both "SUMMAR" and "REPORT GROUP", or, trailing
-// blanks left aside, is "Summary of report groups" or "Summaries By Report Group".
-bool is_group_summary_title(std::string_view title);
-
-// The tree's chapters: the tree opens with the template's tree start piece, and every chapter
-// gets its entry, its section entries between the section start and end pieces, and its block
-// followed by a line end.
+// The tree's chapters, each with its sections; a chapter's block holds its sections' blocks, so
+// that extracting a chapter gives all of it.
 void write_nav_chapters(navigation_walk &walk, rl_list topic_tree, const nav_place &root);
 
-// The sections of one chapter. In the report group chapter every section but the summary of
-// report groups is a report group: its entry's link is disabled ("<!" opens the tag that holds
-// its target), its sub-entries follow it, and its block holds theirs.
+// The sections of one chapter. In the report group chapter a section whose data is a group pair
+// list is a report group: its entry's link is disabled ("<!" opens the tag that holds its
+// target), its sub-entries follow it, and its block holds theirs. Every other section, there as
+// in any chapter, is a topic, whatever its title says.
 void write_nav_sections(navigation_walk &walk, rl_list chapter_list, const nav_place &chapter, bool report_groups);
 
 // The sub-entries of one report group; their anchor names end with "_" and the section's.

@@ -13,6 +13,7 @@
 #include "frame/report_lines.h"
 #include "project_report/page_landmarks.h"
 #include "report_format.h"
+#include "scan_buffers.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink {
@@ -47,9 +48,12 @@ class component_block_reader {
 public:
     component_block_reader(line_reader &report, component_block_scan &scan) : report_(report), scan_(scan) {}
 
+    // Memory that runs out fails with the message of the step it ran out in: the block text, the
+    // line buffers, then the scan itself.
     component_block_outcome run();
 
 private:
+    component_block_outcome scan();
     bool read(std::string &line) { return report_.read_line(line, scanner_line_capacity); }
     void remember_position() { remembered_ = report_.tell(); }
     void go_back() { report_.seek(remembered_); }
@@ -160,14 +164,13 @@ void component_block_reader::take_block_line(std::string &line)
 
 component_block_outcome component_block_reader::run()
 {
-    const file_offset start = report_.tell();
-    scan_.out_of_memory.point_at(messages::out_of_memory_text);
-    block_.reserve(initial_block_capacity);
-    scan_.out_of_memory.point_at(messages::out_of_memory_line);
-    for (std::string &line : history_)
-        line.reserve(scanner_line_capacity);
-    scan_.out_of_memory.point_at(messages::out_of_memory_text);
+    reserve_scan_buffers(block_, initial_block_capacity, history_);
+    return step_with_message(messages::out_of_memory_text, [&] { return scan(); });
+}
 
+component_block_outcome component_block_reader::scan()
+{
+    const file_offset start = report_.tell();
     std::string &line = history_[0];
     while (!complete_ && !report_.at_end()) {
         if (!read(line) || line.empty())

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "frame/export_guard.h"
 #include "frame/line_reader.h"
 
 namespace rptlink {
@@ -15,8 +14,6 @@ struct component_block_scan {
     unsigned component_number = 0;  // out: from the block's first dash line, 0 when none
     std::string component_text;     // out: the totals, cost "\n" manhours; empty when none
     std::string block_text;         // out: status character "1" first; "1" alone when no block
-    // Pointed at the message for running out of memory as the scan goes on.
-    out_of_memory_message out_of_memory;
 };
 
 enum class component_block_outcome {
@@ -26,7 +23,8 @@ enum class component_block_outcome {
 };
 
 // Reads the next complete block from the reader's position on. The block's closing rule is
-// part of its text and opens the next block, so the reader is left before it.
+// part of its text and opens the next block, so the reader is left before it. Memory that runs
+// out fails with its message (out_of_memory, export_guard.h).
 component_block_outcome scan_next_component_block(line_reader &report, component_block_scan &scan);
 
 // A line whose columns 0 and 1 are blanks and column 5 a "-", longer than 6 characters: the

@@ -10,12 +10,13 @@
 #include "frame/heap_text.h"
 #include "frame/host_positions.h"
 #include "frame/messages.h"
-#include "frame/process_state.h"
+#include "project_pages/scanner_state.h"
 #include "frame/report_lines.h"
 #include "frame/sheet_kinds.h"
 #include "item_extraction/area_bulk_items.h"
 #include "item_extraction/sheet_kind.h"
 #include "report_format.h"
+#include "scan_buffers.h"
 #include "rptlink/rptlink.h"
 
 namespace rptlink {
@@ -55,9 +56,12 @@ class design_data_scanner {
 public:
     design_data_scanner(line_reader &report, design_data_scan &scan) : report_(report), scan_(scan) {}
 
+    // Memory that runs out fails with the message of the step it ran out in: the page text, the
+    // line buffers, then the scan itself.
     design_data_outcome run();
 
 private:
+    design_data_outcome scan();
     bool read(std::string &line) { return report_.read_line(line, scanner_line_capacity); }
 
     // The history of the lines read while looking for a title: lines_back(0) is the line of
@@ -75,7 +79,7 @@ private:
 
     line_reader &report_;
     design_data_scan &scan_;
-    bool &area_bulk_mode_ = process_state.area_bulk_mode;
+    bool &area_bulk_mode_ = project_scanner.area_bulk_mode;
 
     std::array<std::string, history_size> history_;
     std::size_t pass_ = 0;
@@ -116,8 +120,9 @@ page_break design_data_scanner::follow_page_break(std::string &line)
 {
     const file_offset after_page_line = report_.tell();
     std::string heading_line;
+    // A third line that ends the report without a line end is read as a complete line.
     for (int i = 0; i < 3; ++i) {
-        if (!read(heading_line) || report_.at_end()) {
+        if (!read(heading_line)) {
             m_printf(messages::error_in_project_page_scan);
             return page_break::failed;
         }
@@ -194,13 +199,12 @@ body_end design_data_scanner::collect_body()
 
 design_data_outcome design_data_scanner::run()
 {
-    scan_.out_of_memory.point_at(messages::out_of_memory_text);
-    page_.reserve(initial_page_capacity);
-    scan_.out_of_memory.point_at(messages::out_of_memory_line);
-    for (std::string &line : history_)
-        line.reserve(scanner_line_capacity);
-    scan_.out_of_memory.point_at(messages::out_of_memory_project_page);
+    reserve_scan_buffers(page_, initial_page_capacity, history_);
+    return step_with_message(messages::out_of_memory_project_page, [&] { return scan(); });
+}
 
+design_data_outcome design_data_scanner::scan()
+{
     bool done = false;
     for (; !done && !report_.at_end(); ++pass_) {
         if (kind_ == sheet_kind::area_bulk)
@@ -245,22 +249,19 @@ design_data_outcome scan_next_design_data_page(line_reader &report, design_data_
 extern "C" RPTLINK_API char *RUVGetNextItemPageAndComp(const char *path, int *position, char *component_text,
                                                       unsigned int *item_number, int *page_kind)
 {
-    const char *out_of_memory = rptlink::messages::out_of_memory_text;
-    return rptlink::guarded(static_cast<char *>(nullptr), out_of_memory, [&]() -> char * {
+    return rptlink::guarded(static_cast<char *>(nullptr), rptlink::messages::out_of_memory_text, [&]() -> char * {
         rptlink::line_reader report = rptlink::line_reader::open(path ? path : "");
         if (!report || !report.seek(position ? *position : 0))
             return nullptr;
         rptlink::design_data_scan scan;
         scan.page_kind = page_kind ? *page_kind : 0;
-        scan.out_of_memory = rptlink::out_of_memory_message(out_of_memory);
-        const bool area_bulk_mode = rptlink::process_state.area_bulk_mode;
+        const bool area_bulk_mode = rptlink::project_scanner.area_bulk_mode;
         const rptlink::design_data_outcome outcome = rptlink::scan_next_design_data_page(report, scan);
-        out_of_memory = rptlink::messages::out_of_memory_text;
         const std::optional<int> next_position = rptlink::host_position(report.tell());
         if (!next_position || outcome == rptlink::design_data_outcome::place_lost) {
             // Beyond what the caller's position can hold, or the scan lost its place in the
             // report: as if the position could not be reached.
-            rptlink::process_state.area_bulk_mode = area_bulk_mode;
+            rptlink::project_scanner.area_bulk_mode = area_bulk_mode;
             return nullptr;
         }
         char *text = outcome == rptlink::design_data_outcome::failed ? nullptr : rptlink::to_heap_text(scan.page_text);

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "frame/export_guard.h"
 #include "frame/line_reader.h"
 
 namespace rptlink {
@@ -16,8 +15,6 @@ struct design_data_scan {
                                  // when the call goes on inside an area bulk report
     std::string component_text;  // out: an area bulk item's total (from column 117), else empty
     std::string page_text;       // out: status character first; "1" when nothing more was found
-    // Pointed at the message for running out of memory as the scan goes on.
-    out_of_memory_message out_of_memory;
 };
 
 enum class design_data_outcome {
@@ -29,6 +26,7 @@ enum class design_data_outcome {
 
 // Scans from the reader's position on and leaves the reader where the next call starts: after
 // the page line that ended a page, at the line that ended an area bulk item, or at the end.
+// Memory that runs out fails with its message (out_of_memory, export_guard.h).
 design_data_outcome scan_next_design_data_page(line_reader &report, design_data_scan &scan);
 
 }  // namespace rptlink

@@ -24,17 +24,15 @@ std::string_view without_status(const std::string &text) { return std::string_vi
 
 // Each design data page or area bulk item goes to the item's page part file. An area bulk
 // item's total is the item's component text, also when the item was met before.
-bool split_design_data(line_reader &report, page_split &split, const char *&out_of_memory)
+bool split_design_data(line_reader &report, page_split &split)
 {
     design_data_scan scan;
-    scan.out_of_memory = out_of_memory_message(out_of_memory);
     // The scanner leaves the kind as it was while it goes on inside an area bulk report, so its
     // later items keep kind 3.
     int kind = kind_number(sheet_kind::none);
     for (;;) {
         scan.page_kind = kind;
         const design_data_outcome outcome = scan_next_design_data_page(report, scan);
-        out_of_memory = nullptr;
         kind = scan.page_kind;
         if (outcome != design_data_outcome::page)
             return outcome == design_data_outcome::no_more_pages;
@@ -50,13 +48,11 @@ bool split_design_data(line_reader &report, page_split &split, const char *&out_
 
 // Each component block goes to the item's block part file (the component number is the item
 // number), and its totals become the item's component text, whatever the earlier passes gave.
-bool split_component_blocks(line_reader &report, page_split &split, const char *&out_of_memory)
+bool split_component_blocks(line_reader &report, page_split &split)
 {
     component_block_scan scan;
-    scan.out_of_memory = out_of_memory_message(out_of_memory);
     for (;;) {
         const component_block_outcome outcome = scan_next_component_block(report, scan);
-        out_of_memory = nullptr;
         if (outcome != component_block_outcome::block)
             return outcome == component_block_outcome::no_more_blocks;
         const int number = static_cast<int>(scan.component_number);
@@ -68,7 +64,7 @@ bool split_component_blocks(line_reader &report, page_split &split, const char *
 }
 
 int create_project_item_pages(const char *report_path, const char *template_path, const char *out_dir,
-                              host_lists lists, rl_list item_list, const char *&out_of_memory)
+                              host_lists lists, rl_list item_list)
 {
     if (!report_path || !template_path || !out_dir)
         return 0;
@@ -79,8 +75,8 @@ int create_project_item_pages(const char *report_path, const char *template_path
     if (!design_data || !component_table || !template_file)
         return 0;
     page_split split(project_report_pages, template_file, out_dir, lists, item_list);
-    if (!split_design_data(design_data, split, out_of_memory) || !split_bulk_listing(report_path, split) ||
-        !split_component_blocks(component_table, split, out_of_memory))
+    if (!split_design_data(design_data, split) || !split_bulk_listing(report_path, split) ||
+        !split_component_blocks(component_table, split))
         return 0;
     return split.write_pages();
 }
@@ -93,11 +89,10 @@ extern "C" RPTLINK_API int RUV_create_indiv_files(const char *report_path, const
                                                   const char *out_dir, rl_list item_numbers, rl_list page_names,
                                                   rl_list direct_texts, rl_list item_list)
 {
-    // Only the scanners show a message when memory runs out; they point it while they run.
-    const char *out_of_memory = nullptr;
-    return rptlink::guarded(0, out_of_memory, [&] {
+    // Only the scanners show a message when memory runs out in them.
+    return rptlink::guarded(0, nullptr, [&] {
         return rptlink::create_project_item_pages(report_path, template_path, out_dir,
                                                   rptlink::host_lists{item_numbers, page_names, direct_texts},
-                                                  item_list, out_of_memory);
+                                                  item_list);
     });
 }

@@ -32,18 +32,18 @@ int read_contents_title(report_stream &reader, contents_title_mode mode, std::st
     if (mode == contents_title_mode::first_entry) {
         do {
             if (!reader.read())
-                return contents_ended;
+                return RPTLINK_LOAD_CONTENTS_ENDED;
         } while (!contains(reader.line(), format::contents_column_heading));
     }
     if (!read_entry_line(reader))
-        return contents_ended;
+        return RPTLINK_LOAD_CONTENTS_ENDED;
     const std::string_view line = reader.line();
     const std::size_t first_letter = line.find_first_of(format::letters);
     if (first_letter == std::string::npos)
-        return contents_entry_without_letter;
+        return RPTLINK_LOAD_CONTENTS_ENTRY_WITHOUT_LETTER;
     // A title taken from a line shorter than the cut ends before the line end.
     title = without_line_end(std::string_view(line).substr(first_letter, format::contents_title_length));
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 int peek_contents_page(report_stream &reader, std::string &page)
@@ -51,7 +51,7 @@ int peek_contents_page(report_stream &reader, std::string &page)
     const file_offset remembered = reader.position();
     for (;;) {
         if (!read_entry_line(reader))
-            return contents_ended;
+            return RPTLINK_LOAD_CONTENTS_ENDED;
         std::string_view line = reader.line();
         if (line.size() < format::contents_page_column)
             continue;
@@ -61,7 +61,7 @@ int peek_contents_page(report_stream &reader, std::string &page)
             break;
         }
     }
-    return reader.seek(remembered) ? load_succeeded : contents_ended;
+    return reader.seek(remembered) ? RPTLINK_NAV_DONE : RPTLINK_LOAD_CONTENTS_ENDED;
 }
 
 bool next_group_entry(report_stream &reader, std::string &entry)

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "contents_reader.h"
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "project_report_load.h"
 #include "report_format.h"
 #include "report_parser.h"
@@ -67,12 +67,12 @@ std::string map_appendix_title(std::string_view title)
         return std::string(format::appendix_title_table[row].short_name);
     // The three bulk summaries share their title: groups, then (contract layout) contract, then
     // total.
-    int &counter = process_state.bulk_summary_counter;
+    int &counter = report_structure->bulk_summary_counter;
     std::size_t which = format::first_bulk_summary_row + 2;
     if (counter == 0) {
         which = format::first_bulk_summary_row;
         counter = 1;
-    } else if (counter == 1 && process_state.contract_layout) {
+    } else if (counter == 1 && report_structure->contract_layout) {
         which = format::first_bulk_summary_row + 1;
         counter = 2;
     } else {
@@ -88,7 +88,7 @@ int report_parser::parse_report_groups()
         return code;
     do {
         if (!contents.read())
-            return contents_entry_without_letter;
+            return RPTLINK_LOAD_CONTENTS_ENTRY_WITHOUT_LETTER;
     } while (!contains(contents.line(), format::groups_by_report_group) &&
              !contains(contents.line(), format::groups_by_area));
     std::string entry;
@@ -96,7 +96,7 @@ int report_parser::parse_report_groups()
     while (!report_ended && next_group_entry(contents, entry))
         if (int code = add_report_group(entry, report_ended))
             return code;
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 // A group's heading record (no offsets), its equipment list and its cost summary. A report
@@ -106,10 +106,10 @@ int report_parser::add_report_group(const std::string &entry, bool &report_ended
 {
     const std::size_t first = entry.find_first_of(format::name_alphabet);
     if (first == std::string::npos)
-        return group_entry_without_name;
+        return RPTLINK_LOAD_GROUP_ENTRY_WITHOUT_NAME;
     const std::size_t name_end = entry.find(format::group_name_end, first);
     if (name_end == std::string::npos)
-        return group_entry_without_name;
+        return RPTLINK_LOAD_GROUP_ENTRY_WITHOUT_NAME;
     section_entry &heading = table_.add();
     heading.name = entry.substr(first, name_end - first);
     heading.group_flag = 1;
@@ -117,27 +117,27 @@ int report_parser::add_report_group(const std::string &entry, bool &report_ended
 
     std::string reference;
     if (!group_page_reference(entry, reference))
-        return contents_ended;
+        return RPTLINK_LOAD_CONTENTS_ENDED;
 
     add_section(format::equipment_list_name, report_group_information);
     const std::string equipment_list_end = reference + std::string(format::cost_summary_page_suffix);
     if (!scan_to_page_line([&](std::string_view line) { return contains(line, equipment_list_end); })) {
         report_ended = true;
-        return load_succeeded;
+        return RPTLINK_NAV_DONE;
     }
 
     add_section(format::cost_summary_name, report_group_information);
     const std::string cost_summary_end = " " + std::to_string(reference_number(reference) + 1);
     const bool ended = scan_to_page_line(
         [&](std::string_view line) { return contains(line, cost_summary_end) || !has_digit(line); });
-    return ended ? load_succeeded : cost_summary_without_end;
+    return ended ? RPTLINK_NAV_DONE : RPTLINK_LOAD_COST_SUMMARY_WITHOUT_END;
 }
 
 int report_parser::parse_appendices()
 {
     for (int i = 0; i < format::lines_before_appendices; ++i)
         if (!report_.read())
-            return appendices_ended;
+            return RPTLINK_LOAD_APPENDICES_ENDED;
     bool another_follows = true;
     for (char letter = 'A'; another_follows; ++letter)
         if (int code = add_appendix(letter, another_follows))
@@ -145,7 +145,7 @@ int report_parser::parse_appendices()
     if (int code = add_input_statistics())
         return code;
     add_bar_charts();
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 // An appendix: its heading (the first line with text), the title two lines below it, and its
@@ -164,17 +164,17 @@ int report_parser::add_appendix(char letter, bool &another_follows)
     };
     do {
         if (!read_counted())
-            return appendices_ended;
+            return RPTLINK_LOAD_APPENDICES_ENDED;
     } while (!has_text(report_.line()));
     for (int i = 0; i < 2; ++i)
         if (!read_counted())
-            return appendices_ended;
+            return RPTLINK_LOAD_APPENDICES_ENDED;
     table_.current().name = map_appendix_title(appendix_title(report_.line()));
 
     char tag[8];
     std::snprintf(tag, sizeof tag, format::appendix_tag_format.data(), letter);
     if (!scan_to_page_line([&tag](std::string_view line) { return !contains(line, tag); }))
-        return appendices_ended;
+        return RPTLINK_LOAD_APPENDICES_ENDED;
 
     another_follows = !has_text(std::string_view(report_.line()).substr(1));
     for (int i = 0; i < format::lines_after_appendix; ++i) {
@@ -183,14 +183,14 @@ int report_parser::add_appendix(char letter, bool &another_follows)
                 another_follows = false;
                 break;
             }
-            return appendices_ended;
+            return RPTLINK_LOAD_APPENDICES_ENDED;
         }
         if (has_text(report_.line())) {
             another_follows = false;
             break;
         }
     }
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 // Up to and including the line that holds " *** " and, from five characters after it, " ***".
@@ -199,7 +199,7 @@ int report_parser::add_input_statistics()
     add_section(format::input_statistics_name, appendices);
     for (;;) {
         if (!report_.read())
-            return input_statistics_ended;
+            return RPTLINK_LOAD_INPUT_STATISTICS_ENDED;
         const std::string_view line = report_.line();
         if (report_.at_page_line())
             ++table_.current().page_count;
@@ -209,7 +209,7 @@ int report_parser::add_input_statistics()
             break;
     }
     table_.current().end_pos = report_.position();
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 // From after the next page line to the end of the report; none when the report ends first.

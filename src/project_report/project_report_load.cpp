@@ -2,14 +2,15 @@
 // contents, and the project chapters (and in the contract layout the contract reports).
 #include "project_report_load.h"
 
-#include <cstring>
 #include <exception>
 
 #include "contents_reader.h"
-#include "frame/files.h"
-#include "frame/process_state.h"
+#include "frame/own_files.h"
+#include "frame/platform.h"
+#include "project_report/report_structure.h"
 #include "report_format.h"
 #include "report_parser.h"
+#include "topic_tree.h"
 
 namespace rptlink {
 
@@ -17,18 +18,25 @@ namespace format = project_report_format;
 
 namespace {
 
-// The report's base path: the path up to the first occurrence of its suffix.
-std::string base_path_of(std::string_view path, std::string_view suffix)
+// The report's suffix: its file name from the first "." on, the file name starting after the
+// path's last separator; empty when the file name holds no ".". A "." in a directory's name is
+// no suffix, so that the part file goes beside the report.
+std::string_view suffix_of(std::string_view path)
 {
-    return std::string(path.substr(0, path.find(suffix)));
+    const std::size_t separator = path.find_last_of(path_separators);
+    const std::size_t point = path.find('.', separator == std::string_view::npos ? 0 : separator + 1);
+    return point == std::string_view::npos ? std::string_view() : path.substr(point);
 }
 
 int parse_project_report(const char *path)
 {
     report_stream report = report_stream::open(path);
     if (!report)
-        return report_not_opened;
-    report_parser parser(report, base_path_of(path, process_state.report_suffix), process_state.section_table);
+        return RPTLINK_LOAD_REPORT_NOT_OPENED;
+    // The base path: the path without its suffix.
+    const std::string_view whole(path);
+    report_parser parser(report, std::string(whole.substr(0, whole.size() - report_structure->report_suffix.size())),
+                         report_structure->section_table);
     return parser.parse();
 }
 
@@ -37,48 +45,21 @@ int parse_project_report(const char *path)
 int load_project_report(const char *path)
 {
     if (!path || !*path)
-        return bad_report_path;
-    const char *first_point = std::strchr(path, '.');
-    if (!first_point)
-        return bad_report_path;
-    section_records &table = process_state.section_table;
+        return RPTLINK_LOAD_BAD_PATH;
+    const std::string_view suffix = suffix_of(path);
+    if (suffix.empty())
+        return RPTLINK_LOAD_BAD_PATH;
+    section_records &table = report_structure->section_table;
     try {
-        process_state.report_suffix = first_point;
+        report_structure->report_suffix = suffix;
         table.clear();
         const int code = parse_project_report(path);
-        if (code != load_succeeded)
+        if (code != RPTLINK_NAV_DONE)
             table.clear();
         return code;
     } catch (const std::exception &) {
         table.clear();
-        return load_out_of_memory;
-    }
-}
-
-const char *load_result_cause(int code)
-{
-    switch (code) {
-    case load_succeeded: return "loaded";
-    case bad_report_path: return "the report path is missing or empty, or holds no \".\"";
-    case report_not_opened: return "the report cannot be opened";
-    case part_file_not_created: return "the part file beside the report cannot be created";
-    case no_contents_heading: return "end of file before either contents heading";
-    case first_entry_without_end: return "end of file within the first contents entry's page";
-    case chapter_without_end: return "a chapter listed before REPORTS BY CONTRACT has no end";
-    case contract_report_without_end: return "a contract report has no end";
-    case contract_structure_without_end: return "end of file within the contract structure page";
-    case contents_ended:
-        return "end of file in the contents, or a report group entry without a page reference";
-    case contents_entry_without_letter:
-        return "a contents entry line without a letter, or no report group heading line in the contents";
-    case chapter_row_without_end: return "end of file while locating a chapter of the table of contents";
-    case group_entry_without_name: return "a report group entry without a name or without four blanks after it";
-    case cost_summary_without_end: return "end of file while locating the end of a report group's cost summary";
-    case appendices_ended: return "end of file in the appendices";
-    case input_statistics_ended: return "end of file before the input statistics end line";
-    case report_not_reopened: return "the report cannot be opened a second time";
-    case load_out_of_memory: return "memory ran out";
-    default: return "unknown result";
+        return RPTLINK_LOAD_OUT_OF_MEMORY;
     }
 }
 
@@ -86,7 +67,7 @@ int report_parser::parse()
 {
     if (int code = read_title_page())
         return code;
-    if (int code = process_state.contract_layout ? parse_contract_structure() : parse_table_of_contents())
+    if (int code = report_structure->contract_layout ? parse_contract_structure() : parse_table_of_contents())
         return code;
     if (int code = parse_report_groups())
         return code;
@@ -112,24 +93,24 @@ int report_parser::read_title_page()
     file_offset title_end = 0;
     for (;;) {
         if (!report_.read())
-            return no_contents_heading;
+            return RPTLINK_LOAD_NO_CONTENTS_HEADING;
         if (report_.at_page_line()) {
             ++title.page_count;
             title_end = report_.position();
         }
         if (contains(report_.line(), format::contract_structure_heading)) {
-            process_state.contract_layout = 1;
+            report_structure->contract_layout = 1;
             break;
         }
         if (contains(report_.line(), format::table_of_contents_heading)) {
-            process_state.contract_layout = 0;
+            report_structure->contract_layout = 0;
             break;
         }
     }
     if (!report_.seek(title_end))
-        return no_contents_heading;
+        return RPTLINK_LOAD_NO_CONTENTS_HEADING;
     title.end_pos = title_end;
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 // The rest of the heading page.
@@ -137,33 +118,34 @@ int report_parser::add_contract_structure()
 {
     add_section(format::contract_structure_name, front_matter);
     if (!scan_to_page_line([](std::string_view) { return true; }))
-        return contract_structure_without_end;
+        return RPTLINK_LOAD_CONTRACT_STRUCTURE_WITHOUT_END;
     table_.current().page_count = 1;
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 // The contents run to the first page line that holds a "1". The empty part file "<base>.1p"
-// is made beside the report first.
+// is made beside the report first, unless a file of that name is there: that one is left as it
+// is (it may be the report itself).
 int report_parser::add_contents()
 {
     const std::string part_file = base_path_ + "." + std::to_string(section_counter_) + "p";
-    if (!create_for_writing(part_file))
-        return part_file_not_created;
+    if (create_if_absent(part_file) == creation::failed)
+        return RPTLINK_LOAD_PART_FILE_NOT_CREATED;
     ++section_counter_;
     add_section(format::contents_name, front_matter);
     const bool ended = scan_to_page_line([](std::string_view line) {
         return line.find(format::contents_end_digit) != std::string_view::npos;
     });
-    return ended ? load_succeeded : contents_ended;
+    return ended ? RPTLINK_NAV_DONE : RPTLINK_LOAD_CONTENTS_ENDED;
 }
 
 int report_parser::open_contents_reader(report_stream &reader) const
 {
-    reader = reopen_(base_path_ + process_state.report_suffix);
-    const std::size_t contents_record = process_state.contract_layout ? 2 : 1;
+    reader = reopen_(base_path_ + report_structure->report_suffix);
+    const std::size_t contents_record = report_structure->contract_layout ? 2 : 1;
     if (!reader || contents_record >= table_.size() || !reader.seek(table_[contents_record].start_pos))
-        return report_not_reopened;
-    return load_succeeded;
+        return RPTLINK_LOAD_REPORT_NOT_REOPENED;
+    return RPTLINK_NAV_DONE;
 }
 
 bool report_parser::locate_section_end(std::string title, const std::string &page)
@@ -206,7 +188,7 @@ int report_parser::parse_contract_structure()
     // The first entry takes one page.
     add_section(title, project_information);
     if (!scan_to_page_line([](std::string_view) { return true; }))
-        return first_entry_without_end;
+        return RPTLINK_LOAD_FIRST_ENTRY_WITHOUT_END;
     // The chapters end at the page of the entry after them.
     for (;;) {
         table_.current().category = project_information;
@@ -218,18 +200,17 @@ int report_parser::parse_contract_structure()
         if (contains(title, format::reports_by_contract))
             break;
         if (!locate_section_end(title, page))
-            return chapter_without_end;
+            return RPTLINK_LOAD_CHAPTER_WITHOUT_END;
     }
     // The contract reports end at a page whose first lines hold no text.
     for (;;) {
         if (int code = read_contents_title(contents, contents_title_mode::next_entry, title))
             return code;
         if (contains(title, format::groups_by_report_group) || contains(title, format::groups_by_area))
-            return load_succeeded;
+            return RPTLINK_NAV_DONE;
         if (!locate_section_end(title, {}))
-            return contract_report_without_end;
-        const bool group_summary = contains(title, format::summary_mark) && contains(title, format::report_group_mark);
-        table_.current().category = group_summary ? report_group_information : contract_information;
+            return RPTLINK_LOAD_CONTRACT_REPORT_WITHOUT_END;
+        table_.current().category = is_group_summary_name(title) ? report_group_information : contract_information;
     }
 }
 
@@ -238,15 +219,14 @@ int report_parser::parse_table_of_contents()
     if (int code = add_contents())
         return code;
     for (const format::chapter_row &row : format::chapter_table) {
-        const bool group_summary = row.name == format::summary_of_report_groups;
-        add_section(row.name, group_summary ? report_group_information : project_information);
+        add_section(row.name, is_group_summary_name(row.name) ? report_group_information : project_information);
         const bool ended = scan_to_page_line([&row](std::string_view line) {
             return contains(line, row.page) || !has_digit(line);
         });
         if (!ended)
-            return chapter_row_without_end;
+            return RPTLINK_LOAD_CHAPTER_ROW_WITHOUT_END;
     }
-    return load_succeeded;
+    return RPTLINK_NAV_DONE;
 }
 
 }  // namespace rptlink

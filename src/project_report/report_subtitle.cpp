@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "frame/line_reader.h"
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "frame/report_lines.h"
 #include "frame/siblings.h"
 #include "report_format.h"
@@ -20,7 +20,7 @@ constexpr std::size_t title_buffer_size = 128;
 
 const section_entry *input_statistics_section()
 {
-    for (const section_entry &entry : process_state.section_table)
+    for (const section_entry &entry : report_structure->section_table)
         if (entry.name == format::input_statistics_name)
             return &entry;
     return nullptr;
@@ -67,8 +67,8 @@ const std::string *get_report_subtitle(const char *report_path)
     char subtitle[statistics_line_capacity + 1] = "";
     do_str_extract(card.c_str(), format::subtitle_from, format::subtitle_to, subtitle);
     str_del_blanks(subtitle);
-    process_state.report_subtitle = subtitle;
-    return &process_state.report_subtitle;
+    report_structure->report_subtitle = subtitle;
+    return &report_structure->report_subtitle;
 }
 
 std::vector<char> document_title(const char *report_path)

@@ -12,7 +12,7 @@ namespace rptlink {
 // first line of two or more characters that begins with "2*", looking no further than the
 // 100th line (a "2*" line right after it still counts). When that line holds "T 1", the text
 // between its positions 6 and 65 (trimmed, after "2*" is blanked) becomes the report
-// subtitle (process_state.report_subtitle), which is returned. Null when there is none: no
+// subtitle (report_structure->report_subtitle), which is returned. Null when there is none: no
 // such section, an unreadable report, no "2*" line in time, or one without "T 1" (the
 // subtitle of an earlier report is then kept, but not returned).
 const std::string *get_report_subtitle(const char *report_path);

@@ -1,9 +1,10 @@
 #include "topic_tree.h"
 
-#include <charconv>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "frame/report_lines.h"
 #include "report_format.h"
 
@@ -66,17 +67,17 @@ void append(rl_list list, const std::string &text, rl_list sub_list)
 
 void put_in_initial_capitals(section_entry &entry) { to_init_caps(entry.name.data()); }
 
-bool is_group_summary(const std::string &name)
+}  // namespace
+
+bool is_group_summary_name(std::string_view name)
 {
     return (contains(name, format::summary_mark) && contains(name, format::report_group_mark)) ||
            name == format::summary_of_report_groups;
 }
 
-}  // namespace
-
 rl_list make_topic_record(topic_tree &tree, std::size_t index)
 {
-    section_entry &entry = process_state.section_table[index];
+    section_entry &entry = report_structure->section_table[index];
     const rl_list record = tree.create_list();
     list2_append_to_end(record, entry.name.c_str(), 0);
     list2_append_to_end(record, std::to_string(entry.start_pos).c_str(), 0);
@@ -89,7 +90,7 @@ rl_list make_topic_record(topic_tree &tree, std::size_t index)
 
 rl_list build_chapter_list(topic_tree &tree, char category)
 {
-    section_records &table = process_state.section_table;
+    section_records &table = report_structure->section_table;
     const rl_list chapter = tree.create_list();
     for (std::size_t i = 0; i < table.size(); ++i) {
         if (table[i].category != category)
@@ -102,13 +103,13 @@ rl_list build_chapter_list(topic_tree &tree, char category)
 
 rl_list build_group_list(topic_tree &tree)
 {
-    section_records &table = process_state.section_table;
+    section_records &table = report_structure->section_table;
     const rl_list groups = tree.create_list();
     std::size_t i = 0;
     while (i < table.size() && table[i].category != report_group_information)
         ++i;
     // The summary of report groups comes first, tested before its name is changed.
-    if (i < table.size() && is_group_summary(table[i].name)) {
+    if (i < table.size() && is_group_summary_name(table[i].name)) {
         put_in_initial_capitals(table[i]);
         append(groups, table[i].name, make_topic_record(tree, i));
         ++i;
@@ -146,29 +147,58 @@ topic_tree build_topic_tree()
 
 namespace {
 
+// An unsigned decimal as a topic record holds it: blanks and tabs before the digits are passed
+// over and the first other character ends it; it stops at the largest value of its field, so
+// that a host's position beyond any file reads as the end of the file.
 template <typename Number>
-bool read_decimal(const char *text, Number &value)
+Number read_decimal(std::string_view text)
 {
-    if (!text)
-        return false;
-    const std::string_view digits(text);
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-    return error == std::errc() && end == digits.data() + digits.size();
+    const std::size_t first = text.find_first_not_of(" \t");
+    constexpr auto limit = static_cast<std::uint64_t>(std::numeric_limits<Number>::max());
+    std::uint64_t value = 0;
+    for (std::size_t i = first == std::string_view::npos ? text.size() : first; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c < '0' || c > '9')
+            break;
+        const auto digit = static_cast<std::uint64_t>(c - '0');
+        if (value > (limit - digit) / 10)
+            return std::numeric_limits<Number>::max();
+        value = value * 10 + digit;
+    }
+    return static_cast<Number>(value);
+}
+
+bool any_entry_carries_a_list(rl_list list)
+{
+    const int length = list2_length(list);
+    for (int i = 0; i < length; ++i) {
+        uint64_t data = 0;
+        if (list2_get_item(list, i, &data) && data != 0)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
 
+bool is_group_pair_list(rl_list data)
+{
+    return data != 0 && (list2_length(data) == 0 || any_entry_carries_a_list(data));
+}
+
 std::optional<topic_record> read_topic_record(rl_list record)
 {
-    if (list2_length(record) != 4)
+    const char *title = list2_get_item(record, topic_title, nullptr);
+    const char *start = list2_get_item(record, topic_start, nullptr);
+    const char *end = list2_get_item(record, topic_end, nullptr);
+    if (!title || !start || !end || any_entry_carries_a_list(record))
         return std::nullopt;
     topic_record topic;
-    const char *title = list2_get_item(record, topic_title, nullptr);
-    if (!title || !read_decimal(list2_get_item(record, topic_start, nullptr), topic.start_pos) ||
-        !read_decimal(list2_get_item(record, topic_end, nullptr), topic.end_pos) ||
-        !read_decimal(list2_get_item(record, topic_page_count, nullptr), topic.page_count))
-        return std::nullopt;
     topic.title = title;
+    topic.start_pos = read_decimal<file_offset>(start);
+    topic.end_pos = read_decimal<file_offset>(end);
+    if (const char *pages = list2_get_item(record, topic_page_count, nullptr))
+        topic.page_count = read_decimal<unsigned>(pages);
     return topic;
 }
 

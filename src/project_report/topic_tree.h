@@ -70,7 +70,23 @@ rl_list build_chapter_list(topic_tree &tree, char category);
 rl_list build_group_list(topic_tree &tree);
 rl_list make_topic_record(topic_tree &tree, std::size_t index);
 
-// A topic record read back; nothing when the list is not one.
+// True for the name of the section that leads the group list as the summary of report groups,
+// tested before the name is put in initial capitals: it holds both "SUMMAR" and "REPORT GROUP"
+// (a contract report), or it is the chapter row "Summary of report groups". The load files such a
+// contract report with the report groups by the same test.
+bool is_group_summary_name(std::string_view name);
+
+// What a section's data word holds, told from the lists themselves rather than from titles: a
+// group pair list is a list that is empty or whose entries carry list handles; a topic record's
+// entries carry none. A handle the list library does not know reads as an empty list, and so as
+// a group without sub-entries; the data word 0 is no list at all.
+bool is_group_pair_list(rl_list data);
+
+// A topic record read back: the list has its title, start and end, and none of its entries
+// carries a list handle. The positions and the page count are read as unsigned decimals: blanks
+// before the digits are passed over, the first other character ends the number, a number too
+// large for its field reads as the largest, and one without digits as 0; a missing page count
+// reads as 0. Nothing when the list is no topic record.
 struct topic_record {
     std::string title;
     file_offset start_pos = 0;

@@ -2,7 +2,9 @@
 #   cmake -DCOMMAND=<host> -DARGS=<;-list> -DEXPECT_EXIT=<n|nonzero> [-DEXPECT_STDOUT=<regex>]
 #         [-DEXPECT_STDERR=<regex>] [-DEXPECT_STDERR_LINES=<n>] [-DSTDIN_FILE=<file>]
 #         [-DWORKDIR=<dir>] [-DCOPY_FILES=<file|file...>] [-DCHECK_FILE=<file> -DCHECK_FILE_REGEX=<regex>]
-#         -P run_cli.cmake
+#         [-DABSENT=<path|path...>] -P run_cli.cmake
+# ABSENT names what must not be there afterwards; a name ending in ".rptlink" stands for any
+# staging folder of the run there.
 # COPY_FILES are copied into WORKDIR first, for commands that write beside their input.
 if(WORKDIR)
   file(REMOVE_RECURSE ${WORKDIR})
@@ -56,6 +58,21 @@ if(CHECK_FILE)
       string(APPEND problems "${CHECK_FILE} does not match '${CHECK_FILE_REGEX}'\n")
     endif()
   endif()
+endif()
+if(ABSENT)
+  string(REPLACE "|" ";" absent "${ABSENT}")
+  foreach(path IN LISTS absent)
+    if(path MATCHES "\\.rptlink$")
+      file(GLOB left LIST_DIRECTORIES true ${WORKDIR}/${path}.*)
+    elseif(EXISTS ${WORKDIR}/${path})
+      set(left ${WORKDIR}/${path})
+    else()
+      set(left "")
+    endif()
+    if(left)
+      string(APPEND problems "left behind: ${left}\n")
+    endif()
+  endforeach()
 endif()
 if(problems)
   message(FATAL_ERROR "${problems}--- stdout:\n${out}--- stderr:\n${err}")

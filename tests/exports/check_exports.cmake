@@ -1,45 +1,43 @@
 # Compares the export table of the built library with the library's complete list of exports:
-#   cmake -DFORMAT=pe|elf -DTOOL=<objdump for pe, nm for elf> -DLIBRARY=<file>
-#         -DBUILT=<subsystem|subsystem...> -P check_exports.cmake
-# Every exported name must be one of the list, under its right name. A name must be there when
-# its subsystem is built; names of subsystems not built yet are pending and may be absent.
+#   cmake -DFORMAT=pe|elf -DTOOL=<objdump for pe, nm for elf> -DLIBRARY=<file> -P check_exports.cmake
+# The table must be exactly the list: every name of it, under its right name, and nothing else.
 cmake_minimum_required(VERSION 3.25)
 
-# subsystem | name | name in the Windows DLL | name in the ELF library ("" = the name itself)
+# name | name in the Windows DLL | name in the ELF library ("" = the name itself)
 set(exports
-  "frame|get_item_name||"
-  "frame|change_space_to_uscore||"
-  "frame|is_ruv_file||"
-  "frame|get_qor_report_file_type||"
-  "frame|ruv_extract_create_htm_file||"
-  "item_extraction|Get_ItemPage_and_Direct_many||"
-  "item_extraction|ruxext_free_item_page||"
-  "item_extraction|rux_seperate_item_maxi||"
-  "item_extraction|Get_Item_Bulks||"
-  "item_extraction|bulks_adjust_initial_header||"
-  "item_extraction|is_valid_item_bulk||"
-  "item_extraction|get_ruv_code||"
-  "item_extraction|RUX_Create_indiv_files||"
-  "item_document|rux_to_html||"
-  "item_document|ruxhtml_get_templates||"
+  "get_item_name||"
+  "change_space_to_uscore||"
+  "is_ruv_file||"
+  "get_qor_report_file_type||"
+  "ruv_extract_create_htm_file||"
+  "Get_ItemPage_and_Direct_many||"
+  "ruxext_free_item_page||"
+  "rux_seperate_item_maxi||"
+  "Get_Item_Bulks||"
+  "bulks_adjust_initial_header||"
+  "is_valid_item_bulk||"
+  "get_ruv_code||"
+  "RUX_Create_indiv_files||"
+  "rux_to_html||"
+  "ruxhtml_get_templates||"
   # C++ linkage, int (char *, char *, char *, void *): the host compiler's name on Windows, the
   # Itanium name on Linux; never the plain name.
-  "item_document|rux_to_html_old|?rux_to_html_old@@YAHPEAD00PEAX@Z|_Z15rux_to_html_oldPcS_S_Pv"
-  "item_document|RUX_Create_HTML_ItemPage||"
-  "item_document|RUX_Create_HTML_Bulks||"
-  "project_pages|RUVGetNextItemPageAndComp||"
-  "project_pages|get_comp_num||"
-  "project_pages|RUV_create_indiv_files||"
-  "project_report|sp_link_splitter_htm||"
-  "navigation|list2_to_html||"
-  "navigation|sphtml_extract_URL||"
-  "navigation|sphtml_url_free_buffer||"
+  "rux_to_html_old|?rux_to_html_old@@YAHPEAD00PEAX@Z|_Z15rux_to_html_oldPcS_S_Pv"
+  "RUX_Create_HTML_ItemPage||"
+  "RUX_Create_HTML_Bulks||"
+  "RUVGetNextItemPageAndComp||"
+  "get_comp_num||"
+  "RUV_create_indiv_files||"
+  "sp_link_splitter_htm||"
+  "list2_to_html||"
+  "sphtml_extract_URL||"
+  "sphtml_url_free_buffer||"
 )
 
 if(FORMAT STREQUAL "pe")
   include(${CMAKE_CURRENT_LIST_DIR}/pe_exports.cmake)
   pe_export_names(${TOOL} ${LIBRARY} rows)
-  set(platform_field 2)
+  set(platform_field 1)
 elseif(FORMAT STREQUAL "elf")
   execute_process(COMMAND ${TOOL} -D --defined-only ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
@@ -47,7 +45,7 @@ elseif(FORMAT STREQUAL "elf")
   endif()
   string(REGEX MATCHALL "(^|\n)[0-9a-fA-F]* *[A-Za-z] [^\n]+" rows "${dump}")
   list(TRANSFORM rows REPLACE "^\n?[0-9a-fA-F]* *[A-Za-z] " "")
-  set(platform_field 3)
+  set(platform_field 2)
 else()
   message(FATAL_ERROR "FORMAT must be pe or elf")
 endif()
@@ -57,7 +55,6 @@ foreach(row IN LISTS rows)
   list(APPEND exported "${row}")
 endforeach()
 
-string(REPLACE "|" ";" built "${BUILT}")
 set(problems "")
 set(expected_names "")
 list(LENGTH exports count)
@@ -67,18 +64,17 @@ endif()
 foreach(entry IN LISTS exports)
   string(REPLACE "|" ";" fields "${entry}")
   list(APPEND fields "" "")
-  list(GET fields 0 subsystem)
-  list(GET fields 1 name)
+  list(GET fields 0 name)
   list(GET fields ${platform_field} expected)
   if(expected STREQUAL "")
     set(expected ${name})
   endif()
   list(APPEND expected_names "${expected}")
-  if(NOT expected IN_LIST exported AND subsystem IN_LIST built)
-    string(APPEND problems "missing: ${expected} (${subsystem} is built)\n")
+  if(NOT expected IN_LIST exported)
+    string(APPEND problems "missing: ${expected}\n")
   endif()
   # Known under another form: the plain name of a decorated export, or the other platform's.
-  foreach(other_field 1 2 3)
+  foreach(other_field 0 1 2)
     list(GET fields ${other_field} other)
     if(NOT other STREQUAL "" AND NOT other STREQUAL expected AND other IN_LIST exported)
       string(APPEND problems "${name} is exported as ${other}, not as ${expected}\n")

@@ -63,6 +63,10 @@ const char *request_name(rptlink::fault_point point)
         return "close";
     case rptlink::fault_point::seek:
         return "seek";
+    case rptlink::fault_point::rename:
+        return "rename";
+    case rptlink::fault_point::remove:
+        return "remove";
     }
     return "";
 }
@@ -156,11 +160,24 @@ pause::~pause() { --state.paused; }
 
 }  // namespace rptlink::fault
 
+namespace {
+
+// A check of the sweeps themselves: with RPTLINK_FAULT_POINTS_OFF set in the environment, the
+// library's fault points never fail, as if they were missing, and every sweep of file operations
+// must fail (tests/fault_injection/fault_tests.cmake runs them so).
+bool fault_points_off()
+{
+    static const bool off = std::getenv("RPTLINK_FAULT_POINTS_OFF") != nullptr;
+    return off;
+}
+
+}  // namespace
+
 // The library's own requests.
 bool rptlink::injected_fault(fault_point point, const char *path) noexcept
 {
     using namespace rptlink::fault;
-    if (state.paused != 0)
+    if (state.paused != 0 || fault_points_off())
         return false;
     if (point == fault_point::open && open_hook()) {
         pause quiet;

@@ -1,11 +1,11 @@
 // Control of the failures that the fault-injection build of the library meets: every request of
 // one kind (memory, or file operations) is counted while a plan is armed, and the Nth fails as
 // if the system had refused it. Memory is every operator new of the program (replaced here) and
-// every text the library allocates for the host; file operations are the opens, writes, closes
-// and seeks of the library. Requests made inside the sibling libraries never fail: a stand-in
-// that swallows its own failure would hide what the library does with it. Blocks that the
-// library allocates while a plan is armed are counted until they are released, so that a run
-// that loses one is seen in every build, not only under LeakSanitizer.
+// every text the library allocates for the host; file operations are the opens, writes, closes,
+// seeks, renames and removals of the library. Requests made inside the sibling libraries never
+// fail: a stand-in that swallows its own failure would hide what the library does with it.
+// Blocks that the library allocates while a plan is armed are counted until they are released,
+// so that a run that loses one is seen in every build, not only under LeakSanitizer.
 #ifndef RPTLINK_TESTS_FAULT_CONTROL_H
 #define RPTLINK_TESTS_FAULT_CONTROL_H
 
@@ -23,8 +23,8 @@ struct run_record {
     long requests = 0;      // requests of the armed kind that the run made
     bool injected = false;  // the fail_at-th request came, and failed
     std::string failed;     // which request failed: "new", "allocation", "open", "write",
-                            // "close" or "seek"
-    std::string path;       // the path of a failed open
+                            // "close", "seek", "rename" or "remove"
+    std::string path;       // the path of a failed open or removal, the new name of a rename
 };
 // Stops counting and tells what the run did.
 run_record disarm();

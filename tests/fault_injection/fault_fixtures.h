@@ -4,7 +4,6 @@
 #define RPTLINK_TESTS_FAULT_FIXTURES_H
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -50,6 +49,13 @@ std::vector<std::string> stray_files(const std::filesystem::path &directory, Adm
     return stray;
 }
 
+// The name of the file whose removal a run had refused: the call could only leave it behind,
+// under its own name. Empty when the failed request was none.
+inline std::string removal_refused(const std::string &failed, const std::string &path)
+{
+    return failed == "remove" ? std::filesystem::path(path).filename().string() : std::string();
+}
+
 // Two texts alike; when not, where they part, with a little of each around it.
 inline ::testing::AssertionResult same_text(std::string_view actual, std::string_view expected)
 {
@@ -81,31 +87,6 @@ inline void empty_directory(const std::filesystem::path &path)
     std::filesystem::remove_all(path);
     std::filesystem::create_directories(path);
 }
-
-// A place of its own without a "." in its name, so that the part file goes beside the report
-// (the base path ends at the path's first "."); removed with the test.
-class dot_free_directory {
-public:
-    explicit dot_free_directory(const scratch_directory &scratch)
-    {
-        std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-        std::replace_if(name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
-        path_ = scratch.path().parent_path() / ("faults_" + name);
-        empty_directory(path_);
-    }
-    ~dot_free_directory()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    dot_free_directory(const dot_free_directory &) = delete;
-    dot_free_directory &operator=(const dot_free_directory &) = delete;
-    const std::filesystem::path &path() const { return path_; }
-    std::string file(const std::string &name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 }  // namespace rptlink::testing::faults
 

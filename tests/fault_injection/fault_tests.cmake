@@ -29,3 +29,12 @@ target_link_libraries(fault_injection_tests PRIVATE rptlink_fault_library GTest:
 target_link_options(fault_injection_tests PRIVATE ${wrap_options})
 gtest_discover_tests(fault_injection_tests DISCOVERY_TIMEOUT 60 TEST_PREFIX "fault_injection_tests."
   PROPERTIES ENVIRONMENT "RPTLINK_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" LABELS fault TIMEOUT 600)
+
+# The sweeps of file operations fail when the library's fault points are off; the two exports
+# that open no file of their own (names from the host's list, a template read from the host's
+# stream) have no sweep of them to fail.
+add_test(NAME fault_injection.sweeps_fail_without_fault_points
+  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:fault_injection_tests>
+          "-DFILTER=*/Files*:-*ItemNamesAndCodes*:*TemplatePieces*" -DTMP=${CMAKE_BINARY_DIR}/test-tmp
+          -P ${CMAKE_CURRENT_LIST_DIR}/sweeps_without_fault_points.cmake)
+set_tests_properties(fault_injection.sweeps_fail_without_fault_points PROPERTIES LABELS fault TIMEOUT 600)

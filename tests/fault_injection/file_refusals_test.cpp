@@ -7,7 +7,6 @@
 
 #include "fault_control.h"
 #include "fault_fixtures.h"
-#include "frame/process_state.h"
 #include "navigation/navigation_fixtures.h"
 #include "rptlink/rptlink.h"
 #include "sweep.h"
@@ -67,8 +66,7 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
         EXPECT_EQ(RUX_Create_indiv_files(report.c_str(), page_template.c_str(), out_dir.c_str(), numbers, pages, directs, items), 0);
         EXPECT_EQ(messages.messages(), std::vector<std::string>{"Cannot open file '" + report + "'. RG-119"});
         EXPECT_GT(list2_length(numbers), 0) << "the items met before stay in the lists";
-        for (const std::string &name : directory_entries(out))
-            EXPECT_TRUE(name.ends_with(".tmp")) << "only part files, no page: " << name;
+        EXPECT_EQ(directory_entries(out), std::vector<std::string>{}) << "no page, and no part file left";
     }
     {
         // The earlier document opens the report once for each of its parts: a part it cannot
@@ -85,8 +83,8 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
             message_capture messages;
             open_hook vanish(vanishes_at_open(report, nth));
             const int result = rux_to_html_old(r.data(), t.data(), h.data(), item_list);
+            EXPECT_EQ(own_files_in(out), std::vector<std::string>{});
             if (result == 1) {
-                EXPECT_FALSE(file_exists(out_dir + "ruxleaf.rrr"));
                 if (messages.messages().empty()) {
                     EXPECT_TRUE(faults::same_text(read_file(out_dir + "document.htm"), complete))
                         << "a part was left out without a word";
@@ -109,24 +107,22 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
             EXPECT_EQ(RUV_create_indiv_files(project.c_str(), page_template.c_str(), out_dir.c_str(), numbers, pages,
                                              directs, items),
                       0);
-            for (const std::string &name : directory_entries(out))
-                EXPECT_TRUE(name.ends_with(".tmp")) << "only part files, no page: " << name;
+            EXPECT_EQ(directory_entries(out), std::vector<std::string>{}) << "no page, and no part file left";
         }
     }
     {
         // The project report's navigation document: the load opens the report a second time for
         // its contents, the subtitle a third time, the document writer a fourth; a report gone
         // after the load gives no document.
-        faults::dot_free_directory place(dir);
-        const std::string project = place.file("project.txt");
-        const std::string document = place.file("document.htm");
+        const std::string project = dir.file("project.txt");
+        const std::string document = dir.file("document.htm");
         struct vanishing {
             int open;
             int result;
             std::vector<std::string> messages;
         };
-        for (const vanishing &v : {vanishing{2, 23, {"Error while loading report: 23"}}, vanishing{3, 2, {}},
-                                   vanishing{4, 2, {}}}) {
+        for (const vanishing &v : {vanishing{2, RPTLINK_LOAD_REPORT_NOT_REOPENED, {"Error while loading report: 23"}},
+                                   vanishing{3, RPTLINK_NAV_FILE_FAILED, {}}, vanishing{4, RPTLINK_NAV_FILE_FAILED, {}}}) {
             SCOPED_TRACE("the project report vanishes at open " + std::to_string(v.open));
             write_file(project, read_file(faults::contents_report_source), line_ends::lf);
             message_capture messages;
@@ -137,10 +133,10 @@ TEST_F(FileRefusals, ReportThatVanishesBetweenTwoOpens)
                                            items, items, 0),
                       v.result);
             EXPECT_EQ(messages.messages(), v.messages);
-            EXPECT_EQ(nav_tree != 0, v.result == 0);
+            EXPECT_EQ(nav_tree != 0, v.result == RPTLINK_NAV_DONE);
             if (nav_tree)
                 list2_delete(nav_tree);  // the rest of the tree goes with the process
-            EXPECT_FALSE(file_exists(place.file("leaf.rrr")));
+            EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
         }
     }
 }
@@ -166,7 +162,7 @@ TEST_F(FileRefusals, OutputDirectoryWhoseFilesCannotBeCreated)
     rl_list nav_tree = 0;
     EXPECT_EQ(list2_to_html(project.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
                             (out_dir + "navigation.htm").c_str(), items, items, 0),
-              2);
+              RPTLINK_NAV_FILE_FAILED);
     EXPECT_EQ(nav_tree, 0u);
     EXPECT_TRUE(directory_entries(out).empty());
     EXPECT_TRUE(messages.messages().empty());

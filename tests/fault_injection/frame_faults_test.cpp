@@ -21,18 +21,23 @@ TEST_P(FrameFaults, KindTestsTellAnUnreadableDocumentOrTheKind)
         int kind;
         int project;
     };
-    sweep(
+    // The kind test makes the first requests of a run, the project document test the rest: a
+    // failed request makes its own test's document unreadable and leaves the other's result.
+    fault::arm(GetParam(), sweep_limit);
+    get_qor_report_file_type(document.c_str());
+    const long kind_test_requests = fault::disarm().requests;
+    ASSERT_GT(kind_test_requests, 0);
+    const request_names failed = sweep(
         GetParam(), [] {},
         [&] { return kinds{get_qor_report_file_type(document.c_str()), is_ruv_file(document.c_str())}; },
-        [](const kinds &result, const fault_run &run) {
-            if (!run.injected) {
-                EXPECT_EQ(result.kind, RPTLINK_DOCUMENT_PROJECT_REPORT);
-                EXPECT_EQ(result.project, 1);
-                return;
-            }
-            EXPECT_TRUE(result.kind == RPTLINK_DOCUMENT_UNREADABLE || result.kind == RPTLINK_DOCUMENT_PROJECT_REPORT);
-            EXPECT_TRUE(result.project == 0 || result.project == 1);
+        [&](const kinds &result, const fault_run &run) {
+            const bool kind_test_failed = run.injected && run.fail_at <= kind_test_requests;
+            const bool project_test_failed = run.injected && !kind_test_failed;
+            EXPECT_EQ(result.kind, kind_test_failed ? RPTLINK_DOCUMENT_UNREADABLE : RPTLINK_DOCUMENT_PROJECT_REPORT);
+            EXPECT_EQ(result.project, project_test_failed ? 0 : 1);
         });
+    EXPECT_EQ(failed, (GetParam() == request_kind::memory ? request_names{"new"} : request_names{"open"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 TEST_P(FrameFaults, PlainPageIsWrittenWholeOrReportedAsNotWritten)
@@ -42,7 +47,7 @@ TEST_P(FrameFaults, PlainPageIsWrittenWholeOrReportedAsNotWritten)
     const std::string text(3000, 'x');
     ASSERT_EQ(ruv_extract_create_htm_file(text.c_str(), page.c_str()), 1);
     const std::string expected = read_file(page);
-    sweep(
+    const request_names failed = sweep(
         GetParam(), [&] { std::filesystem::remove(page); },
         [&] { return ruv_extract_create_htm_file(text.c_str(), page.c_str()); },
         [&](int result, const fault_run &run) {
@@ -55,6 +60,9 @@ TEST_P(FrameFaults, PlainPageIsWrittenWholeOrReportedAsNotWritten)
                 EXPECT_EQ(result, 0) << "a failed open, write or close of the page reported as written";
             }
         });
+    EXPECT_EQ(failed, (GetParam() == request_kind::memory
+                       ? request_names{"new"} : request_names{"close", "open", "rename", "write"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 TEST_P(FrameFaults, ItemNamesAndCodesGiveTheirTextOrNothing)
@@ -71,31 +79,36 @@ TEST_P(FrameFaults, ItemNamesAndCodesGiveTheirTextOrNothing)
         char anchor[16];
         unsigned anchor_length;
     };
-    sweep(
-        GetParam(), [] {},
-        [&] {
-            texts result{};
-            get_item_name(items, 1, result.first);
-            get_item_name(items, 2, result.second);
-            get_ruv_code("BPT PAINT", result.code);
-            result.valid = is_valid_item_bulk("EPMP PUMP #1 A", "PMP0001");
-            result.anchor_length = change_space_to_uscore("PUMP #2 A", result.anchor);
-            return result;
-        },
-        [&](const texts &result, const fault_run &run) {
-            const std::string first(result.first), second(result.second), code(result.code);
-            if (!run.injected) {
-                EXPECT_EQ(first, "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING");
-                EXPECT_EQ(second, long_name.substr(0, RPTLINK_NAME_SIZE - 1));
-                EXPECT_EQ(code, "PNT");
-                EXPECT_EQ(result.valid, 1);
-                EXPECT_STREQ(result.anchor, "PUMP_$2_A");
-                EXPECT_EQ(result.anchor_length, 9u);
-                return;
-            }
-            EXPECT_TRUE(first.empty() || first == "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING");
-            EXPECT_TRUE(second.empty() || second == long_name.substr(0, RPTLINK_NAME_SIZE - 1));
-        });
+    auto call = [&] {
+        texts result{};
+        get_item_name(items, 1, result.first);
+        get_item_name(items, 2, result.second);
+        get_ruv_code("BPT PAINT", result.code);
+        result.valid = is_valid_item_bulk("EPMP PUMP #1 A", "PMP0001");
+        result.anchor_length = change_space_to_uscore("PUMP #2 A", result.anchor);
+        return result;
+    };
+    auto check = [&](const texts &result, const fault_run &run) {
+        const std::string first(result.first), second(result.second), code(result.code);
+        if (!run.injected) {
+            EXPECT_EQ(first, "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING");
+            EXPECT_EQ(second, long_name.substr(0, RPTLINK_NAME_SIZE - 1));
+            EXPECT_EQ(code, "PNT");
+            EXPECT_EQ(result.valid, 1);
+            EXPECT_STREQ(result.anchor, "PUMP_$2_A");
+            EXPECT_EQ(result.anchor_length, 9u);
+            return;
+        }
+        EXPECT_TRUE(first.empty() || first == "EPMP PUMP #1 A WITH A NAME LONGER THAN A SHORT STRING");
+        EXPECT_TRUE(second.empty() || second == long_name.substr(0, RPTLINK_NAME_SIZE - 1));
+    };
+    // The names and codes come from the host's list and the texts given: no file is touched.
+    if (GetParam() == request_kind::file_operation) {
+        check(run_without_requests(GetParam(), call), fault_run{});
+        return;
+    }
+    const request_names failed = sweep(GetParam(), [] {}, call, check);
+    EXPECT_EQ(failed, request_names{"new"}) << "the kinds of request that failed over the sweep";
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, FrameFaults, ::testing::Values(request_kind::memory, request_kind::file_operation),

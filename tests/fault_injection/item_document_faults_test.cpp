@@ -1,7 +1,7 @@
 // The item report document, whole and in its earlier form, and the template and anchor exports
 // with a request failing, one after the other: a conversion either writes the same document as
-// without the failure, or returns 0 and leaves nothing but the document as far as it went and
-// its body file.
+// without the failure, or returns 0 and leaves the earlier document at its path as it was; none
+// leaves a file of its own behind.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,7 +13,7 @@
 
 #include "fault_fixtures.h"
 #include "vrbsob.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "rptlink/rptlink.h"
 #include "sweep.h"
 
@@ -71,13 +71,20 @@ protected:
         return only_messages(capture, {cannot_open(), cannot_seek_position, cannot_seek_location});
     }
 
-    // Only the document and its body file may be left in the output directory.
-    std::vector<std::string> stray_files() const
+    // Only the document may be left in the output directory, and a file whose removal the
+    // system refused.
+    std::vector<std::string> stray_files(const fault_run &run) const
     {
-        return faults::stray_files(out, [](const std::string &name) {
-            return name == "document.htm" || name == "ruxleaf.rrr";
-        });
+        const std::string refused = faults::removal_refused(run.failed, run.path);
+        return faults::stray_files(out, [&](const std::string &name) { return name == "document.htm" || name == refused; });
     }
+    // Each run starts over an earlier document, which a failed conversion leaves as it was.
+    void write_earlier_document() const
+    {
+        faults::empty_directory(out);
+        write_file(document, earlier_document);
+    }
+    static constexpr std::string_view earlier_document = "<html>an earlier document</html>\n";
 
     scratch_directory dir;
     const std::string report = dir.file("report.txt");
@@ -93,7 +100,7 @@ protected:
 // runs out.
 std::string without_rows(const std::string &document)
 {
-    const item_html_template_pieces &pieces = process_state.item_html_templates;
+    const item_html_template_pieces &pieces = *item_html_templates;
     const std::size_t start = document.find(pieces.links_start);
     if (start == std::string::npos)
         return {};
@@ -130,22 +137,22 @@ TEST_P(ItemDocumentFaults, DocumentIsWrittenWholeOrTheConversionFails)
         ASSERT_NE(rows_left_out, complete);
         ASSERT_NE(complete.find("Pump one"), std::string::npos) << "no caption from the database";
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             GetParam(),
             [&] {
-                faults::empty_directory(out);
+                write_earlier_document();
                 capture.reset(), capture.emplace();
             },
             [&] { return rux_to_html(report.c_str(), page_template.c_str(), document.c_str(), items, names, odb_id); },
             [&](int result, const fault_run &run) {
-                EXPECT_EQ(stray_files(), std::vector<std::string>{});
+                EXPECT_EQ(stray_files(run), std::vector<std::string>{});
                 EXPECT_TRUE(capture->messages().empty());
                 if (result == 0) {
                     EXPECT_TRUE(run.injected) << "the conversion failed without a failure";
+                    EXPECT_EQ(read_file(document), earlier_document);
                     return;
                 }
                 ASSERT_EQ(result, 1);
-                EXPECT_FALSE(file_exists((out / "ruxleaf.rrr").string()));
                 const std::string written = read_file(document);
                 // The links table's rows are left out, not the document, when memory runs out for
                 // them. A failed request that did not matter (a seek to where the file already is)
@@ -155,6 +162,8 @@ TEST_P(ItemDocumentFaults, DocumentIsWrittenWholeOrTheConversionFails)
                     EXPECT_TRUE(faults::same_text(written, rows_left_out));
                 }
             });
+        EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "write"}))
+            << "the kinds of request that failed over the sweep";
     }
 }
 
@@ -168,22 +177,22 @@ TEST_P(ItemDocumentFaults, EarlierDocumentIsWrittenWholeOrTheConversionFails)
     ASSERT_EQ(rux_to_html_old(report_path.data(), template_path.data(), document_path.data(), item_list), 1);
     const std::string complete = read_file(document);
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(),
         [&] {
-            faults::empty_directory(out);
+            write_earlier_document();
             capture.reset(), capture.emplace();
         },
         [&] { return rux_to_html_old(report_path.data(), template_path.data(), document_path.data(), item_list); },
         [&](int result, const fault_run &run) {
-            EXPECT_EQ(stray_files(), std::vector<std::string>{});
+            EXPECT_EQ(stray_files(run), std::vector<std::string>{});
             EXPECT_TRUE(only_scanner_messages(*capture));
             if (result == 0) {
                 EXPECT_TRUE(run.injected) << "the conversion failed without a failure";
+                EXPECT_EQ(read_file(document), earlier_document);
                 return;
             }
             ASSERT_EQ(result, 1);
-            EXPECT_FALSE(file_exists((out / "ruxleaf.rrr").string()));
             // A scan that cannot read the report tells the user, and its part of the document
             // is left out; nothing else may be missing.
             if (capture->messages().empty()) {
@@ -193,6 +202,8 @@ TEST_P(ItemDocumentFaults, EarlierDocumentIsWrittenWholeOrTheConversionFails)
                 EXPECT_FALSE(memory());
             }
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 // A stream that the test opens as a host does, closed with the scope.
@@ -218,39 +229,46 @@ TEST_P(ItemDocumentFaults, TemplatePiecesAreReadWholeOrTheReadFails)
         host_stream stream(page_template, "r");
         complete_result = ruxhtml_get_templates(stream.file);
     }
-    const item_html_template_pieces complete = process_state.item_html_templates;
+    const item_html_template_pieces complete = *item_html_templates;
     ASSERT_FALSE(complete.final_block.empty());
     // What an earlier read stored: a read either replaces it with the template's pieces or,
     // when memory runs out, leaves it as it was.
     const item_html_template_pieces earlier{"earlier dest_page", "earlier dest_bulk", "earlier links_start",
                                             "earlier links_row", "earlier links_end", "earlier final_block"};
     std::unique_ptr<host_stream> stream;
-    sweep(
-        GetParam(),
-        [&] {
-            stream = std::make_unique<host_stream>(page_template, "r");
-            process_state.item_html_templates = earlier;
-        },
-        [&] { return ruxhtml_get_templates(stream->file); },
-        [&](int result, const fault_run &run) {
-            const item_html_template_pieces &read = process_state.item_html_templates;
-            if (run.injected && read.dest_page == earlier.dest_page) {
-                EXPECT_EQ(result, 0);
-                EXPECT_EQ(read.dest_bulk, earlier.dest_bulk);
-                EXPECT_EQ(read.links_start, earlier.links_start);
-                EXPECT_EQ(read.links_row, earlier.links_row);
-                EXPECT_EQ(read.links_end, earlier.links_end);
-                EXPECT_EQ(read.final_block, earlier.final_block);
-                return;
-            }
-            EXPECT_EQ(result, complete_result);
-            EXPECT_EQ(read.dest_page, complete.dest_page);
-            EXPECT_EQ(read.dest_bulk, complete.dest_bulk);
-            EXPECT_EQ(read.links_start, complete.links_start);
-            EXPECT_EQ(read.links_row, complete.links_row);
-            EXPECT_EQ(read.links_end, complete.links_end);
-            EXPECT_EQ(read.final_block, complete.final_block);
-        });
+    auto prepare = [&] {
+        stream = std::make_unique<host_stream>(page_template, "r");
+        *item_html_templates = earlier;
+    };
+    auto call = [&] { return ruxhtml_get_templates(stream->file); };
+    auto check = [&](int result, const fault_run &run) {
+        const item_html_template_pieces &read = *item_html_templates;
+        if (run.injected && read.dest_page == earlier.dest_page) {
+            EXPECT_EQ(result, 0);
+            EXPECT_EQ(read.dest_bulk, earlier.dest_bulk);
+            EXPECT_EQ(read.links_start, earlier.links_start);
+            EXPECT_EQ(read.links_row, earlier.links_row);
+            EXPECT_EQ(read.links_end, earlier.links_end);
+            EXPECT_EQ(read.final_block, earlier.final_block);
+            return;
+        }
+        EXPECT_EQ(result, complete_result);
+        EXPECT_EQ(read.dest_page, complete.dest_page);
+        EXPECT_EQ(read.dest_bulk, complete.dest_bulk);
+        EXPECT_EQ(read.links_start, complete.links_start);
+        EXPECT_EQ(read.links_row, complete.links_row);
+        EXPECT_EQ(read.links_end, complete.links_end);
+        EXPECT_EQ(read.final_block, complete.final_block);
+    };
+    // The host's stream is read with the host's own functions: the library opens, writes and
+    // moves in no file of its own.
+    if (GetParam() == request_kind::file_operation) {
+        prepare();
+        check(run_without_requests(GetParam(), call), fault_run{});
+    } else {
+        const request_names failed = sweep(GetParam(), prepare, call, check);
+        EXPECT_EQ(failed, request_names{"new"}) << "the kinds of request that failed over the sweep";
+    }
 }
 
 // What the two anchor exports leave: their result, the position, the body stream and the links.
@@ -282,12 +300,12 @@ public:
     int item_pages(const std::string &report, int &position)
     {
         return RUX_Create_HTML_ItemPage(report.c_str(), links_.data(), body_->file, &position,
-                                        process_state.item_html_templates.dest_page.c_str(), items_);
+                                        item_html_templates->dest_page.c_str(), items_);
     }
     int bulk_blocks(const std::string &report, int &position)
     {
         return RUX_Create_HTML_Bulks(report.c_str(), body_->file, &position,
-                                     process_state.item_html_templates.dest_bulk.c_str(), items_);
+                                     item_html_templates->dest_bulk.c_str(), items_);
     }
 
     anchored_parts parts(int result, int position)
@@ -339,7 +357,7 @@ TEST_P(ItemDocumentFaults, AnchoredItemPagesAndBulkBlocksAreWrittenWholeOrStop)
         ASSERT_EQ(complete.result, 1);
         ASSERT_FALSE(complete.body.empty());
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             GetParam(),
             [&] {
                 anchors.prepare();
@@ -367,6 +385,9 @@ TEST_P(ItemDocumentFaults, AnchoredItemPagesAndBulkBlocksAreWrittenWholeOrStop)
                     << "the body is no beginning of the complete body";
                 EXPECT_FALSE(capture->messages().empty());
             });
+        EXPECT_EQ(failed, (memory()
+                           ? request_names{"new"} : bulks ? request_names{"open", "seek"} : request_names{"open"}))
+            << "the kinds of request that failed over the sweep";
     }
 }
 

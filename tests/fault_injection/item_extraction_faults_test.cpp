@@ -132,7 +132,7 @@ TEST_P(ItemExtractionFaults, SheetWalkEndsWholeOrAtACallThatFails)
         const walk complete = walk_sheets(report, locate);
         ASSERT_GT(complete.steps.size(), 5u);
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             GetParam(), [&] { capture.reset(), capture.emplace(); },
             [&] { return walk_sheets(report, locate); },
             [&](const walk &result, const fault_run &run) {
@@ -154,6 +154,8 @@ TEST_P(ItemExtractionFaults, SheetWalkEndsWholeOrAtACallThatFails)
                     EXPECT_TRUE(only_messages(*capture, {cannot_open(report), cannot_seek_position}));
                 }
             });
+        EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+            << "the kinds of request that failed over the sweep";
     }
 }
 
@@ -163,13 +165,15 @@ TEST_P(ItemExtractionFaults, SheetWalkEndsWholeOrAtACallThatFails)
 TEST_P(ItemExtractionFaults, SheetWalkRetriedAfterAFailedCallGoesOnUnchanged)
 {
     const walk complete = walk_sheets(report, false);
-    sweep(
+    const request_names failed = sweep(
         GetParam(), [] {}, [&] { return walk_sheets(report, false, true); },
         [&](const walk &result, const fault_run &) {
             EXPECT_EQ(result.broken, "");
             EXPECT_FALSE(result.failed) << "the retry failed too";
             EXPECT_EQ(result.steps, complete.steps);
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 TEST_P(ItemExtractionFaults, BulkWalkEndsWholeOrAtACallThatFails)
@@ -184,7 +188,7 @@ TEST_P(ItemExtractionFaults, BulkWalkEndsWholeOrAtACallThatFails)
             const walk unadjusted = walk_bulks(report, items, locate, false);
             ASSERT_GE(complete.steps.size(), 2u);
             std::optional<message_capture> capture;
-            sweep(
+            const request_names failed = sweep(
                 GetParam(), [&] { capture.reset(), capture.emplace(); },
                 [&] { return walk_bulks(report, items, locate, adjust); },
                 [&](const walk &result, const fault_run &run) {
@@ -213,6 +217,8 @@ TEST_P(ItemExtractionFaults, BulkWalkEndsWholeOrAtACallThatFails)
                         EXPECT_TRUE(only_messages(*capture, {cannot_open(report), cannot_seek_location}));
                     }
                 });
+            EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+                << "the kinds of request that failed over the sweep";
         }
     }
 }
@@ -231,9 +237,9 @@ INSTANTIATE_TEST_SUITE_P(Requests, ItemExtractionFaults,
 namespace rptlink::testing {
 namespace {
 
-bool is_part_file_or_page(const std::string &name)
+bool is_page(const std::string &name)
 {
-    static const std::regex names("([PMB][0-9]{6}\\.tmp)|(IT[0-9]{6}\\.htm)");
+    static const std::regex names("IT[0-9]{6}\\.htm");
     return std::regex_match(name, names);
 }
 
@@ -275,7 +281,7 @@ TEST_P(ItemExtractionFaults, ItemPagesAreAllWrittenOrTheSplitFails)
     ASSERT_GT(complete_files.size(), 5u);
 
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(),
         [&] {
             faults::empty_directory(out);
@@ -287,7 +293,10 @@ TEST_P(ItemExtractionFaults, ItemPagesAreAllWrittenOrTheSplitFails)
                                           *lists.page_names, *lists.direct_texts, items);
         },
         [&](int result, const fault_run &run) {
-            EXPECT_EQ(faults::stray_files(out, is_part_file_or_page), std::vector<std::string>{});
+            // Nothing but pages: the call's own files are gone, unless the system refused a removal.
+            const std::string refused = faults::removal_refused(run.failed, run.path);
+            EXPECT_EQ(faults::stray_files(out, [&](const std::string &name) { return is_page(name) || name == refused; }),
+                      std::vector<std::string>{});
             if (memory()) {
                 EXPECT_TRUE(only_messages(*capture, {out_of_memory_text, out_of_memory_line}));
             } else {
@@ -300,14 +309,17 @@ TEST_P(ItemExtractionFaults, ItemPagesAreAllWrittenOrTheSplitFails)
             ASSERT_EQ(result, 1);
             EXPECT_EQ(lists.all(), complete_lists);
             // A part file that does not open when its page is written counts as absent: the page
-            // goes without that piece, and the part file stays.
-            if (run.failed == "open" && run.path.ends_with(".tmp") && !complete_files.count(run.path)) {
-                EXPECT_TRUE(file_exists(run.path));
+            // goes without that piece.
+            if (run.failed == "open" && std::regex_match(std::filesystem::path(run.path).filename().string(),
+                                                         std::regex("[PMB][0-9]{6}\\..*\\.tmp")))
                 return;
-            }
-            EXPECT_EQ(faults::directory_files(out), complete_files);
+            auto files = faults::directory_files(out);
+            files.erase(refused);
+            EXPECT_EQ(files, complete_files);
             EXPECT_FALSE(run.injected && memory()) << "memory ran out, and the split went on as if not";
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ TEST_P(ProjectPagesFaults, ItemPageWalkEndsWholeOrAtACallThatFails)
     const project_walk complete = walk_item_pages(report);
     ASSERT_GE(complete.steps.size(), 5u);
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(), [&] { capture.reset(), capture.emplace(); }, [&] { return walk_item_pages(report); },
         [&](const project_walk &result, const fault_run &run) {
             EXPECT_EQ(result.broken, "");
@@ -96,11 +96,13 @@ TEST_P(ProjectPagesFaults, ItemPageWalkEndsWholeOrAtACallThatFails)
                 EXPECT_TRUE(only_messages(*capture, {samples::error_in_project_page_scan}));
             }
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open", "seek"}))
+        << "the kinds of request that failed over the sweep";
 }
 
-bool is_part_file_or_project_page(const std::string &name)
+bool is_project_page(const std::string &name)
 {
-    static const std::regex names("([PMB][0-9]{6}\\.tmp)|(CP[0-9]{6}\\.htm)");
+    static const std::regex names("CP[0-9]{6}\\.htm");
     return std::regex_match(name, names);
 }
 
@@ -131,7 +133,7 @@ TEST_P(ProjectPagesFaults, ItemPagesAreAllWrittenOrTheSplitFails)
     ASSERT_GE(complete_files.size(), 5u);
 
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         GetParam(),
         [&] {
             faults::empty_directory(out);
@@ -143,7 +145,10 @@ TEST_P(ProjectPagesFaults, ItemPagesAreAllWrittenOrTheSplitFails)
                                           *directs, items);
         },
         [&](int result, const fault_run &run) {
-            EXPECT_EQ(faults::stray_files(out, is_part_file_or_project_page), std::vector<std::string>{});
+            // Nothing but pages: the call's own files are gone, unless the system refused a removal.
+            const std::string refused = faults::removal_refused(run.failed, run.path);
+            EXPECT_EQ(faults::stray_files(out, [&](const std::string &name) { return is_project_page(name) || name == refused; }),
+                      std::vector<std::string>{});
             if (memory()) {
                 EXPECT_TRUE(only_messages(*capture, {samples::out_of_memory_text, samples::out_of_memory_line,
                                                      samples::out_of_memory_project_page, samples::out_of_memory_growth}));
@@ -158,13 +163,16 @@ TEST_P(ProjectPagesFaults, ItemPagesAreAllWrittenOrTheSplitFails)
             ASSERT_EQ(result, 1);
             EXPECT_EQ(lists(), complete_lists);
             // A part file that does not open when its page is written counts as absent.
-            if (run.failed == "open" && run.path.ends_with(".tmp")) {
-                EXPECT_TRUE(file_exists(run.path));
+            if (run.failed == "open" && std::regex_match(std::filesystem::path(run.path).filename().string(),
+                                                         std::regex("[PMB][0-9]{6}\\..*\\.tmp")))
                 return;
-            }
-            EXPECT_EQ(faults::directory_files(out), complete_files);
+            auto files = faults::directory_files(out);
+            files.erase(refused);
+            EXPECT_EQ(files, complete_files);
             EXPECT_FALSE(run.injected && memory()) << "memory ran out, and the split went on as if not";
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
 }
 
 INSTANTIATE_TEST_SUITE_P(Requests, ProjectPagesFaults, ::testing::Values(request_kind::memory, request_kind::file_operation),

@@ -10,7 +10,7 @@
 #include <optional>
 
 #include "fault_fixtures.h"
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "rptlink/rptlink.h"
 #include "sweep.h"
 
@@ -22,7 +22,7 @@ using fault::request_kind;
 std::vector<std::string> section_rows()
 {
     std::vector<std::string> rows;
-    for (const section_entry &entry : process_state.section_table)
+    for (const section_entry &entry : report_structure->section_table)
         rows.push_back(entry.name + " " + std::string(1, entry.category ? entry.category : '-') + " " +
                        std::to_string(entry.start_pos) + "-" + std::to_string(entry.end_pos) + " " +
                        std::to_string(entry.page_count) + " " + std::to_string(entry.group_flag) +
@@ -55,12 +55,13 @@ class ProjectReportFaults : public ::testing::TestWithParam<std::tuple<request_k
 protected:
     bool memory() const { return std::get<0>(GetParam()) == request_kind::memory; }
 
-    scratch_directory scratch;
-    faults::dot_free_directory place{scratch};
+    // Its name holds a ".", which is no part of the report's suffix.
+    scratch_directory place;
     const std::string report = place.file("project.txt");
     const std::string document = place.file("document.htm");
-    // The part file of the load: beside the base path (up to the path's first ".").
-    const std::string part_file = report.substr(0, report.find('.')) + ".1p";
+    // The part file of the load: beside the report, its name's suffix replaced.
+    const std::string part_file = place.file("project.1p");
+    const std::string earlier_document = "<html>an earlier document</html>\n";
 };
 
 constexpr rl_list no_tree = 0x5e5e5e5e;  // what the caller's place holds before the call
@@ -77,47 +78,55 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
     };
 
     rl_list tree = no_tree;
-    ASSERT_EQ(convert(tree), 0);
+    ASSERT_EQ(convert(tree), RPTLINK_NAV_DONE);
     const std::vector<std::string> complete_sections = section_rows();
     const std::string complete_document = read_file(document);
     const std::string complete_tree = take_tree(tree);
     ASSERT_GT(complete_sections.size(), 10u);
-    ASSERT_FALSE(process_state.report_subtitle.empty());
+    ASSERT_FALSE(report_structure->report_subtitle.empty());
     ASSERT_GT(complete_tree.size(), 100u);
 
     std::optional<message_capture> capture;
-    sweep(
+    const request_names failed = sweep(
         std::get<0>(GetParam()),
         [&] {
             std::filesystem::remove(part_file);
-            std::filesystem::remove(document);
+            for (const std::string &left : own_files_in(place.path()))  // by a refused removal
+                std::filesystem::remove(place.file(left));
+            write_file(document, earlier_document);
             tree = no_tree;
             capture.reset(), capture.emplace();
         },
         [&] { return convert(tree); },
         [&](int result, const fault_run &run) {
+            // The call's own files are gone, unless the system refused a removal.
+            const std::string refused = faults::removal_refused(run.failed, run.path);
             EXPECT_EQ(faults::stray_files(place.path(),
                                           [&](const std::string &file) {
                                               return file == "project.txt" || place.file(file) == part_file ||
-                                                     (result != 0 && (file == "document.htm" || file == "leaf.rrr")) ||
-                                                     (result == 0 && file == "document.htm");
+                                                     file == "document.htm" || file == refused;
                                           }),
                       std::vector<std::string>{});
-            if (result != 0) {
+            if (result != RPTLINK_NAV_DONE) {
                 EXPECT_TRUE(run.injected);
+                EXPECT_EQ(read_file(document), earlier_document) << "a failed conversion changed the earlier document";
                 EXPECT_EQ(tree, no_tree) << "a failed conversion handed out a navigation tree";
                 const auto &shown = capture->messages();
                 ASSERT_LE(shown.size(), 1u);
                 if (shown.empty()) {
-                    // The document writer's results (1 memory, 2 a file), or memory that ran out
-                    // for the topic tree (the load's out-of-memory code).
-                    EXPECT_TRUE(result == 1 || result == 2 || result == 24) << "result " << result;
-                    EXPECT_EQ(memory(), result != 2) << "result " << result;
+                    // The document writer's results, or memory that ran out for the topic tree (the
+                    // load's out-of-memory code).
+                    EXPECT_TRUE(result == RPTLINK_NAV_OUT_OF_MEMORY || result == RPTLINK_NAV_FILE_FAILED ||
+                                result == RPTLINK_LOAD_OUT_OF_MEMORY)
+                        << "result " << result;
+                    EXPECT_EQ(memory(), result != RPTLINK_NAV_FILE_FAILED) << "result " << result;
                     return;
                 }
-                EXPECT_TRUE(result >= 7 && result <= 24 && result != 17) << "result " << result;
+                EXPECT_TRUE(result >= RPTLINK_LOAD_BAD_PATH && result <= RPTLINK_LOAD_OUT_OF_MEMORY &&
+                            result != RPTLINK_NAV_NO_TITLE_LINE)
+                    << "result " << result;
                 EXPECT_EQ(shown[0], "Error while loading report: " + std::to_string(result));
-                EXPECT_TRUE(process_state.section_table.empty()) << "a failed load leaves records";
+                EXPECT_TRUE(report_structure->section_table.empty()) << "a failed load leaves records";
                 return;
             }
             EXPECT_TRUE(capture->messages().empty());
@@ -131,10 +140,12 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
             if (written != complete_document) {
                 EXPECT_FALSE(memory()) << "memory ran out, and a wrong document was reported as written";
                 EXPECT_TRUE(run.injected && (run.failed == "open" || run.failed == "seek"));
-                EXPECT_EQ(process_state.report_subtitle, "");
+                EXPECT_EQ(report_structure->report_subtitle, "");
                 EXPECT_NE(written.find("project.txt"), std::string::npos);
             }
         });
+    EXPECT_EQ(failed, (memory() ? request_names{"new"} : request_names{"close", "open", "remove", "rename", "seek", "write"}))
+        << "the kinds of request that failed over the sweep";
     std::filesystem::remove(part_file);
 }
 
@@ -143,7 +154,8 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
     write_file(report, read_file(*std::get<1>(GetParam()).source), line_ends::lf);
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
-    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), nullptr, 0, 0, 0), 0);
+    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), document.c_str(), nullptr, 0, 0, 0),
+              RPTLINK_NAV_DONE);
     for (const char *name : {"#Project Information", "Appendices", "Input_stats"}) {
         SCOPED_TRACE(name);
         char *whole = sphtml_extract_URL(name, document.c_str());
@@ -151,7 +163,7 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
         const std::string complete = whole;
         sphtml_url_free_buffer(whole);
         std::optional<message_capture> capture;
-        sweep(
+        const request_names failed = sweep(
             std::get<0>(GetParam()), [&] { capture.reset(), capture.emplace(); },
             [&] { return sphtml_extract_URL(name, document.c_str()); },
             [&](char *block, const fault_run &run) {
@@ -167,6 +179,8 @@ TEST_P(ProjectReportFaults, BlockComesOutWholeOrNotAtAll)
                 }
                 sphtml_url_free_buffer(block);
             });
+        EXPECT_EQ(failed, (memory() ? request_names{"allocation", "new"} : request_names{"open"}))
+            << "the kinds of request that failed over the sweep";
     }
     std::filesystem::remove(part_file);
 }

@@ -2,7 +2,9 @@
 // on, until a run meets no failure: the export then did all its work. Every run starts from the
 // same files and an empty library state, and is checked as it ends; the library's blocks must
 // all be released after it (the library state is emptied first, since it keeps blocks on
-// purpose), and under LeakSanitizer the whole sweep must leave no leak.
+// purpose), and under LeakSanitizer the whole sweep must leave no leak. The first run must meet
+// its failure: a sweep whose export reaches no fault point (or whose hook is broken) would pass
+// after one run without having tried anything.
 #ifndef RPTLINK_TESTS_FAULT_SWEEP_H
 #define RPTLINK_TESTS_FAULT_SWEEP_H
 
@@ -10,10 +12,11 @@
 
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "fault_control.h"
-#include "frame/process_state.h"
+#include "support/library_state.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define RPTLINK_LEAK_CHECKS 1
@@ -32,8 +35,7 @@ namespace rptlink::testing {
 inline void reset_library_state()
 {
     fault::pause quiet;
-    std::destroy_at(&process_state);
-    std::construct_at(&process_state);
+    reset_every_library_state();
 }
 
 // What one run of a sweep was.
@@ -48,11 +50,17 @@ struct fault_run {
 // More requests than any export of the tests makes on its fixtures.
 inline constexpr long sweep_limit = 200000;
 
+// The requests that failed over a sweep: "new", "allocation", "open", "write", "close", "seek",
+// "rename", "remove".
+using request_names = std::set<std::string>;
+
 // prepare() sets up the files of a run (nothing counted), call() runs the export and gives its
-// result, check(result, run) examines it. Returns the number of runs, the last one complete.
+// result, check(result, run) examines it. Returns the requests that failed over the sweep, so
+// that a test can tell that every kind of its fault points was met.
 template <typename Prepare, typename Call, typename Check>
-long sweep(fault::request_kind kind, Prepare &&prepare, Call &&call, Check &&check)
+request_names sweep(fault::request_kind kind, Prepare &&prepare, Call &&call, Check &&check)
 {
+    request_names failed;
     long fail_at = 1;
     for (; fail_at < sweep_limit; ++fail_at) {
         SCOPED_TRACE("the request that fails is number " + std::to_string(fail_at));
@@ -68,6 +76,11 @@ long sweep(fault::request_kind kind, Prepare &&prepare, Call &&call, Check &&che
             run.failed = std::move(record.failed);
             run.path = std::move(record.path);
             SCOPED_TRACE("the failed request: " + run.failed + " " + run.path);
+            if (fail_at == 1) {
+                EXPECT_TRUE(run.injected) << "no request failed in the first run: the export met no fault point";
+            }
+            if (run.injected)
+                failed.insert(run.failed);
             check(result, run);
         }
         reset_library_state();
@@ -81,7 +94,20 @@ long sweep(fault::request_kind kind, Prepare &&prepare, Call &&call, Check &&che
 #if defined(RPTLINK_LEAK_CHECKS)
     EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0) << "LeakSanitizer found leaks in this sweep";
 #endif
-    return fail_at;
+    return failed;
+}
+
+// For an export that makes no request of a kind (a look-up in the host's lists opens no file):
+// one run with the first request set to fail, which must make none. Gives the run's result.
+template <typename Call>
+auto run_without_requests(fault::request_kind kind, Call &&call)
+{
+    reset_library_state();
+    fault::arm(kind, 1);
+    auto result = call();
+    const fault::run_record record = fault::disarm();
+    EXPECT_EQ(record.requests, 0) << "the export made a request of this kind after all: sweep it";
+    return result;
 }
 
 }  // namespace rptlink::testing

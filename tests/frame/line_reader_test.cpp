@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -162,6 +163,42 @@ INSTANTIATE_TEST_SUITE_P(LineEnds, LineReaderSeek, ::testing::Values(line_ends::
                          [](const ::testing::TestParamInfo<line_ends> &info) {
                              return std::string(info.param == line_ends::lf ? "Lf" : "Crlf");
                          });
+
+// A reader moved into another, by construction or assignment, goes on where it stood; a piece it
+// handed out from a buffer of its own (a piece that a block's end cut) stays valid with the reader
+// moved to, after the one moved from is gone.
+TEST(LineReader, AMovedReaderKeepsWhatItHandedOut)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("report.txt");
+    const std::string long_line = "a line longer than any short string buffer";
+    write_file(path, "short\n" + long_line + "\nnext\n", line_ends::lf);
+    for (const bool assigned : {false, true}) {
+        for (const std::size_t skipped : {std::size_t{0}, std::size_t{1}}) {
+            SCOPED_TRACE(std::string(assigned ? "assigned" : "constructed") + ", piece " + std::to_string(skipped));
+            const std::string expected = skipped == 0 ? "short\n" : long_line + "\n";
+            std::string_view piece;
+            std::optional<line_reader> moved;
+            {
+                line_reader reader(rptlink::open_for_reading(path), 4);  // every piece cut by a block's end
+                for (std::size_t k = 0; k <= skipped; ++k)
+                    ASSERT_TRUE(reader.read_piece(piece, 256));
+                ASSERT_EQ(piece, expected);
+                if (assigned) {
+                    moved.emplace(rptlink::unique_file());
+                    *moved = std::move(reader);
+                } else {
+                    moved.emplace(std::move(reader));
+                }
+            }
+            const std::string reused(expected.size(), 'Z');  // may take the freed memory
+            EXPECT_EQ(piece, expected);
+            std::string line;
+            ASSERT_TRUE(moved->read_line(line, 256));
+            EXPECT_EQ(line, skipped == 0 ? long_line + "\n" : "next\n");
+        }
+    }
+}
 
 TEST(LineReader, MissingFileReadsNothing)
 {

@@ -66,11 +66,12 @@ TEST(Paths, PartFilesAndPagesCarrySixDigitNumbers)
     EXPECT_EQ(rptlink::six_digits(1234567), "1234567");
 
     const std::string dir = with_sep("out");
-    EXPECT_EQ(rptlink::part_file_path(dir, rptlink::piece_kind::page, 42), dir + "P000042.tmp");
-    EXPECT_EQ(rptlink::part_file_path(dir, rptlink::piece_kind::summary, 7), dir + "M000007.tmp");
-    EXPECT_EQ(rptlink::part_file_path(dir, rptlink::piece_kind::bulk, 1234567), dir + "B1234567.tmp");
+    EXPECT_EQ(rptlink::part_file_stem(dir, rptlink::piece_kind::page, 42), dir + "P000042");
+    EXPECT_EQ(rptlink::part_file_stem(dir, rptlink::piece_kind::summary, 7), dir + "M000007");
+    EXPECT_EQ(rptlink::part_file_stem(dir, rptlink::piece_kind::bulk, 1234567), dir + "B1234567");
     EXPECT_EQ(rptlink::page_file_name("IT", 7), "IT000007.htm");
     EXPECT_EQ(rptlink::page_file_name("CP", 1000000), "CP1000000.htm");
+    EXPECT_EQ(rptlink::page_numbering(dir, "IT").page_stem(7), dir + "IT000007");
 }
 
 TEST(Paths, FileNameIsWhatFollowsTheLastSeparator)

@@ -3,7 +3,7 @@
 #         -DOBJDUMP=<objdump> -P check_archives.cmake
 # Linux: a .tar.gz and a .deb of the installed tree (the four libraries with their SONAME links,
 # headers, CMake package, pkg-config file, the command-line host), the .deb with its Depends and
-# shlibs. Windows: a .zip with the four DLLs, rptlink.exe, the headers, and a .def and a .lib
+# shlibs, the command line's man page and bash and zsh completions in share/. Windows: a .zip with the four DLLs, rptlink.exe, the headers, and a .def and a .lib
 # per DLL. No test or tool program in any of them; a checksum beside each.
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
@@ -33,8 +33,8 @@ function(check_tree name root)
   foreach(path IN LISTS files)
     if(path MATCHES "^bin/" AND NOT path IN_LIST expected)
       string(APPEND problems "${name} holds ${path}\n")
-    elseif(NOT path MATCHES "^(bin|include|lib)/")
-      string(APPEND problems "${name} holds ${path} outside bin/, include/ and lib/\n")
+    elseif(NOT path MATCHES "^(bin|include|lib|share)/")
+      string(APPEND problems "${name} holds ${path} outside bin/, include/, lib/ and share/\n")
     endif()
   endforeach()
   set(problems "${problems}" PARENT_SCOPE)
@@ -96,7 +96,8 @@ else()
   endif()
   file(MAKE_DIRECTORY ${WORK}/tarball)
   run(${CMAKE_COMMAND} -E chdir ${WORK}/tarball ${CMAKE_COMMAND} -E tar xf ${WORK}/archives/${tarball})
-  set(extra_expected "")
+  set(extra_expected share/man/man1/rptlink.1 share/bash-completion/completions/rptlink
+      share/zsh/vendor-completions/_rptlink)
   check_tree(${tarball} ${WORK}/tarball/rptlink-${VERSION}-Linux rptlink)
   check_sonames(${tarball} ${WORK}/tarball/rptlink-${VERSION}-Linux/lib)
 

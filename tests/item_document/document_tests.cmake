@@ -1,6 +1,7 @@
 # The item report document beyond the test program: its databases, the command-line host's
 # item-doc, the example document in a real browser, and hosts with another C run-time.
-target_link_libraries(item_document_tests PRIVATE SQLite::SQLite3)
+# The links table's tests make display-name databases of their own.
+target_link_libraries(document_common_tests PRIVATE SQLite::SQLite3)
 
 # Windows: a host built against the Universal C run-time, whose streams the library must read and
 # write with that run-time's functions, found from the host's imports. The cross compiler's driver
@@ -40,25 +41,29 @@ set_tests_properties(item_document.display_names_database PROPERTIES FIXTURES_SE
 set(example_report ${PROJECT_SOURCE_DIR}/examples/item-report.txt)
 set(example_items ${PROJECT_SOURCE_DIR}/examples/items.csv)
 rptlink_cli_case(item_doc_help EXIT 0 ARGS item-doc|--help STDOUT "--object-db.*--legacy")
-rptlink_cli_case(item_doc_example EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}
-  STDOUT "^13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@document written to doc.htm@NL@$"
-  FILE doc.htm REGEX "^<! RUX FILE>[^@NL@]*@NL@<!DOCTYPE html>.*<title>[^<]*item-report.txt - item report</title>.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>")
+rptlink_cli_case(item_doc_example EXIT 0 ARGS item-doc|${example_report}|-o|new/doc.htm|--items|${example_items}
+  STDOUT "^13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@document written to new/doc.htm@NL@$"
+  FILE new/doc.htm REGEX "^<! RUX FILE>[^@NL@]*@NL@<!DOCTYPE html>.*<title>[^<]*item-report.txt - item report</title>.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>"
+  ABSENT new/.rptlink|new/ruxleaf.rrr)
+rptlink_cli_case(item_doc_to_standard_output EXIT 0 ARGS item-doc|-|-o|-|--items|${example_items} STDIN ${example_report}
+  STDOUT "^<! RUX FILE>.*</html>" STDERR "^rptlink: 13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@$")
+rptlink_cli_case(item_doc_without_item_list EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm
+  STDERR "^rptlink: no item list given: the links table is empty \\(name one with --items\\)@NL@$")
 rptlink_cli_case(item_doc_display_names EXIT 0
   ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--object-db|${display_names_db}
   FILE doc.htm REGEX "<TH scope=\"row\">Reflux pump #1 A</TH>")
 set_tests_properties(cli.item_doc_display_names PROPERTIES FIXTURES_REQUIRED display_names)
-rptlink_cli_case(item_doc_legacy EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--legacy
-  STDOUT "^14 items with item pages, 16 items with bulk blocks@NL@" FILE doc.htm REGEX "^<!DOCTYPE html>.*id=\"ITEM1\".*id=\"BULK1\"")
-rptlink_cli_case(item_doc_missing_report EXIT nonzero ARGS item-doc|no-such-report|-o|doc.htm
-  STDERR "^rptlink: cannot open the report 'no-such-report'@NL@$")
-rptlink_cli_case(item_doc_missing_template EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|-t|no-such-template
-  STDERR "^rptlink: cannot open the template 'no-such-template'@NL@$")
-rptlink_cli_case(item_doc_not_a_database EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|--object-db|${example_items}
-  STDERR "^rptlink: the object database '.*items.csv' is not an SQLite file with the table object_attributes@NL@$")
-rptlink_cli_case(item_doc_unwritable EXIT nonzero ARGS item-doc|${example_report}|-o|no-dir/doc.htm
-  STDERR "^rptlink: cannot write the document 'no-dir/doc.htm' from '.*item-report.txt'@NL@$")
-rptlink_cli_case(item_doc_legacy_with_database EXIT nonzero ARGS item-doc|${example_report}|-o|doc.htm|--legacy|--object-db|x.db
-  STDERR "excludes")
+rptlink_cli_case(item_doc_legacy EXIT 0
+  ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--legacy|-t|${PROJECT_SOURCE_DIR}/tests/cli/data/legacy-template.htm
+  STDOUT "^14 items with item pages, 16 items with bulk blocks@NL@" FILE doc.htm REGEX "^<!DOCTYPE html>.*<title>[^<]*item-report.txt - earlier item report</title>.*id=\"ITEM1\".*id=\"BULK1\"")
+rptlink_cli_case(item_doc_legacy_built_in_template EXIT 2 ARGS item-doc|${example_report}|-o|doc.htm|--legacy
+  STDERR "^rptlink: --legacy needs a template written for the earlier conversion: name it with -t " ABSENT doc.htm)
+rptlink_cli_case(item_doc_legacy_with_database EXIT 2 ARGS item-doc|${example_report}|-o|doc.htm|--legacy|--object-db|x.db
+  STDERR "excludes" STDERR_LINES 1)
+rptlink_cli_case(item_doc_not_a_database EXIT 1 ARGS item-doc|${example_report}|-o|doc.htm|--object-db|${example_items}
+  STDERR "^rptlink: the object database '.*items.csv' is not an SQLite file with the table object_attributes@NL@$" ABSENT doc.htm)
+rptlink_cli_case(item_doc_of_a_project_report EXIT 1 ARGS item-doc|${PROJECT_SOURCE_DIR}/examples/project-report-contract.txt|-o|doc.htm
+  STDERR "is a project report, not an item report: use 'rptlink nav' \\(or 'rptlink convert'\\)@NL@$" ABSENT doc.htm)
 
 # The example document in a real browser: every in-page link of its links table leads to an
 # anchor of the parsed page. Needs Debian's chromium.

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "document_fixtures.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
+#include "item_extraction/scanner_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 
@@ -42,8 +43,8 @@ class EarlierConversion : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        rptlink::process_state.item_html_templates = {};
-        rptlink::process_state.area_bulk_flag = false;
+        *rptlink::item_html_templates = {};
+        rptlink::item_scanner.area_bulk_flag = false;
     }
     void TearDown() override { SetUp(); }
 
@@ -152,7 +153,7 @@ TEST_F(EarlierConversion, TheReportIsCutAtTheScannersPositionsAndEveryPieceIsAnc
                          "<table>_LINKS_TABLE_START_ _LINKS_BODY_START_\n" + rows + "</table>_LINKS_TABLE_END_\n" +
                          "\n" + body + final_block + "\n"));
     EXPECT_NE(body.find("NOTES BEFORE THE LISTING <b>"), std::string::npos);
-    EXPECT_FALSE(file_exists(scratch.file("ruxleaf.rrr")));
+    EXPECT_EQ(own_files_in(scratch.path()), std::vector<std::string>{});
 
     // The same report with CRLF line ends gives the same document.
     const std::string with_lf = read_file(document_path);
@@ -216,6 +217,54 @@ TEST_F(EarlierConversion, TheHostsLinksBufferIsNeverOverrun)
     const std::string written = read_file(body_path);
     EXPECT_NE(written.find("<a name=\"ITEM40\"></a>"), std::string::npos);
     EXPECT_EQ(position, static_cast<int>(with_line_ends(report, host_line_ends).size()));
+}
+
+// Small reports and their documents as written out by hand: the links table, the leading text,
+// each item page behind its anchor line, the text up to the listing, each bulk block behind its
+// anchor line and the rest, every stretch followed by a line end. An item page is the page with
+// its header, its number line and its title, each after a line of its own, then its body.
+TEST_F(EarlierConversion, SmallReportsGiveTheirDocuments)
+{
+    const std::string head = template_head + "<title>report.txt</title>\n<table>_LINKS_TABLE_START_ _LINKS_BODY_START_\n";
+    const std::string table_end = "</table>_LINKS_TABLE_END_\n\n";
+    auto item_page = [](unsigned number, const std::string &body) {
+        return anchor("ITEM" + std::to_string(number)) + "\f\n\n" + page_header + "\n \n" + number_line(47, number) +
+               "\n \n" + equipment_title + "\n" + body;
+    };
+    const std::string listing_title = bulk_listing_title_line() + "\n";
+    const std::string pipe = bulk_listing_line("007   1", "PIPE") + "\n";
+    const std::string gravel = bulk_listing_line("SD  005", "GRAVEL") + "\n";
+    const std::string last_line = "  END OF THE REPORT, PAGE 9\n";
+    struct document_case {
+        const char *what;
+        std::string report;
+        std::string document;
+    };
+    const std::vector<document_case> cases = {
+        {"a sheet and no listing", "  COVER\n" + sheet_page(7, "  BODY 7\n"),
+         head + "<TR><a href=\"#ITEM7\">E007 PUMP</a> <a href=\"#BULK7\">b</a></TR>\n" + table_end + "  COVER\n\n" +
+             item_page(7, "  BODY 7\n") + "\n\n\n" + final_block + "\n"},
+        // The listing's title line stands where the text before the listing ends; the bulk
+        // blocks start at their first line, and short lines go on an item's block.
+        {"two sheets and a listing",
+         "  COVER\n" + sheet_page(7, "  BODY 7\n") + "\f\n" + sheet_page(5, "  BODY 5\n") + "\f\n" + listing_title + pipe +
+             gravel + "\n\n\n\n\n\n" + last_line,
+         head + "<TR><a href=\"#ITEM7\">E007 PUMP</a> <a href=\"#BULK7\">b</a></TR>\n" +
+             "<TR><a href=\"#ITEM5\">SD005 ROADS</a> <a href=\"#BULK5\">b</a></TR>\n" + table_end + "  COVER\n\n" +
+             item_page(7, "  BODY 7\n") + "\n" + item_page(5, "  BODY 5\n") + "\n" + "\f\n\n" + anchor("BULK7") + pipe +
+             "\n" + anchor("BULK5") + gravel + " \n \n \n \n \n \n" + "\n" + last_line + "\n" + final_block + "\n"},
+        // Without an item sheet the links table has no rows, and every part of the report is
+        // written once.
+        {"a listing and no sheet", "  COVER\n" + listing_title + pipe + last_line,
+         head + table_end + "  COVER\n\n\n" + anchor("BULK7") + pipe + "\n" + last_line + "\n" + final_block + "\n"},
+        {"text alone", "  COVER\n  NOTHING ELSE\n",
+         head + table_end + "  COVER\n  NOTHING ELSE\n\n\n\n" + final_block + "\n"},
+    };
+    for (const document_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(convert(c.report), 1);
+        EXPECT_EQ(read_file(document_path), as_written(c.document));
+    }
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 
 #include "document_fixtures.h"
 #include "frame/line_reader.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "item_document/host_streams.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
@@ -100,7 +100,7 @@ TEST(HostStreams, StreamsOfTheUniversalCRunTimeAreReadAndWrittenWithItsOwnFuncti
     ASSERT_TRUE(ucrt.module && ucrt.open && ucrt.close);
     const scoped_environment_variable named("RPTLINK_HOST_CRT", "ucrtbase.dll");
     EXPECT_EQ(host_runtime::of_host().name(), "ucrtbase.dll");
-    rptlink::process_state.item_html_templates = {};
+    *rptlink::item_html_templates = {};
     scratch_directory scratch;
 
     const std::string template_path = scratch.file("template.htm");
@@ -109,8 +109,8 @@ TEST(HostStreams, StreamsOfTheUniversalCRunTimeAreReadAndWrittenWithItsOwnFuncti
     ASSERT_TRUE(page_template);
     ruxhtml_get_templates(page_template);
     ucrt.close(page_template);
-    EXPECT_EQ(rptlink::process_state.item_html_templates.dest_page, "<a name=\"_DEST_PAGE_\"></a>\n");
-    EXPECT_EQ(rptlink::process_state.item_html_templates.links_end, "</table>_LINKS_TABLE_END_\n");
+    EXPECT_EQ(rptlink::item_html_templates->dest_page, "<a name=\"_DEST_PAGE_\"></a>\n");
+    EXPECT_EQ(rptlink::item_html_templates->links_end, "</table>_LINKS_TABLE_END_\n");
 
     const std::string report = scratch.file("report.txt");
     write_file(report, lines({"\f", document::page_header, "", document::number_line(47, 7), "",
@@ -138,12 +138,12 @@ TEST(HostStreams, ARunTimeThatCannotBeLoadedLeavesTheStreamAlone)
     scratch_directory scratch;
     const std::string path = scratch.file("template.htm");
     write_file(path, document::page_template);
-    rptlink::process_state.item_html_templates = {};
+    *rptlink::item_html_templates = {};
     std::FILE *stream = std::fopen(path.c_str(), "r");
     EXPECT_EQ(ruxhtml_get_templates(stream), 0);
     EXPECT_EQ(std::ftell(stream), 0);
     std::fclose(stream);
-    EXPECT_EQ(rptlink::process_state.item_html_templates.dest_page, "");
+    EXPECT_EQ(rptlink::item_html_templates->dest_page, "");
 }
 
 #endif

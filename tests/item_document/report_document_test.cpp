@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "document_fixtures.h"
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 
@@ -15,8 +15,8 @@ using namespace rptlink::testing::document;
 
 class ReportDocument : public ::testing::Test {
 protected:
-    void SetUp() override { rptlink::process_state.item_html_templates = {}; }
-    void TearDown() override { rptlink::process_state.item_html_templates = {}; }
+    void SetUp() override { *rptlink::item_html_templates = {}; }
+    void TearDown() override { *rptlink::item_html_templates = {}; }
 
     int convert(const std::string &report, const std::string &template_text = page_template,
                 line_ends ends = host_line_ends)
@@ -98,7 +98,7 @@ TEST_F(ReportDocument, AnchorsGoInFrontOfSheetsSummariesAreaItemsAndBulkRuns)
         "<TR><td>ROADS 2</td><td><a href=\"#_DD_SD005_________ROADS\">Area Bulks Report</a></td>"
         "<td><!a href=\"#\"></a></td><td><a href=\"#_BK_SD005_________ROADS\">Detailed Bulks</a></td></TR>\n\n";
     EXPECT_EQ(document(), expected(rows, body));
-    EXPECT_FALSE(file_exists(scratch.file("ruxleaf.rrr")));
+    EXPECT_EQ(own_files_in(scratch.path()), std::vector<std::string>{});
 }
 
 TEST_F(ReportDocument, ATitleInTheFirstLinesReadsItsNumberFromAnEmptySlot)
@@ -153,9 +153,10 @@ TEST_F(ReportDocument, FailuresReturnZeroAndLeaveTheInputsAlone)
     EXPECT_EQ(read_file(template_path), with_line_ends(page_template, host_line_ends));
     EXPECT_EQ(rux_to_html(nullptr, template_path.c_str(), document_path.c_str(), 0, 0, 0), 0);
 
-    // A template without a title line: the document holds what was copied before it failed.
+    // A template without a title line: no document, and nothing else beside the inputs.
     ASSERT_EQ(convert(lines({"\f", "  TEXT"}), lines({"<html>", "no title"})), 0);
-    EXPECT_EQ(document(), as_written("<! RUX FILE>\n<html>\nno title\n"));
+    EXPECT_FALSE(file_exists(document_path));
+    EXPECT_EQ(directory_entries(scratch.path()).size(), 2u);
 }
 
 }  // namespace

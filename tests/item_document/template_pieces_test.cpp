@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 
@@ -24,7 +24,7 @@ protected:
     void SetUp() override { pieces() = {}; }
     void TearDown() override { pieces() = {}; }
 
-    static item_html_template_pieces &pieces() { return rptlink::process_state.item_html_templates; }
+    static item_html_template_pieces &pieces() { return *rptlink::item_html_templates; }
 
     // Reads a template through a stream opened here, as a host opens it.
     int read(const std::string &text)

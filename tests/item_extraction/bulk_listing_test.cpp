@@ -373,11 +373,8 @@ protected:
         return write_next(report, walk, parts);
     }
 
-    std::string part_file(unsigned number) const
-    {
-        const std::string digits = std::to_string(number);
-        return out + "B" + std::string(6 - digits.size(), '0') + digits + ".tmp";
-    }
+    // The call's bulk part file of an item.
+    std::string part_file(unsigned number) const { return parts.path(rptlink::piece_kind::bulk, static_cast<int>(number)); }
     // A part file as this platform's text files hold it.
     static std::string as_written(const std::string &text) { return with_line_ends(text, host_line_ends); }
 };
@@ -399,8 +396,8 @@ TEST_F(BulkPartFiles, HoldTheColumnHeaderAnEmptyLineAndTheItemsLines)
 TEST_F(BulkPartFiles, SecondRunOfAnItemIsAppendedWithoutASecondHeader)
 {
     write_file(path, report_of({a(1), b(1), b(2), b(3), b(4), b(5), b(6), a(2)}));
-    // A part file left by an earlier call is replaced by the first run.
-    write_file(part_file(101), "EARLIER\n");
+    // A file under the part file's plain name is no file of the call's own: it stays as it is.
+    write_file(out + "B000101.tmp", "EARLIER\n");
     rptlink::line_reader report = rptlink::line_reader::open(path);
     rptlink::bulk_walk walk;
     EXPECT_EQ(write_next(report, walk), std::make_pair(outcome::item, 101u));
@@ -408,6 +405,7 @@ TEST_F(BulkPartFiles, SecondRunOfAnItemIsAppendedWithoutASecondHeader)
     EXPECT_EQ(write_next(report, walk), std::make_pair(outcome::item, 101u));
     EXPECT_EQ(write_next(report, walk).first, outcome::listing_over);
     EXPECT_EQ(read_file(part_file(101)), as_written(std::string(bulk_column_header) + "\n" + taken({a(1), a(2)})));
+    EXPECT_EQ(read_file(out + "B000101.tmp"), as_written("EARLIER\n"));
 }
 
 TEST_F(BulkPartFiles, ReportEndingAfterTheLastLineWritesNoMoreFiles)
@@ -419,10 +417,12 @@ TEST_F(BulkPartFiles, ReportEndingAfterTheLastLineWritesNoMoreFiles)
         rptlink::line_reader report = rptlink::line_reader::open(path);
         rptlink::bulk_walk walk;
         EXPECT_EQ(write_next(report, walk, call_parts).first, outcome::item);
-        ASSERT_TRUE(file_exists(part_file(101)));
-        std::remove(part_file(101).c_str());
+        const std::string written = call_parts.path(rptlink::piece_kind::bulk, 101);
+        ASSERT_TRUE(file_exists(written));
+        std::remove(written.c_str());
         EXPECT_EQ(write_next(report, walk, call_parts), std::make_pair(outcome::listing_over, 0u));
-        EXPECT_FALSE(file_exists(part_file(101)));
+        EXPECT_EQ(rptlink::testing::directory_entries(dir.path()), std::vector<std::string>{"items.rpt"})
+            << "no second part file";
     }
 }
 

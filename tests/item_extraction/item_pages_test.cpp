@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "item_extraction/scanner_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 #include "support/page_splits.h"
@@ -109,8 +109,8 @@ TEST_F(ItemPages, PageHoldsEveryValueAndPieceOfItsItem)
 
 TEST_F(ItemPages, AbsentPiecesDropTheirLinksAndKeepTheirDestinations)
 {
-    // Part files left by an earlier run for pieces that this report lacks (its template had no
-    // marks, or it failed half-way) are not this call's: they reach no page and stay as they are.
+    // Files under the part files' plain names (a user's, or an earlier version's) are not this
+    // call's: they reach no page and stay as they are.
     const std::vector<std::pair<std::string, std::string>> earlier = {
         {"M000102.tmp", "EARLIER SUMMARY\n"}, {"B000102.tmp", "EARLIER BULK LINES\n"},
         {"P000103.tmp", "EARLIER SHEET\n"}, {"M000103.tmp", "EARLIER SUMMARY\n"}};
@@ -160,7 +160,7 @@ TEST_F(ItemPages, PlaceholdersAreFilledOnceEachInTheirOrder)
 
 TEST_F(ItemPages, SheetsWithOneItemNumberShareItsPage)
 {
-    // Part files left in the directory by an earlier call are replaced, not added to.
+    // Files under the part files' plain names are neither added to nor put into the page.
     write_file(out.file("P000101.tmp"), "STALE SHEET\n");
     write_file(out.file("M000101.tmp"), "STALE SUMMARY\n");
     // The second sheet of item 101 is a component sheet with other figures.
@@ -178,7 +178,8 @@ TEST_F(ItemPages, SheetsWithOneItemNumberShareItsPage)
                          component_sheet_text("101") + "  SECOND\n" + "M _ITEM_MAXI_\n" +
                          summary_block("  INSTALLED DIRECT COST  1 INST'L") + "\n" +
                          summary_block("  DEMOLITION COST  2") + "\n"));
-    EXPECT_EQ(directory_entries(out.path()), (std::vector<std::string>{"IT000001.htm"}));
+    EXPECT_EQ(directory_entries(out.path()), (std::vector<std::string>{"IT000001.htm", "M000101.tmp", "P000101.tmp"}));
+    EXPECT_EQ(page("P000101.tmp"), as_written("STALE SHEET\n"));
 }
 
 TEST_F(ItemPages, BulkMaterialSheetsShareThePageOfItemZero)
@@ -231,15 +232,14 @@ TEST_F(ItemPages, EveryAreaBulkItemGetsItsOwnPage)
         as_written("BLDG 7: Area Bulks Report _ITEM_PAGE_\n" + std::string(area_bulk_heading) +
             joined({area_bulk_item("BLD", "7", "900"), "         THIRD"}) + "\n"));
     // The report ended inside the area bulk report: the scanner's flag stays set.
-    EXPECT_TRUE(rptlink::process_state.area_bulk_flag);
+    EXPECT_TRUE(rptlink::item_scanner.area_bulk_flag);
 }
 
 // One item with all three pieces, written from templates that place the marks differently.
 struct template_case {
     const char *name;
     std::string template_text;
-    std::string page;                     // with {P}, {M} and {B} standing for the pieces
-    std::vector<std::string> files_left;  // in the output directory besides the page
+    std::string page;  // with {P}, {M} and {B} standing for the pieces
 };
 
 void PrintTo(const template_case &c, std::ostream *out) { *out << c.name; }
@@ -262,27 +262,24 @@ TEST_P(ItemPageTemplates, InsertEachPieceAfterItsFirstMark)
         if (std::size_t at = expected.find(mark); at != std::string::npos)
             expected.replace(at, 3, piece);
     EXPECT_EQ(page("IT000001.htm"), as_written(expected));
-    std::vector<std::string> files = c.files_left;
-    files.push_back("IT000001.htm");
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(directory_entries(out.path()), files);
+    // A piece whose mark the template lacks reaches no page, and its part file goes all the same.
+    EXPECT_EQ(directory_entries(out.path()), std::vector<std::string>{"IT000001.htm"});
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Marks, ItemPageTemplates,
     ::testing::Values(
         template_case{"AllMarksOnOneLine", "_ITEM_BULK_ _ITEM_MAXI_ _ITEM_PAGE_\n",
-                      "_ITEM_BULK_ _ITEM_MAXI_ _ITEM_PAGE_\n{P}{M}{B}", {}},
+                      "_ITEM_BULK_ _ITEM_MAXI_ _ITEM_PAGE_\n{P}{M}{B}"},
         template_case{"TwoPageMarks", "1 _ITEM_PAGE_\n2 _ITEM_PAGE_\n_ITEM_MAXI__ITEM_BULK_\n",
-                      "1 _ITEM_PAGE_\n{P}2 _ITEM_PAGE_\n_ITEM_MAXI__ITEM_BULK_\n{M}{B}", {}},
+                      "1 _ITEM_PAGE_\n{P}2 _ITEM_PAGE_\n_ITEM_MAXI__ITEM_BULK_\n{M}{B}"},
         // The link placeholder is replaced before the marks are looked for.
         template_case{"PageLinkIsNoMark", "_ITEM_PAGE_LINK_ _ITEM_MAXI_ _ITEM_BULK_\n",
-                      "Equipment Design Data _ITEM_MAXI_ _ITEM_BULK_\n{M}{B}", {"P000101.tmp"}},
-        template_case{"BulkMarkMissing", "_ITEM_PAGE_\n_ITEM_MAXI_\n", "_ITEM_PAGE_\n{P}_ITEM_MAXI_\n{M}",
-                      {"B000101.tmp"}},
-        template_case{"NoMarks", "_ITEM_NUM_", "101", {"B000101.tmp", "M000101.tmp", "P000101.tmp"}},
+                      "Equipment Design Data _ITEM_MAXI_ _ITEM_BULK_\n{M}{B}"},
+        template_case{"BulkMarkMissing", "_ITEM_PAGE_\n_ITEM_MAXI_\n", "_ITEM_PAGE_\n{P}_ITEM_MAXI_\n{M}"},
+        template_case{"NoMarks", "_ITEM_NUM_", "101"},
         template_case{"LastLineWithoutLineEnd", "_ITEM_PAGE_\n_ITEM_MAXI_\n_ITEM_BULK_ _ITEM_NUM_",
-                      "_ITEM_PAGE_\n{P}_ITEM_MAXI_\n{M}_ITEM_BULK_ 101{B}", {}}));
+                      "_ITEM_PAGE_\n{P}_ITEM_MAXI_\n{M}_ITEM_BULK_ 101{B}"}));
 
 TEST_F(ItemPages, EarlierPagesAreKeptAndNumberingUsesTheFreeNumbers)
 {

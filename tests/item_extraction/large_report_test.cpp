@@ -11,7 +11,7 @@
 #include "frame/line_reader.h"
 #include "frame/part_files.h"
 #include "frame/platform.h"
-#include "frame/process_state.h"
+#include "item_extraction/scanner_state.h"
 #include "item_extraction/bulk_listing.h"
 #include "item_extraction/page_scanner.h"
 #include "rptlink/rptlink.h"
@@ -60,7 +60,7 @@ constexpr std::size_t end_line = 14;
 
 class LargeReport : public ::testing::Test {
 protected:
-    void SetUp() override { rptlink::process_state.area_bulk_flag = false; }
+    void SetUp() override { rptlink::item_scanner.area_bulk_flag = false; }
 
     // The text, as this platform writes it, at offset of the report; false where the file
     // system would store the hole before it.

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "item_extraction/scanner_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 
@@ -71,8 +71,8 @@ struct report_scan {
 
 class PageScanner : public ::testing::Test {
 protected:
-    void SetUp() override { rptlink::process_state.area_bulk_flag = false; }
-    void TearDown() override { rptlink::process_state.area_bulk_flag = false; }
+    void SetUp() override { rptlink::item_scanner.area_bulk_flag = false; }
+    void TearDown() override { rptlink::item_scanner.area_bulk_flag = false; }
 
     report_scan scan_of(const std::string &report, line_ends ends = line_ends::lf)
     {
@@ -283,7 +283,7 @@ TEST_F(PageScanner, AreaBulkItemsOneCallEach)
     EXPECT_EQ(scan.kind, 3);
     EXPECT_EQ(scan.direct, "1,500\n");
     EXPECT_EQ(scan.position, offset(7));
-    EXPECT_TRUE(rptlink::process_state.area_bulk_flag);
+    EXPECT_TRUE(rptlink::item_scanner.area_bulk_flag);
 
     // Inside the area bulk report no title is examined: the kind stays as the caller has it.
     scan.kind = 99;
@@ -302,13 +302,13 @@ TEST_F(PageScanner, AreaBulkItemsOneCallEach)
     EXPECT_EQ(scan.number, 7u);
     EXPECT_EQ(scan.direct, "900\n");
     EXPECT_EQ(scan.position, offset(12));
-    EXPECT_TRUE(rptlink::process_state.area_bulk_flag);
+    EXPECT_TRUE(rptlink::item_scanner.area_bulk_flag);
 
     // No item is left before the page ends: the flag is cleared and the title search goes on.
     scan.next();
     EXPECT_EQ(scan.number, 200u);
     EXPECT_EQ(scan.kind, 2);
-    EXPECT_FALSE(rptlink::process_state.area_bulk_flag);
+    EXPECT_FALSE(rptlink::item_scanner.area_bulk_flag);
 
     scan.next();
     EXPECT_EQ(scan.text, "1");
@@ -336,7 +336,7 @@ TEST_F(PageScanner, AreaBulkItemLineMustBeLongerThan117)
 {
     for (std::size_t length : {117u, 118u}) {
         SCOPED_TRACE(length);
-        rptlink::process_state.area_bulk_flag = false;
+        rptlink::item_scanner.area_bulk_flag = false;
         // Columns 6 to 8 hold the number; the last character of the line is the cost.
         const std::string item = at_column(length - 1, "5", "  SD  0421    PIPE SUPPORTS");
         ASSERT_EQ(item.size(), length);
@@ -361,7 +361,7 @@ TEST_F(PageScanner, AreaBulkPageWithoutItemsClearsTheFlag)
     EXPECT_EQ(scan.text, "1" + equipment_sheet_text("301") + "  BODY\n");
     EXPECT_EQ(scan.number, 301u);
     EXPECT_EQ(scan.kind, 1);
-    EXPECT_FALSE(rptlink::process_state.area_bulk_flag);
+    EXPECT_FALSE(rptlink::item_scanner.area_bulk_flag);
 
     // With no further title the end mark keeps the position of the last form-feed line met.
     scan = scan_of(lines({"\f", area_bulk_title, report_heading_rule, "\f", "  END OF REPORT"}));
@@ -369,7 +369,7 @@ TEST_F(PageScanner, AreaBulkPageWithoutItemsClearsTheFlag)
     EXPECT_EQ(scan.text, "1");
     EXPECT_EQ(scan.direct, "");
     EXPECT_EQ(scan.position, offset(3));
-    EXPECT_FALSE(rptlink::process_state.area_bulk_flag);
+    EXPECT_FALSE(rptlink::item_scanner.area_bulk_flag);
 }
 
 TEST_F(PageScanner, FlagLeftSetByAReportPassesOverTheFirstPageOfTheNext)
@@ -379,7 +379,7 @@ TEST_F(PageScanner, FlagLeftSetByAReportPassesOverTheFirstPageOfTheNext)
     ASSERT_EQ(first.number, 11u);
     first.next();
     ASSERT_EQ(first.text, "1");
-    ASSERT_TRUE(rptlink::process_state.area_bulk_flag);
+    ASSERT_TRUE(rptlink::item_scanner.area_bulk_flag);
 
     // A report whose first sheet stands before the first form-feed line.
     const std::string second = lines({page_header, "", number_line(47, "21"), "", equipment_title, "  FIRST"}) +
@@ -387,7 +387,7 @@ TEST_F(PageScanner, FlagLeftSetByAReportPassesOverTheFirstPageOfTheNext)
     report_scan scan = scan_of(second);
     scan.next();
     EXPECT_EQ(scan.number, 22u);
-    EXPECT_FALSE(rptlink::process_state.area_bulk_flag);
+    EXPECT_FALSE(rptlink::item_scanner.area_bulk_flag);
 
     scan = scan_of(second);
     scan.next();
@@ -414,7 +414,7 @@ TEST_P(PageScannerLocate, GivesWhereTheFirstSheetBegins)
     for (std::size_t line = 0; line < c.title_line; ++line)
         report += (line + 2 == c.title_line ? number_line(47, "64") : "  LINE " + std::to_string(line)) + "\n";
     report += c.title + "\n" + lines({"  BODY", summary_heading, material_line, "  DEMOLITION COST 9"});
-    rptlink::process_state.area_bulk_flag = true;  // locate mode clears it
+    rptlink::item_scanner.area_bulk_flag = true;  // locate mode clears it
     report_scan scan = scan_of(report, ends);
     scan.next(1);
     ASSERT_FALSE(scan.null);
@@ -423,7 +423,7 @@ TEST_P(PageScannerLocate, GivesWhereTheFirstSheetBegins)
     EXPECT_EQ(scan.number, c.number);
     EXPECT_EQ(scan.kind, c.title == equipment_title ? 1 : c.title == component_title ? 2 : 4);
     EXPECT_EQ(scan.direct, "untouched");
-    EXPECT_FALSE(rptlink::process_state.area_bulk_flag);
+    EXPECT_FALSE(rptlink::item_scanner.area_bulk_flag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -446,7 +446,7 @@ TEST_F(PageScanner, LocateOnAnAreaBulkReportSetsTheFlag)
     EXPECT_EQ(scan.text, "1");
     EXPECT_EQ(scan.position, 0);
     EXPECT_EQ(scan.kind, 3);
-    EXPECT_TRUE(rptlink::process_state.area_bulk_flag);
+    EXPECT_TRUE(rptlink::item_scanner.area_bulk_flag);
 }
 
 TEST_F(PageScanner, LocateWithoutATitleGivesTheEndOfTheReport)
@@ -545,7 +545,7 @@ TEST_F(PageScanner, ReportWhoseLastLineLacksItsLineEndEndsTheWalk)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        rptlink::process_state.area_bulk_flag = false;
+        rptlink::item_scanner.area_bulk_flag = false;
         report_scan scan = scan_of(c.report);
         scan.next();
         ASSERT_NE(scan.text, "1");

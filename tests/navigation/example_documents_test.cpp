@@ -49,8 +49,8 @@ TEST_P(ExampleDocuments, EveryBlockEndsOnceAndComesOutByItsName)
     }
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
-    ASSERT_EQ(sp_link_splitter_htm(path.data(), page_template.c_str(), document.c_str(), nullptr, items, items, 0), 0);
-    EXPECT_FALSE(file_exists(directory.file("leaf.rrr")));
+    ASSERT_EQ(sp_link_splitter_htm(path.data(), page_template.c_str(), document.c_str(), nullptr, items, items, 0), RPTLINK_NAV_DONE);
+    EXPECT_EQ(own_files_in(directory.path()), std::vector<std::string>{});
 
     // The marker lines of the shipped template hold the markers amid tags.
     const std::regex marker("<!(START|END) \"([^\"]*)\">");

@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "frame/process_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
 #include "support/topic_trees.h"

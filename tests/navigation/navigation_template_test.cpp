@@ -4,7 +4,7 @@
 #include <string>
 
 #include "frame/line_reader.h"
-#include "frame/process_state.h"
+#include "navigation/navigation_state.h"
 #include "navigation/navigation_template.h"
 #include "navigation_fixtures.h"
 

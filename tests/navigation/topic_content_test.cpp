@@ -45,7 +45,7 @@ protected:
             c = c == ' ' ? '_' : c == '#' ? '$' : c;
         return text;
     }
-    void expect_converted(rl_list topics) { ASSERT_EQ(files.convert(topics), 0); }
+    void expect_converted(rl_list topics) { ASSERT_EQ(files.convert(topics), RPTLINK_NAV_DONE); }
 
     converter files;
     tree_builder tree;

@@ -75,10 +75,8 @@ TEST_F(TopicExtraction, TheNameTheHostHasFindsItsBlockAlone)
 
 TEST_F(TopicExtraction, MarkersAreReadInLinesOf511Characters)
 {
-    // A marker split between two pieces of a long line is not found; a start marker in the last
-    // line of a document without a line end is not taken.
+    // A marker split between two pieces of a long line is not found.
     EXPECT_EQ(extract("Split", write(lines({std::string(500, 'x') + "<!START \"Split\">", "text"}))), std::nullopt);
-    EXPECT_EQ(extract("Last", write("<!START \"Last\">")), std::nullopt);
     const std::string found = lines({std::string(400, 'x') + "<!START \"Whole\">", "text", "<!END \"Whole\">"});
     EXPECT_EQ(extract("Whole", write(found)), found);
 }
@@ -102,7 +100,7 @@ TEST_F(TopicExtraction, EveryItemBlockOfADocumentEndsWithItsItem)
     files.report(report);
     const long size = static_cast<long>(with_line_ends(report, host_line_ends).size());
     const rl_list list = tree.list({{"Equipment List", tree.record("Equipment List", 0, size)}});
-    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list({{"AREA 1", list}})}})), 0);
+    ASSERT_EQ(files.convert(tree.list({{"Report Group Information", tree.list({{"AREA 1", list}})}})), RPTLINK_NAV_DONE);
     const std::string document = files.document_path();
     EXPECT_EQ(extract("_DD_SD005_ROADS", document),
               opens("_DD_SD005_ROADS") + heading("SD005 ROADS", "_DD_SD005_ROADS") + "\n" +

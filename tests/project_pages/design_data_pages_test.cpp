@@ -8,7 +8,7 @@
 
 #include "frame/line_reader.h"
 #include "frame/messages.h"
-#include "frame/process_state.h"
+#include "project_pages/scanner_state.h"
 #include "project_pages/design_data_pages.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
@@ -48,8 +48,8 @@ const std::string report_heading = " : BULK  :   ITEM   :  D E S C R I P T I O N
 
 class DesignDataPages : public ::testing::Test {
 protected:
-    void SetUp() override { rptlink::process_state.area_bulk_mode = false; }
-    void TearDown() override { rptlink::process_state.area_bulk_mode = false; }
+    void SetUp() override { rptlink::project_scanner.area_bulk_mode = false; }
+    void TearDown() override { rptlink::project_scanner.area_bulk_mode = false; }
 
     void open(const std::string &report, line_ends ends = host_line_ends)
     {
@@ -144,7 +144,7 @@ TEST_F(DesignDataPages, ContinuedPagesJoinTheSameText)
     };
     for (const twelfth_case &c : cases) {
         SCOPED_TRACE(c.line);
-        rptlink::process_state.area_bulk_mode = false;
+        rptlink::project_scanner.area_bulk_mode = false;
         open(equipment_page("101", body) + continuation_page(lines({c.line, "    TEMPERATURE 80 C"})) +
              continuation_page(lines({"    CS"})) + next_page);
         ASSERT_EQ(next(), design_data_outcome::page);
@@ -174,7 +174,7 @@ TEST_F(DesignDataPages, ReportEndingWithinThreeLinesAfterAPageLineIsAnError)
         {"", true},
         {"  ONE\n", true},
         {"  ONE\n  TWO\n", true},
-        {"  ONE\n  TWO\n  THREE", true},  // the third line reaches the end of the report
+        {"  ONE\n  TWO\n  THREE", false},  // a last line without its line end is read all the same
         {"  ONE\n  TWO\n  THREE\n", false},
     };
     for (const end_case &c : cases) {
@@ -243,14 +243,14 @@ TEST_F(DesignDataPages, AreaBulkItemsOneCallEachAndTheLineThatEndsOneStartsTheNe
         EXPECT_EQ(scan.component_text, item.component);
         EXPECT_EQ(kind, item.number == 101 || item.number == 3 ? 3 : 99);
         EXPECT_EQ(reader.tell(), offset(item.next_line));
-        EXPECT_TRUE(rptlink::process_state.area_bulk_mode);
+        EXPECT_TRUE(rptlink::project_scanner.area_bulk_mode);
     }
     // The page line before any item of a call ends the area bulk report, and the design data
     // page after it is found.
     ASSERT_EQ(next(), design_data_outcome::page);
     EXPECT_EQ(scan.page_text, "1" + equipment_sheet_text("200") + "  PUMP\n");
     EXPECT_EQ(kind, 1);
-    EXPECT_FALSE(rptlink::process_state.area_bulk_mode);
+    EXPECT_FALSE(rptlink::project_scanner.area_bulk_mode);
     EXPECT_EQ(next(), design_data_outcome::no_more_pages);
     EXPECT_EQ(scan.item_number, 0u);
 }
@@ -262,7 +262,7 @@ TEST_F(DesignDataPages, AreaBulkPageWithoutItemsEndsTheAreaBulkReport)
     ASSERT_EQ(next(), design_data_outcome::page);
     EXPECT_EQ(scan.page_text, "1" + component_sheet_text("300") + "  VESSEL\n");
     EXPECT_EQ(kind, 2);
-    EXPECT_FALSE(rptlink::process_state.area_bulk_mode);
+    EXPECT_FALSE(rptlink::project_scanner.area_bulk_mode);
 }
 
 TEST_F(DesignDataPages, AreaBulkModeOutlivesTheCallAndTheReport)
@@ -272,7 +272,7 @@ TEST_F(DesignDataPages, AreaBulkModeOutlivesTheCallAndTheReport)
     open(lines({"\f", area_bulk_title, sd_101}));
     ASSERT_EQ(next(), design_data_outcome::page);
     EXPECT_EQ(next(), design_data_outcome::no_more_pages);
-    EXPECT_TRUE(rptlink::process_state.area_bulk_mode);
+    EXPECT_TRUE(rptlink::project_scanner.area_bulk_mode);
     open(lines({sd_102}) + equipment_page("200", lines({"  PUMP"})));
     ASSERT_EQ(next(), design_data_outcome::page);
     EXPECT_EQ(scan.item_number, 102u);

@@ -143,7 +143,7 @@ TEST_F(ProjectItemPages, EachItemGetsItsPiecesAndItsComponentText)
 TEST_F(ProjectItemPages, EarlierPagesAndPartFilesOfOtherRunsStayAsTheyAre)
 {
     write_file(out.file("CP000002.htm"), "an earlier page\n");
-    // Part files that this call does not write: never inserted, never removed.
+    // Files under the part files' plain names are not this call's: never inserted, never removed.
     write_file(out.file("M000101.tmp"), "a block of another report\n");
     write_file(out.file("P000106.tmp"), "a page of another report\n");
     ASSERT_EQ(split(project_report), 1);
@@ -164,11 +164,12 @@ TEST_F(ProjectItemPages, MarkerLineComesBeforeTheTemplatesFirstLine)
               1);
     EXPECT_EQ(page("CP000001.htm"),
               as_written(lines({"<! RUV FILE>", "first 7", "_ITEM_PAGE_"}) + equipment_sheet_text("7") + "  PUMP\n\n"));
-    // The template has no mark for the component block: its part file stays on disk.
-    EXPECT_EQ(directory_entries(out.path()), (std::vector<std::string>{"CP000001.htm", "M000007.tmp"}));
+    // The template has no mark for the component block: it reaches no page, and its part file
+    // goes with the others.
+    EXPECT_EQ(directory_entries(out.path()), std::vector<std::string>{"CP000001.htm"});
 }
 
-TEST_F(ProjectItemPages, FailuresGiveZeroAndKeepWhatWasMadeBefore)
+TEST_F(ProjectItemPages, FailuresGiveZeroAndLeaveNoPartFiles)
 {
     write_file(template_path, full_template);
     write_file(report_path, project_report);
@@ -191,7 +192,7 @@ TEST_F(ProjectItemPages, FailuresGiveZeroAndKeepWhatWasMadeBefore)
               0);
     EXPECT_EQ(numbers_before_failure.texts(), (std::vector<std::string>{"101"}));
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error in Get_ItemPage_and_comp2"});
-    EXPECT_EQ(directory_entries(out.path()), (std::vector<std::string>{"P000101.tmp"}));
+    EXPECT_EQ(directory_entries(out.path()), std::vector<std::string>{});
 }
 
 }  // namespace

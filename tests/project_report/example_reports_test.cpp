@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "project_report/project_report_load.h"
 #include "project_report/topic_tree.h"
 #include "sample_reports.h"
@@ -15,7 +15,7 @@
 
 namespace {
 
-using rptlink::process_state;
+using rptlink::report_structure;
 using rptlink::section_entry;
 using namespace rptlink::testing;
 
@@ -35,7 +35,7 @@ std::string upper_case_trimmed(std::string text)
 
 class ExampleReports : public ::testing::TestWithParam<example_report> {
 protected:
-    void SetUp() override { process_state.bulk_summary_counter = 0; }
+    void SetUp() override { report_structure->bulk_summary_counter = 0; }
 
     scratch_directory directory;
     scoped_current_directory current{directory.path()};
@@ -46,10 +46,10 @@ TEST_P(ExampleReports, EverySectionHoldsItsOwnText)
     const std::string bytes = read_file(std::string(RPTLINK_EXAMPLES_DIR) + "/" + GetParam().file);
     ASSERT_FALSE(bytes.empty());
     write_file("report.txt", bytes, line_ends::lf);
-    ASSERT_EQ(rptlink::load_project_report("report.txt"), 0);
-    const auto &table = process_state.section_table;
+    ASSERT_EQ(rptlink::load_project_report("report.txt"), RPTLINK_NAV_DONE);
+    const auto &table = report_structure->section_table;
     ASSERT_EQ(table.size(), GetParam().sections);
-    EXPECT_EQ(process_state.contract_layout, GetParam().contract ? 1 : 0);
+    EXPECT_EQ(report_structure->contract_layout, GetParam().contract ? 1 : 0);
 
     std::string group_name;
     for (std::size_t i = 0; i < table.size(); ++i) {

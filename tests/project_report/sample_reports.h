@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "support/fixtures.h"
 
 namespace rptlink::testing {
@@ -93,7 +93,7 @@ inline std::ostream &operator<<(std::ostream &out, const expected_section &s)
 inline std::vector<expected_section> loaded_sections()
 {
     std::vector<expected_section> sections;
-    for (const section_entry &entry : process_state.section_table)
+    for (const section_entry &entry : report_structure->section_table)
         sections.push_back({entry.name, entry.category, static_cast<long>(entry.start_pos),
                             static_cast<long>(entry.end_pos), entry.page_count, entry.group_flag,
                             entry.appendix_letter});
@@ -302,27 +302,6 @@ inline std::string with_line_replaced(const std::string &text, std::string_view 
     const std::size_t end = text.find('\n', at);
     return text.substr(0, start) + std::string(line) + text.substr(end);
 }
-
-// Makes a directory the current one while it lives, so that loads by a relative path put
-// their part file there.
-class scoped_current_directory {
-public:
-    explicit scoped_current_directory(const std::filesystem::path &directory)
-        : saved_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(directory);
-    }
-    ~scoped_current_directory()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(saved_, ignored);
-    }
-    scoped_current_directory(const scoped_current_directory &) = delete;
-    scoped_current_directory &operator=(const scoped_current_directory &) = delete;
-
-private:
-    std::filesystem::path saved_;
-};
 
 }  // namespace rptlink::testing
 

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "project_report/report_structure.h"
 #include "project_report/project_report_load.h"
 #include "project_report/report_subtitle.h"
 #include "project_report/topic_tree.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-using rptlink::process_state;
+using rptlink::report_structure;
 using rptlink::section_entry;
 using namespace rptlink::testing;
 
@@ -38,12 +39,12 @@ std::vector<std::string> record_of(rl_list list, int position) { return texts_of
 
 class TopicTree : public ::testing::Test {
 protected:
-    void SetUp() override { process_state.bulk_summary_counter = 0; }
+    void SetUp() override { report_structure->bulk_summary_counter = 0; }
 
     void load(const sample_report &report)
     {
         write_file("report.txt", report.text);
-        ASSERT_EQ(rptlink::load_project_report("report.txt"), 0);
+        ASSERT_EQ(rptlink::load_project_report("report.txt"), RPTLINK_NAV_DONE);
     }
 
     scratch_directory directory;
@@ -88,7 +89,7 @@ TEST_F(TopicTree, TableOfContentsReportHasFourChapters)
     EXPECT_EQ(texts_of(appendix_list), (std::vector<std::string>{"Design data sheets", "Bulk summary, groups",
                                                                  "Input stats", "Barcharts"}));
     EXPECT_EQ(record_of(appendix_list, 2)[3], "1");
-    EXPECT_EQ(process_state.section_table[process_state.section_table.size() - 2].page_count, 1u);
+    EXPECT_EQ(report_structure->section_table[report_structure->section_table.size() - 2].page_count, 1u);
 }
 
 TEST_F(TopicTree, ContractReportHasFiveChaptersAndItsGroupSummaryFirst)
@@ -101,7 +102,7 @@ TEST_F(TopicTree, ContractReportHasFiveChaptersAndItsGroupSummaryFirst)
     EXPECT_EQ(texts_of(data_of(root, 0)), (std::vector<std::string>{"Title page", "Contract structure", "Contents"}));
     // Names read in capitals are put in initial capitals, in the table as well.
     EXPECT_EQ(texts_of(data_of(root, 1))[0], "Master Summary" + std::string(30, ' '));
-    EXPECT_EQ(process_state.section_table[3].name, "Master Summary" + std::string(30, ' '));
+    EXPECT_EQ(report_structure->section_table[3].name, "Master Summary" + std::string(30, ' '));
     EXPECT_EQ(texts_of(data_of(root, 2)), std::vector<std::string>{"Contract C-01 Process Units"});
     const rl_list groups = data_of(root, 3);
     EXPECT_EQ(texts_of(groups), (std::vector<std::string>{"Summaries By Report Group ", "AREA 100 PROCESS"}));
@@ -132,6 +133,11 @@ TEST_F(TopicTree, GroupListFromTheTableAsItStands)
           {"Report group cost summary", 'R'}, {"Design data sheets", 'A'}},
          {"Summary Of Report Groups", "AREA 1"},
          {2}},
+        {"a contract report that leads the groups under another title, a group named with the same words",
+         {{"SUMMARY COSTS BY REPORT GROUP", 'R'}, {"AREA 1 SUMMARY REPORT GROUP", 'R'}, {"Equipment List", 'R'},
+          {"Report group cost summary", 'R'}},
+         {"Summary Costs By Report Group", "AREA 1 SUMMARY REPORT GROUP"},
+         {2}},
         {"a heading at the end of the table",
          {{"AREA 1", 'R'}, {"Equipment List", 'R'}, {"Report group cost summary", 'R'}, {"AREA 2", 'R'},
           {"Equipment List", 'R'}},
@@ -140,9 +146,9 @@ TEST_F(TopicTree, GroupListFromTheTableAsItStands)
     };
     for (const table_case &c : cases) {
         SCOPED_TRACE(c.what);
-        process_state.section_table.clear();
+        report_structure->section_table.clear();
         for (const record &r : c.records) {
-            section_entry &entry = process_state.section_table.add();
+            section_entry &entry = report_structure->section_table.add();
             entry.name = r.name;
             entry.category = r.category;
         }
@@ -191,14 +197,64 @@ TEST_F(TopicTree, TopicRecordsReadBack)
     EXPECT_FALSE(rptlink::read_topic_record(tree.create_list()));
 }
 
+// Every reader of a topic record (the navigation document, the command line, the tests) reads
+// it the same way; a group pair list is none.
+TEST_F(TopicTree, TopicRecordsAndGroupPairListsAreToldApart)
+{
+    rptlink::topic_tree tree;
+    const rl_list record = tree.create_list();
+    for (const char *text : {"Equipment List", "10", "20", "1"})
+        list2_append_to_end(record, text, 0);
+    struct record_case {
+        const char *what;
+        std::vector<std::pair<std::string, uint64_t>> entries;
+        bool read;
+        long long start = 0, end = 0;
+        unsigned pages = 0;
+        bool pair_list = false;
+    };
+    const long long largest = std::numeric_limits<rptlink::file_offset>::max();
+    const std::vector<record_case> cases = {
+        {"four texts", {{"T", 0}, {"120", 0}, {"4500", 0}, {"3", 0}}, true, 120, 4500, 3},
+        {"blanks before the digits, text after them", {{"T", 0}, {" \t7", 0}, {"80 end", 0}, {"2x", 0}}, true, 7, 80, 2},
+        {"no digits", {{"T", 0}, {"start", 0}, {"-1", 0}, {"", 0}}, true, 0, 0, 0},
+        {"positions beyond any file",
+         {{"T", 0}, {"99999999999999999999", 0}, {"20000000000000000000", 0}, {"99999999999", 0}},
+         true, largest, largest, std::numeric_limits<unsigned>::max()},
+        {"no page count", {{"T", 0}, {"1", 0}, {"2", 0}}, true, 1, 2, 0},
+        {"no end", {{"T", 0}, {"1", 0}}, false},
+        {"a group pair list", {{"Equipment List", record}}, false, 0, 0, 0, true},
+        {"a list of four with a list among them", {{"T", 0}, {"1", 0}, {"2", record}, {"1", 0}}, false, 0, 0, 0, true},
+    };
+    for (const record_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const rl_list list = tree.create_list();
+        for (const auto &[text, data] : c.entries)
+            list2_append_to_end(list, text.c_str(), data);
+        const auto topic = rptlink::read_topic_record(list);
+        ASSERT_EQ(topic.has_value(), c.read);
+        EXPECT_EQ(rptlink::is_group_pair_list(list), c.pair_list);
+        if (!topic)
+            continue;
+        EXPECT_EQ(topic->title, "T");
+        EXPECT_EQ(topic->start_pos, c.start);
+        EXPECT_EQ(topic->end_pos, c.end);
+        EXPECT_EQ(topic->page_count, c.pages);
+    }
+    // An empty list is a group without sub-entries; the data word 0 is no list.
+    EXPECT_TRUE(rptlink::is_group_pair_list(tree.create_list()));
+    EXPECT_FALSE(rptlink::is_group_pair_list(0));
+    EXPECT_FALSE(rptlink::read_topic_record(0));
+}
+
 // The subtitle is read from the report at the "Input stats" record's offset.
 class ReportSubtitle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        process_state.report_subtitle.clear();
-        process_state.section_table.clear();
-        section_entry &statistics = process_state.section_table.add();
+        report_structure->report_subtitle.clear();
+        report_structure->section_table.clear();
+        section_entry &statistics = report_structure->section_table.add();
         statistics.name = "Input stats";
         statistics.start_pos = 10;
     }
@@ -229,7 +285,7 @@ TEST_F(ReportSubtitle, TakenFromTheFirstTitleCard)
     const std::string *subtitle = subtitle_of(filler(3) + std::vector<std::string>{"  2*  T 1   EXAMPLE PLANT   ", "  2*  T 1   LATER"});
     ASSERT_TRUE(subtitle);
     EXPECT_EQ(*subtitle, "EXAMPLE PLANT");
-    EXPECT_EQ(process_state.report_subtitle, "EXAMPLE PLANT");
+    EXPECT_EQ(report_structure->report_subtitle, "EXAMPLE PLANT");
     // The text between positions 6 and 65 of the trimmed card.
     subtitle = subtitle_of({"2*T 1 xxNAME" + std::string(55, 'y') + "zCUT"});
     ASSERT_TRUE(subtitle);
@@ -246,11 +302,11 @@ TEST_F(ReportSubtitle, CardLateOrWithoutT1GivesNone)
     EXPECT_FALSE(subtitle_of(filler(101) + card));
     EXPECT_FALSE(subtitle_of(filler(100) + std::vector<std::string>{"xx"} + card));
 
-    process_state.report_subtitle = "EARLIER REPORT";
+    report_structure->report_subtitle = "EARLIER REPORT";
     EXPECT_FALSE(subtitle_of({"  2*  T 2   SECOND TITLE", "  2*  T 1   EXAMPLE PLANT"}));
-    EXPECT_EQ(process_state.report_subtitle, "EARLIER REPORT");
+    EXPECT_EQ(report_structure->report_subtitle, "EARLIER REPORT");
     EXPECT_FALSE(subtitle_of({}));
-    process_state.section_table.clear();
+    report_structure->section_table.clear();
     EXPECT_FALSE(subtitle_of(card));
 }
 
@@ -267,8 +323,8 @@ TEST_F(ReportSubtitle, DocumentTitleHasRoomForTheFileName)
 }
 
 // The export prepares the report and hands it to the document writer; without a template here
-// the writer reports the file it could not open (2), after the preparation is done.
-constexpr int no_template = 2;
+// the writer reports the file it could not open, after the preparation is done.
+constexpr int no_template = RPTLINK_NAV_FILE_FAILED;
 
 class LinkSplitter : public TopicTree {
 protected:
@@ -286,14 +342,14 @@ protected:
 TEST_F(LinkSplitter, ReportsTheLoadCodeAfterItsMessage)
 {
     message_capture messages;
-    EXPECT_EQ(sp_link_splitter_htm(nullptr, "", "", nullptr, 0, 0, 0), 7);
-    EXPECT_EQ(convert("missing.txt"), 8);
+    EXPECT_EQ(sp_link_splitter_htm(nullptr, "", "", nullptr, 0, 0, 0), RPTLINK_LOAD_BAD_PATH);
+    EXPECT_EQ(convert("missing.txt"), RPTLINK_LOAD_REPORT_NOT_OPENED);
     write_file("cut.txt", cut_before(table_of_contents_report().text, " *** END OF"));
-    EXPECT_EQ(convert("cut.txt"), 22);
+    EXPECT_EQ(convert("cut.txt"), RPTLINK_LOAD_INPUT_STATISTICS_ENDED);
     EXPECT_EQ(messages.messages(), (std::vector<std::string>{"Error while loading report: 7",
                                                              "Error while loading report: 8",
                                                              "Error while loading report: 22"}));
-    EXPECT_TRUE(process_state.section_table.empty());
+    EXPECT_TRUE(report_structure->section_table.empty());
 }
 
 TEST_F(LinkSplitter, PreparesALoadableReport)
@@ -302,13 +358,13 @@ TEST_F(LinkSplitter, PreparesALoadableReport)
     write_file("report.txt", contract_report().text);
     EXPECT_EQ(convert("report.txt"), no_template);
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_EQ(process_state.section_table[3].name, "Master Summary" + std::string(30, ' '));
-    EXPECT_EQ(process_state.report_subtitle, "EXAMPLE PLANT EXPANSION");
+    EXPECT_EQ(report_structure->section_table[3].name, "Master Summary" + std::string(30, ' '));
+    EXPECT_EQ(report_structure->report_subtitle, "EXAMPLE PLANT EXPANSION");
 }
 
 TEST_F(LinkSplitter, UpperCasesTheFirstCharacterOfADriveLetterPath)
 {
-    EXPECT_EQ(convert("c:missing.txt"), 8);
+    EXPECT_EQ(convert("c:missing.txt"), RPTLINK_LOAD_REPORT_NOT_OPENED);
     EXPECT_EQ(converted_path(), "C:missing.txt");
     write_file("report.txt", contract_report().text);
 #if defined(_WIN32)
@@ -319,7 +375,7 @@ TEST_F(LinkSplitter, UpperCasesTheFirstCharacterOfADriveLetterPath)
     // Elsewhere another first character would name another file: it stays as it is.
     EXPECT_EQ(convert("report.txt"), no_template);
     EXPECT_EQ(converted_path(), "report.txt");
-    EXPECT_EQ(convert("1:report.txt"), 8);
+    EXPECT_EQ(convert("1:report.txt"), RPTLINK_LOAD_REPORT_NOT_OPENED);
     EXPECT_EQ(converted_path(), "1:report.txt");
 #endif
 }

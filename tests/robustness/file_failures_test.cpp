@@ -12,7 +12,8 @@
 #include <unistd.h>
 #endif
 
-#include "frame/process_state.h"
+#include "frame/platform.h"
+#include "item_extraction/scanner_state.h"
 #include "navigation/navigation_fixtures.h"
 #include "support/fixtures.h"
 #include "support/sample_inputs.h"
@@ -29,7 +30,7 @@ class FileFailures : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        process_state.area_bulk_flag = false;
+        item_scanner.area_bulk_flag = false;
         write_file(report, read_file(samples::item_report));
         write_file(page_template, read_file(samples::item_page_template));
         write_file(document_template, read_file(samples::item_report_template));
@@ -85,7 +86,7 @@ protected:
         rl_list nav_tree = 0;
         const int result = list2_to_html(project_report.c_str(), root, &nav_tree, nullptr, page_template.c_str(),
                                          document.c_str(), items, items, 0);
-        if (result == 0)
+        if (result == RPTLINK_NAV_DONE)
             navigation::take_nav_tree(nav_tree);
         else
             EXPECT_EQ(nav_tree, 0u) << "a failed conversion handed out a navigation tree";
@@ -152,12 +153,18 @@ TEST_F(FileFailures, OutputOnAFullDeviceIsReportedAsNotWritten)
     EXPECT_EQ(navigation_document((out / "document.htm").string(), samples::navigation_template), 2);
     EXPECT_EQ(directory_entries(out), std::vector<std::string>{"document.htm"});
 
-    // A part file of the split that lands on the full device fails the split.
+    // A split never writes through a name that stands for the device: a part file's plain name
+    // is no file of the split's own, and a page name that is there is taken.
     const std::filesystem::path pages = dir.path() / "pages";
     std::filesystem::create_directories(pages);
     std::filesystem::create_symlink("/dev/full", pages / "P000001.tmp");
+    std::filesystem::create_symlink("/dev/full", pages / "IT000001.htm");
     host_list numbers, names_of_pages, directs;
-    EXPECT_EQ(RUX_Create_indiv_files(report.c_str(), page_template.c_str(), pages.c_str(), numbers, names_of_pages, directs, items), 0);
+    EXPECT_EQ(RUX_Create_indiv_files(report.c_str(), page_template.c_str(), pages.c_str(), numbers, names_of_pages, directs, items), 1);
+    ASSERT_FALSE(names_of_pages.texts().empty());
+    EXPECT_EQ(names_of_pages.texts().front(), "IT000002.htm");
+    EXPECT_TRUE(std::filesystem::is_symlink(pages / "P000001.tmp"));
+    EXPECT_TRUE(std::filesystem::is_symlink(pages / "IT000001.htm"));
 #endif
 }
 
@@ -222,7 +229,7 @@ TEST_F(FileFailures, ReportThatIsADirectoryDoesNotOpen)
     const std::string project = dir.file("project.dir");
     std::filesystem::create_directories(project);
     auto path = writable(project);
-    EXPECT_EQ(sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0), 8);
+    EXPECT_EQ(sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0), RPTLINK_LOAD_REPORT_NOT_OPENED);
     EXPECT_EQ(messages.messages().back(), "Error while loading report: 8");
 }
 

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "frame/process_state.h"
+#include "item_document/item_document_state.h"
+#include "item_extraction/scanner_state.h"
+#include "project_pages/scanner_state.h"
+#include "project_report/report_structure.h"
 #include "navigation/navigation_fixtures.h"
 #include "support/fixtures.h"
 #include "support/sample_inputs.h"
@@ -66,7 +69,7 @@ class HostileReports : public ::testing::TestWithParam<hostile_report> {
 protected:
     void SetUp() override
     {
-        process_state.area_bulk_flag = false;
+        item_scanner.area_bulk_flag = false;
         write_file(report, GetParam().text, line_ends::lf);
         samples::fill_item_list(items);
         write_file(page_template, read_file(samples::item_page_template));
@@ -153,7 +156,7 @@ TEST_P(HostileReports, SplitWritesAPageForEveryItemFound)
 
 TEST_P(HostileReports, ProjectItemPageWalkEndsMovingForward)
 {
-    process_state.area_bulk_mode = false;
+    project_scanner.area_bulk_mode = false;
     int position = 0;
     int kind = 0;
     for (std::size_t calls = 0;; ++calls) {
@@ -180,7 +183,7 @@ TEST_P(HostileReports, ProjectItemPageWalkEndsMovingForward)
 
 TEST_P(HostileReports, ProjectSplitWritesAPageForEveryItemFound)
 {
-    process_state.area_bulk_mode = false;
+    project_scanner.area_bulk_mode = false;
     const std::filesystem::path out = dir.path() / "pages";
     std::filesystem::create_directories(out);
     host_list item_numbers, page_names, direct_texts;
@@ -203,7 +206,7 @@ TEST_P(HostileReports, DocumentHoldsTheReportText)
     const std::string document = dir.file("document.htm");
     host_list names;
     ASSERT_EQ(rux_to_html(report.c_str(), document_template.c_str(), document.c_str(), items, names, 0), 1);
-    EXPECT_FALSE(file_exists(dir.file("ruxleaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     const std::string written = read_file(document);
     EXPECT_TRUE(written.starts_with("<! RUX FILE>"));
     // Lines are copied as C strings: a NUL byte ends what is seen of a read.
@@ -220,7 +223,7 @@ TEST_P(HostileReports, DocumentHoldsTheReportText)
     EXPECT_EQ(rux_to_html_old(report_path.data(), template_path.data(), document_path.data(),
                               reinterpret_cast<void *>(static_cast<uintptr_t>(items.handle()))),
               1);
-    EXPECT_FALSE(file_exists(dir.file("ruxleaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     EXPECT_TRUE(messages.messages().empty());
 }
 
@@ -229,10 +232,10 @@ TEST_P(HostileReports, ProjectReportLoadFailsWithItsCode)
     std::vector<char> path(report.begin(), report.end());
     path.push_back('\0');
     const int code = sp_link_splitter_htm(path.data(), "", "", nullptr, items, 0, 0);
-    ASSERT_NE(code, 0);
-    EXPECT_TRUE(code >= 7 && code <= 24 && code != 17) << code;
+    EXPECT_TRUE(code >= RPTLINK_LOAD_BAD_PATH && code <= RPTLINK_LOAD_OUT_OF_MEMORY && code != RPTLINK_NAV_NO_TITLE_LINE)
+        << code;
     EXPECT_EQ(messages.messages(), std::vector<std::string>{"Error while loading report: " + std::to_string(code)});
-    EXPECT_TRUE(process_state.section_table.empty());
+    EXPECT_TRUE(report_structure->section_table.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Reports, HostileReports, ::testing::ValuesIn(hostile_reports()),
@@ -257,10 +260,10 @@ TEST(HostileTemplates, TenMegabyteLineIsReadInPiecesAndWrittenWhole)
 
     std::FILE *stream = std::fopen(page_template.c_str(), "r");
     ASSERT_NE(stream, nullptr);
-    process_state.item_html_templates = {};
+    *item_html_templates = {};
     ruxhtml_get_templates(stream);
     std::fclose(stream);
-    EXPECT_TRUE(process_state.item_html_templates.links_start.empty());
+    EXPECT_TRUE(item_html_templates->links_start.empty());
 }
 
 // Positions a host should not pass: the scanners fail on a negative one with their message and
@@ -317,7 +320,7 @@ TEST(HostilePositions, ProjectScannerFailsOnANegativePositionAndFindsNothingPast
     const std::string report = dir.file("project.txt");
     write_file(report, read_file(samples::project_pages_report));
     const int size = static_cast<int>(std::filesystem::file_size(report));
-    process_state.area_bulk_mode = false;
+    project_scanner.area_bulk_mode = false;
     for (const int start : {-1, INT_MIN, size, size + 1000, INT_MAX}) {
         SCOPED_TRACE("position " + std::to_string(start));
         message_capture messages;
@@ -422,11 +425,11 @@ TEST(HostileTopicTrees, DataWordsThatAreNoHandlesGiveADocument)
     message_capture messages;
     ASSERT_EQ(list2_to_html(report.c_str(), root, &nav_tree, title, samples::navigation_template.c_str(),
                             document.c_str(), items, items, 0),
-              0);
+              RPTLINK_NAV_DONE);
     EXPECT_STREQ(title, "report.txt");
     EXPECT_GT(take_nav_tree(nav_tree).size(), 200u);
     EXPECT_TRUE(messages.messages().empty());
-    EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     const std::string written = read_file(document);
     EXPECT_TRUE(written.starts_with("<! RUV FILE>"));
     // The whole report is in the document, once for each place the tree names it.
@@ -463,9 +466,9 @@ TEST_P(HostileReports, NavigationDocumentHoldsTheReportText)
     rl_list nav_tree = 0;
     ASSERT_EQ(list2_to_html(report.c_str(), root, &nav_tree, nullptr, samples::navigation_template.c_str(),
                             document.c_str(), items, items, 0),
-              0);
+              RPTLINK_NAV_DONE);
     take_nav_tree(nav_tree);
-    EXPECT_FALSE(file_exists(dir.file("leaf.rrr")));
+    EXPECT_EQ(own_files_in(dir.path()), std::vector<std::string>{});
     const std::string written = read_file(document);
     if (GetParam().text.find('\0') == std::string::npos && GetParam().text.find('\r') == std::string::npos) {
         EXPECT_NE(written.find(with_line_ends(GetParam().text, host_line_ends)), std::string::npos)

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <regex>
 #include <sstream>
 
 #if defined(_WIN32)
@@ -158,6 +159,16 @@ std::vector<std::string> directory_entries(const std::filesystem::path &director
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::vector<std::string> own_files_in(const std::filesystem::path &directory)
+{
+    static const std::regex own_name(R"(.+\.[0-9]+-[0-9]+\.(tmp|rrr))");
+    std::vector<std::string> own;
+    for (const std::string &name : directory_entries(directory))
+        if (std::regex_match(name, own_name))
+            own.push_back(name);
+    return own;
 }
 
 std::string pad(std::string_view text, std::size_t width)

@@ -60,6 +60,9 @@ bool file_exists(const std::string &path);
 // the file system would store the holes.
 bool write_sparse_file(const std::string &path, const std::vector<std::pair<std::int64_t, std::string>> &parts);
 std::vector<std::string> directory_entries(const std::filesystem::path &directory);
+// The files of a call's own in a directory, named "<stem>.<pid>-<n><extension>" (scratch and
+// part files, pages and documents before they take their names), which no call leaves behind.
+std::vector<std::string> own_files_in(const std::filesystem::path &directory);
 
 // text padded with blanks (or cut) to exactly width characters.
 std::string pad(std::string_view text, std::size_t width);
@@ -75,6 +78,27 @@ public:
 private:
     std::string name_;
     std::optional<std::string> saved_;
+};
+
+// Makes a directory the current one while it lives, so that loads by a relative path put
+// their part file there.
+class scoped_current_directory {
+public:
+    explicit scoped_current_directory(const std::filesystem::path &directory)
+        : saved_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(directory);
+    }
+    ~scoped_current_directory()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(saved_, ignored);
+    }
+    scoped_current_directory(const scoped_current_directory &) = delete;
+    scoped_current_directory &operator=(const scoped_current_directory &) = delete;
+
+private:
+    std::filesystem::path saved_;
 };
 
 // Collects every message the library shows while it lives.

@@ -1,6 +1,7 @@
 #include "page_splits.h"
 
-#include "frame/process_state.h"
+#include "item_extraction/scanner_state.h"
+#include "project_pages/scanner_state.h"
 
 namespace rptlink::testing {
 
@@ -12,16 +13,16 @@ page_split_test::page_split_test(page_splitter splitter,
 
 void page_split_test::SetUp()
 {
-    process_state.area_bulk_flag = false;
-    process_state.area_bulk_mode = false;
+    item_scanner.area_bulk_flag = false;
+    project_scanner.area_bulk_mode = false;
     epoch.emplace("SOURCE_DATE_EPOCH", "0");
 }
 
 void page_split_test::TearDown()
 {
     epoch.reset();
-    process_state.area_bulk_flag = false;
-    process_state.area_bulk_mode = false;
+    item_scanner.area_bulk_flag = false;
+    project_scanner.area_bulk_mode = false;
 }
 
 int page_split_test::split(const std::string &report, const std::string &template_text, line_ends ends)

@@ -1,4 +1,4 @@
-# The README's main job with every call of the command-line host under valgrind's memory check:
+# The README's main job with the command-line host under valgrind's memory check:
 # a leak (definite, indirect or possible) or a memory error fails it. The display names'
 # database comes from the display_names fixture, made from the same SQL as the main job's.
 #   cmake -DVALGRIND=... -DRPTLINK=... -DEXAMPLES=... -DDATABASE=... -DWORK=... -P main_job.cmake
@@ -8,7 +8,7 @@ foreach(variable VALGRIND RPTLINK EXAMPLES DATABASE WORK)
   endif()
 endforeach()
 file(REMOVE_RECURSE ${WORK})
-file(MAKE_DIRECTORY ${WORK}/out/item-pages)
+file(MAKE_DIRECTORY ${WORK})
 
 set(memcheck ${VALGRIND} --quiet --leak-check=full --show-leak-kinds=definite,indirect,possible
              --errors-for-leak-kinds=definite,indirect,possible --error-exitcode=99)
@@ -21,8 +21,11 @@ function(checked name)
   message(STATUS "rptlink ${name}: clean")
 endfunction()
 
-checked(item-pages item-pages ${EXAMPLES}/item-report.txt -o out/item-pages --items ${EXAMPLES}/items.csv)
-checked(item-doc item-doc ${EXAMPLES}/item-report.txt -o out/item-report.htm --items ${EXAMPLES}/items.csv
-        --object-db ${DATABASE})
-checked(wrap wrap ${EXAMPLES}/note.txt -o out/note.htm)
-checked(kind kind out/note.htm out/item-report.htm ${EXAMPLES}/note.txt)
+# The main job as the README gives it: one convert of the shipped reports into out/. Its
+# children (one per report) run under the same check: a finding makes the child, and so the
+# run, fail.
+checked(convert convert ${EXAMPLES}/item-report.txt ${EXAMPLES}/project-report-contents.txt
+        ${EXAMPLES}/project-report-contract.txt -o out --items ${EXAMPLES}/items.csv --object-db ${DATABASE})
+if(NOT EXISTS ${WORK}/out/index.html OR NOT EXISTS ${WORK}/out/project-report-contract/pages/CP000021.htm)
+  message(FATAL_ERROR "the main job under valgrind did not write its outputs")
+endif()

@@ -1,0 +1,83 @@
+// rptlink item-doc: an item report as one HTML document with a links table.
+#include <cstdio>
+
+#include "command.h"
+#include "files.h"
+#include "host.h"
+#include "jobs.h"
+#include "record.h"
+#include "voice.h"
+
+namespace rptlink::cli {
+
+namespace {
+
+class item_doc_command : public command {
+public:
+    const char *name() const override { return "item-doc"; }
+    const char *summary() const override { return "Write an item report as one HTML document with a links table"; }
+    void declare(CLI::App &app) override
+    {
+        options_.declare(app, "The item report ('-': standard input)", "item-report HTML template");
+        app.add_flag("--legacy", legacy_,
+                     "Use the earlier conversion (anchors ITEM<number>, BULK<number>; needs a template of its own, -t)")
+            ->excludes("--object-db");
+    }
+    int run() override
+    {
+        if (legacy_ && !template_)
+            throw failure(exit_code::usage, "--legacy needs a template written for the earlier conversion: name it "
+                                            "with -t (the built-in template's links would all be broken)");
+        const std::string report = options_.check();
+        require_item_report(report, name());
+
+        const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);
+        progress_line progress;
+        const job conversion{[&] {
+                                 const host_lists lists(items_, object_db_);
+                                 const link_counts counts =
+                                     write_item_document(report, template_, document_, lists, legacy_);
+                                 std::string record;
+                                 for (std::size_t count : {counts.design_data, counts.summary, counts.bulk,
+                                                           counts.pages, counts.bulk_blocks})
+                                     add_field(record, std::to_string(count));
+                                 end_line(record);
+                                 return record;
+                             },
+                             {folder.empty() ? std::string(".") : folder}};
+        const std::string record = run_job(conversion, [&] {
+            if (folder.empty())
+                return;
+            const staging_contents staged = look_into_staging(folder, true);
+            progress.show(report_ + ": " + std::to_string(staged.bytes / 1000000) + " MB written");
+        });
+        progress.clear();
+        const auto fields = read_record(record).at(0);
+        std::string counts = legacy_ ? fields.at(3) + " items with item pages, " + fields.at(4) +
+                                           " items with bulk blocks"
+                                     : fields.at(0) + " items with design data, " + fields.at(1) +
+                                           " items with summary blocks, " + fields.at(2) + " items with detailed bulks";
+        if (!items_)
+            say_note("no item list given: the links table is empty (name one with --items)");
+        if (document_ == "-") {
+            say_note(counts);
+        } else if (current_verbosity() != verbosity::quiet) {
+            std::printf("%s\ndocument written to %s\n", counts.c_str(), document_.c_str());
+            std::fflush(stdout);
+        }
+        return exit_code::done;
+    }
+
+private:
+    document_options options_;
+    const std::string &report_ = options_.report, &document_ = options_.document;
+    const std::optional<std::string> &template_ = options_.template_path, &items_ = options_.items,
+                                     &object_db_ = options_.object_db;
+    bool legacy_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<command> make_item_doc_command() { return std::make_unique<item_doc_command>(); }
+
+}  // namespace rptlink::cli

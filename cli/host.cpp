@@ -1,0 +1,485 @@
+#include "host.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "default_item_page_template.h"
+#include "default_item_report_template.h"
+#include "default_navigation_template.h"
+#include "files.h"
+#include "item_list_csv.h"
+#include "rptlink/rptlink.h"
+#include "voice.h"
+#include "vrbsob.h"
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
+namespace rptlink::cli {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The identifier under which the commands attach the object database.
+constexpr unsigned int object_db_id = 1;
+
+struct page_text_deleter {
+    void operator()(char *text) const { ruxext_free_item_page(text); }
+};
+using page_text = std::unique_ptr<char, page_text_deleter>;
+
+// Reads a file in large blocks and hands out its lines (without line ends), holding only the
+// block and the piece of a line that runs over its end.
+class line_stream {
+public:
+    explicit line_stream(const std::string &path) : file_(std::fopen(path.c_str(), "rb")), block_(1 << 20) {}
+    ~line_stream()
+    {
+        if (file_)
+            std::fclose(file_);
+    }
+    line_stream(const line_stream &) = delete;
+    line_stream &operator=(const line_stream &) = delete;
+    bool is_open() const { return file_ != nullptr; }
+
+    bool next(std::string_view &line)
+    {
+        if (carry_used_) {
+            carry_.clear();
+            carry_used_ = false;
+        }
+        for (;;) {
+            const char *from = block_.data() + at_;
+            const char *end = static_cast<const char *>(std::memchr(from, '\n', filled_ - at_));
+            if (end) {
+                const std::string_view piece(from, static_cast<std::size_t>(end - from));
+                at_ += piece.size() + 1;
+                if (carry_.empty()) {
+                    line = trimmed(piece);
+                } else {
+                    carry_.append(piece);
+                    line = trimmed(carry_);
+                    carry_used_ = true;
+                }
+                return true;
+            }
+            carry_.append(from, filled_ - at_);
+            at_ = 0;
+            filled_ = file_ ? std::fread(block_.data(), 1, block_.size(), file_) : 0;
+            if (filled_ == 0) {
+                if (carry_.empty())
+                    return false;
+                line = trimmed(carry_);  // the last line, without a line end
+                carry_used_ = true;
+                return true;
+            }
+        }
+    }
+
+private:
+    static std::string_view trimmed(std::string_view line)
+    {
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        return line;
+    }
+    std::FILE *file_;
+    std::vector<char> block_;
+    std::size_t at_ = 0, filled_ = 0;
+    std::string carry_;
+    bool carry_used_ = false;
+};
+
+// An anchor line pattern of a template: the text before and after its token, from the last
+// template line that holds the token, as the library takes it.
+struct anchor_pattern {
+    std::string before, after;
+    bool found = false;
+    std::optional<std::string_view> anchor_of(std::string_view line) const
+    {
+        if (!found || line.size() < before.size() + after.size() || !line.starts_with(before) ||
+            !line.ends_with(after))
+            return std::nullopt;
+        return line.substr(before.size(), line.size() - before.size() - after.size());
+    }
+};
+
+anchor_pattern find_anchor_pattern(const std::string &template_path, std::string_view token)
+{
+    anchor_pattern pattern;
+    line_stream lines(template_path);
+    for (std::string_view line; lines.next(line);) {
+        const std::size_t at = line.find(token);
+        if (at == std::string_view::npos)
+            continue;
+        pattern.before = line.substr(0, at);
+        pattern.after = line.substr(at + token.size());
+        pattern.found = true;
+    }
+    return pattern;
+}
+
+// The items that got anchors of each prefix in a written document, in one pass over it. Anchor
+// lines are few among the report's lines, so the pass searches each block for the pattern's
+// text before the anchor and looks only at the lines that start with it; a block is searched
+// where it was read, only the piece after its last line end moving to the front for the next.
+std::vector<std::size_t> count_anchored_items(const std::string &document, const anchor_pattern &pattern,
+                                              const std::vector<std::string_view> &prefixes)
+{
+    std::vector<std::vector<std::string>> items(prefixes.size());
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(document.c_str(), "rb"), std::fclose);
+    if (!file || !pattern.found || pattern.before.empty())
+        return std::vector<std::size_t>(prefixes.size(), 0);
+    const std::string_view before = pattern.before;
+    constexpr std::size_t block = 1 << 20;
+    std::vector<char> buffer(block);
+    std::size_t kept = 0;  // the piece of a line carried from the last block
+    for (bool more = true; more;) {
+        if (buffer.size() - kept < block)
+            buffer.resize(kept + block);  // a line longer than a block
+        const std::size_t got = std::fread(buffer.data() + kept, 1, block, file.get());
+        more = got > 0;
+        const std::string_view text(buffer.data(), kept + got);
+        // Only whole lines are searched; the piece after the last line end waits for the next block.
+        const std::size_t last_end = text.rfind('\n');
+        const std::size_t whole = !more ? text.size() : last_end == std::string_view::npos ? 0 : last_end + 1;
+        const std::string_view lines = text.substr(0, whole);
+        for (std::size_t at = lines.find(before); at != std::string_view::npos; at = lines.find(before, at + 1)) {
+            if (at > 0 && lines[at - 1] != '\n')
+                continue;
+            const std::size_t end = lines.find('\n', at);
+            std::string_view line = lines.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+            if (line.ends_with('\r'))
+                line.remove_suffix(1);
+            const std::optional<std::string_view> anchor = pattern.anchor_of(line);
+            if (!anchor)
+                continue;
+            for (std::size_t i = 0; i < prefixes.size(); ++i)
+                if (anchor->starts_with(prefixes[i]))
+                    items[i].emplace_back(anchor->substr(prefixes[i].size()));
+        }
+        kept = text.size() - whole;
+        std::memmove(buffer.data(), buffer.data() + whole, kept);
+    }
+    // An item may have several anchors of a kind (a bulk run on each of several pages): each counts once.
+    std::vector<std::size_t> counts;
+    for (auto &names : items) {
+        std::sort(names.begin(), names.end());
+        counts.push_back(static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin()));
+    }
+    return counts;
+}
+
+// The earlier conversion has C++ linkage. The Windows DLL exports it under the name that the
+// host application's compiler gives it, which this program's compiler cannot link by, so it is
+// looked up by that name there.
+int convert_earlier(std::string report, std::string page_template, std::string document, rl_list items)
+{
+    void *item_list = reinterpret_cast<void *>(static_cast<uintptr_t>(items));
+#if defined(_WIN32)
+    using conversion = int (*)(char *, char *, char *, void *);
+    const auto earlier = reinterpret_cast<conversion>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("rptlink.dll"), "?rux_to_html_old@@YAHPEAD00PEAX@Z")));
+    if (!earlier)
+        throw failure(exit_code::failed, "rptlink.dll does not export the earlier conversion");
+    return earlier(report.data(), page_template.data(), document.data(), item_list);
+#else
+    return rux_to_html_old(report.data(), page_template.data(), document.data(), item_list);
+#endif
+}
+
+// What a navigation result means, with what to do where something can be done.
+std::string navigation_failure(const std::string &report, int code)
+{
+    if (code == RPTLINK_LOAD_PART_FILE_NOT_CREATED) {
+        const std::string folder = fs::path(report).parent_path().empty() ? "." : fs::path(report).parent_path().string();
+        return "cannot convert " + in_quotes(report) + ": the project report load keeps an empty part file (" +
+               stem_of(report) + ".1p) beside the report and cannot create it in " + in_quotes(folder) +
+               ": make that folder writable, or copy the report into a folder you can write to";
+    }
+    std::string message = "cannot convert the project report " + in_quotes(report) + ": " +
+                          rptlink_nav_result_cause(code) + " (result " + std::to_string(code) + ")";
+    if (code >= RPTLINK_LOAD_BAD_PATH && code != RPTLINK_NAV_NO_TITLE_LINE)
+        message = "the project report " + in_quotes(report) + " does not load: " + rptlink_nav_result_cause(code) +
+                  " (load result " + std::to_string(code) + ")";
+    return message;
+}
+
+// The tree the library handed out, as the host's own nodes; the library's lists are deleted.
+std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
+{
+    std::vector<tree_node> nodes;
+    if (!list)
+        return nodes;
+    for (int i = 0; i < list2_length(list); ++i) {
+        uint64_t data = 0;
+        const char *text = list2_get_item(list, i, &data);
+        tree_node node{text ? text : "", take_tree(data, topics)};
+        if (!node.children.empty() && node.children.front().children.empty())
+            ++topics;
+        nodes.push_back(std::move(node));
+    }
+    list2_delete(list);
+    return nodes;
+}
+
+}  // namespace
+
+staged_document::staged_document(const std::string &destination)
+    : destination_(destination),
+      staging_(destination == "-" ? fs::temp_directory_path().string() : parent_folder_of(destination)),
+      path_(staging_.file(destination == "-" ? "document.htm" : file_name_of(destination)))
+{
+}
+
+void staged_document::finish()
+{
+    if (destination_ != "-") {
+        move_into_place(path_, destination_);
+        say_detail("wrote " + in_quotes(destination_));
+        return;
+    }
+    std::FILE *in = std::fopen(path_.c_str(), "rb");
+    if (!in)
+        throw failure(exit_code::failed, "cannot read the written document back: " + system_reason(errno));
+    binary_standard_output();
+    std::vector<char> block(1 << 20);
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;)
+        std::fwrite(block.data(), 1, got, stdout);
+    std::fclose(in);
+    if (std::fflush(stdout) != 0)
+        throw failure(exit_code::failed, "cannot write standard output: " + system_reason(errno));
+}
+
+host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db)
+{
+    if (items_csv) {
+        require_input_file(*items_csv, "item list");
+        for (const auto &[number, name] : read_item_list_csv(*items_csv)) {
+            const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
+            list2_append_to_end(items_.get(), name.c_str(), data);
+            list2_append_to_end(names_.get(), name.c_str(), data);  // the object names, one per item
+            by_number_.emplace(number, name);
+        }
+        has_item_list_ = true;
+        say_detail("read the item list " + in_quotes(*items_csv) + ": " + std::to_string(by_number_.size()) + " items");
+    }
+    if (object_db) {
+        require_input_file(*object_db, "object database");
+        if (!vrbsob_attach(object_db_id, object_db->c_str()))
+            throw failure(exit_code::failed, "the object database " + in_quotes(*object_db) +
+                                                 " is not an SQLite file with the table object_attributes");
+        odb_id_ = object_db_id;
+        say_detail("attached the object database " + in_quotes(*object_db));
+    }
+}
+
+std::string host_lists::name_of(long number) const
+{
+    const auto found = by_number_.find(number);
+    return found == by_number_.end() ? std::string() : found->second;
+}
+
+std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
+                              const std::string &staging_folder)
+{
+    if (chosen) {
+        require_input_file(*chosen, "template");
+        std::error_code error;
+        if (*chosen != "-" && fs::file_size(*chosen, error) == 0 && !error)
+            throw failure(exit_code::failed, "the template " + in_quotes(*chosen) + " is empty");
+        return *chosen;
+    }
+    const std::string_view text = kind == template_kind::item_page     ? default_item_page_template
+                                  : kind == template_kind::item_report ? default_item_report_template
+                                                                       : default_navigation_template;
+    const std::string path = staging_folder + separator + "built-in-template.htm";
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out.flush())
+        throw failure(exit_code::failed, "cannot write the built-in template into " + in_quotes(staging_folder) + ": " +
+                                             system_reason(errno));
+    return path;
+}
+
+report_kind tell_report_kind(const std::string &path)
+{
+    switch (get_qor_report_file_type(path.c_str())) {
+    case RPTLINK_DOCUMENT_UNREADABLE:
+        return report_kind::unreadable;
+    case RPTLINK_DOCUMENT_UNKNOWN:
+        break;
+    default:
+        return report_kind::document;
+    }
+    // A project report's contents heading stands on one of its first pages.
+    {
+        line_stream lines(path);
+        std::size_t read = 0;
+        for (std::string_view line; read < (4u << 20) && lines.next(line); read += line.size() + 1) {
+            if (line.find("C O N T R A C T    S T R U C T U R E") != std::string_view::npos)
+                return report_kind::project_contract;
+            if (line.find("T A B L E    O F    C O N T E N T S") != std::string_view::npos)
+                return report_kind::project_contents;
+        }
+    }
+    char direct[RPTLINK_DIRECT_TEXT_SIZE] = "";
+    int position = 0, sheet_kind = 0;
+    unsigned int number = 0;
+    const page_text first(Get_ItemPage_and_Direct_many(path.c_str(), direct, &position, &number, 0, &sheet_kind));
+    take_library_messages();
+    if (first && std::string_view(first.get()) != "1")
+        return report_kind::item;
+    return report_kind::other;
+}
+
+const char *report_kind_name(report_kind kind)
+{
+    switch (kind) {
+    case report_kind::item: return "item report";
+    case report_kind::project_contents: return "project report (table of contents)";
+    case report_kind::project_contract: return "project report (contract structure)";
+    case report_kind::document: return "document written by rptlink";
+    case report_kind::other: return "not a report";
+    case report_kind::unreadable: return "missing or empty";
+    }
+    return "";
+}
+
+bool is_project(report_kind kind) { return kind == report_kind::project_contents || kind == report_kind::project_contract; }
+
+void require_item_report(const std::string &report, const char *command)
+{
+    const report_kind kind = tell_report_kind(report);
+    if (is_project(kind))
+        throw failure(exit_code::failed, in_quotes(report) + " is a project report, not an item report: use 'rptlink " +
+                                             (std::strcmp(command, "item-pages") == 0 ? "project-pages" : "nav") +
+                                             "' (or 'rptlink convert')");
+    if (kind == report_kind::document)
+        throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report");
+}
+
+std::string item_report_hint(const std::string &report, const char *command)
+{
+    if (tell_report_kind(report) != report_kind::item)
+        return "";
+    return std::string(": this is an item report: use 'rptlink ") +
+           (std::strcmp(command, "project-pages") == 0 ? "item-pages" : "item-doc") + "' (or 'rptlink convert')";
+}
+
+const char *page_kind_name(int kind)
+{
+    switch (kind) {
+    case 1: return "equipment design data";
+    case 2: return "component design data";
+    case 3: return "area bulks";
+    case 4: return "bulk material design data";
+    default: return "bulk lines";
+    }
+}
+
+std::vector<page_row> split_into_pages(bool project, const std::string &report,
+                                       const std::optional<std::string> &chosen_template, const std::string &folder,
+                                       const host_lists &lists)
+{
+    const staging_folder staging(folder);
+    const std::string page_template = template_path_for(chosen_template, template_kind::item_page, staging.path());
+    owned_list numbers, page_names, texts;
+    const auto splitter = project ? RUV_create_indiv_files : RUX_Create_indiv_files;
+    const std::string into = staging.path() + separator;
+    const int written = splitter(report.c_str(), page_template.c_str(), into.c_str(), numbers.get(), page_names.get(),
+                                 texts.get(), lists.items());
+    if (!written)
+        throw failure(exit_code::failed,
+                      with_library_messages("cannot split " + in_quotes(report) + " into pages in " + in_quotes(folder)));
+    const std::string prefix = project ? "CP" : "IT";
+    std::vector<page_row> rows;
+    int number = 1;
+    const int count = list2_length(numbers.get());
+    for (int i = 0; i < count; ++i) {
+        uint64_t kind = 0;
+        const char *item = list2_get_item(numbers.get(), i, &kind);
+        const char *page = list2_get_item(page_names.get(), i, nullptr);
+        const char *text = list2_get_item(texts.get(), i, nullptr);
+        page_row row{item ? item : "", static_cast<int>(kind), "", text ? text : ""};
+        if (page && *page)
+            row.page = claim_page_name(staging.file(page), folder, prefix, &number);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+link_counts write_item_document(const std::string &report, const std::optional<std::string> &chosen_template,
+                                const std::string &document, const host_lists &lists, bool legacy)
+{
+    staged_document staged(document);
+    const std::string template_path =
+        template_path_for(chosen_template, template_kind::item_report, staged.folder().path());
+    const int written = legacy ? convert_earlier(report, template_path, staged.path(), lists.items())
+                               : rux_to_html(report.c_str(), template_path.c_str(), staged.path().c_str(),
+                                             lists.items(), lists.names(), lists.odb_id());
+    if (!written)
+        throw failure(exit_code::failed, with_library_messages("cannot write the document " + in_quotes(document) +
+                                                               " from " + in_quotes(report)));
+    link_counts counts;
+    const anchor_pattern pattern = find_anchor_pattern(template_path, "_DEST_PAGE_");
+    if (legacy) {
+        anchor_pattern bulk = find_anchor_pattern(template_path, "_DEST_BULK_");
+        counts.pages = count_anchored_items(staged.path(), pattern, {"ITEM"})[0];
+        counts.bulk_blocks = count_anchored_items(staged.path(), bulk, {"BULK"})[0];
+    } else {
+        const auto found = count_anchored_items(staged.path(), pattern, {"_DD_", "_MX_", "_BK_"});
+        counts.design_data = found[0];
+        counts.summary = found[1];
+        counts.bulk = found[2];
+    }
+    // A document without a single link is no document of an item report: it is not kept.
+    if (counts.design_data + counts.summary + counts.bulk + counts.pages + counts.bulk_blocks == 0)
+        throw failure(exit_code::failed, "no items found in " + in_quotes(report) + ": is this an item report?");
+    staged.finish();
+    return counts;
+}
+
+navigation_summary write_navigation(const std::string &report, const std::optional<std::string> &chosen_template,
+                                    const std::string &document, const host_lists &lists)
+{
+    const bool scratch = document.empty();
+    staged_document staged(scratch ? std::string("-") : document);
+    const std::string template_path =
+        template_path_for(chosen_template, template_kind::navigation, staged.folder().path());
+    std::vector<char> report_path(report.begin(), report.end());
+    report_path.push_back('\0');
+    rl_list tree = 0;
+    const int result = sp_link_splitter_htm(report_path.data(), template_path.c_str(), staged.path().c_str(), &tree,
+                                            lists.items(), lists.names(), lists.odb_id());
+    navigation_summary summary;
+    summary.tree = take_tree(tree, summary.topics);
+    const std::string said = take_library_messages();
+    if (result != RPTLINK_NAV_DONE) {
+        std::string message = navigation_failure(report, result);
+        if (!said.empty())
+            message += " (the library says: " + said + ")";
+        throw failure(exit_code::failed, message);
+    }
+    if (!said.empty())
+        say_note(in_quotes(report) + ": " + said);
+    if (!scratch)
+        staged.finish();
+    return summary;
+}
+
+void print_tree(const std::vector<tree_node> &tree, int depth)
+{
+    for (const tree_node &node : tree) {
+        std::printf("%s\"%s\"\n", std::string(static_cast<std::size_t>(depth) * 2, ' ').c_str(), node.text.c_str());
+        print_tree(node.children, depth + 1);
+    }
+}
+
+}  // namespace rptlink::cli

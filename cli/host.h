@@ -1,0 +1,138 @@
+// What the command line hands the library and takes back: the host's lists, the object
+// database, the templates, a report's kind told from its text, and the conversions, each
+// writing into a staging folder and moving its outputs into place when complete.
+#ifndef RPTLINK_CLI_HOST_H
+#define RPTLINK_CLI_HOST_H
+
+#include <cstddef>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "files.h"
+#include "vrlista.h"
+
+namespace rptlink::cli {
+
+// A list of the list library, deleted with its scope.
+class owned_list {
+public:
+    owned_list() : handle_(list2_create()) {}
+    ~owned_list() { list2_delete(handle_); }
+    owned_list(const owned_list &) = delete;
+    owned_list &operator=(const owned_list &) = delete;
+    rl_list get() const { return handle_; }
+
+private:
+    rl_list handle_;
+};
+
+// The host's item list and name list, filled from a CSV item list (empty without one), the
+// object database attached when named, and the names by number for listings.
+class host_lists {
+public:
+    host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db);
+    rl_list items() const { return items_.get(); }
+    rl_list names() const { return names_.get(); }
+    unsigned int odb_id() const { return odb_id_; }
+    bool has_item_list() const { return has_item_list_; }
+    std::string name_of(long number) const;
+
+private:
+    owned_list items_, names_;
+    unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
+    bool has_item_list_ = false;
+    std::map<long, std::string> by_number_;
+};
+
+// A whole document written by the library into a staging folder beside its destination (or in
+// the temporary folder for standard output), then moved into place (or copied out) by finish().
+class staged_document {
+public:
+    explicit staged_document(const std::string &destination);
+    const std::string &path() const { return path_; }
+    const staging_folder &folder() const { return staging_; }
+    void finish();
+
+private:
+    std::string destination_;
+    staging_folder staging_;
+    std::string path_;
+};
+
+// The templates the library reads: one named with -t (a readable file that is not empty), or
+// the built-in one, written into the staging folder of the call.
+enum class template_kind { item_page, item_report, navigation };
+std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
+                              const std::string &staging_folder);
+
+// What a file is, told from its text: a report of either kind (a project report in its table
+// of contents or contract structure layout), a document the library wrote, or neither.
+enum class report_kind { item, project_contents, project_contract, document, other, unreadable };
+report_kind tell_report_kind(const std::string &path);
+const char *report_kind_name(report_kind kind);
+bool is_project(report_kind kind);
+
+// Fails with what to use instead when an item report command is given a project report (whose
+// contents heading cannot be mistaken) or a written document.
+void require_item_report(const std::string &report, const char *command);
+// What to use instead, for a project report command whose report failed to load or held no
+// items, when the report is an item report (": this is an item report: use ..."), else "".
+// A part of a project report may hold item pages and no contents heading, so the kind alone
+// refuses nothing.
+std::string item_report_hint(const std::string &report, const char *command);
+
+// The page kinds in the host's lists (a sheet kind of the scanners).
+const char *page_kind_name(int kind);
+
+// One item of a page split: number, page kind, page file (in the destination folder), text.
+struct page_row {
+    std::string number;
+    int kind = 0;
+    std::string page;
+    std::string text;
+};
+
+// Splits a report (an item report, or the item pieces of a project report) into pages in
+// folder: the library writes them in a staging folder inside it, from where each is moved to
+// the first free page name. Fails with the library's words when the split fails.
+std::vector<page_row> split_into_pages(bool project, const std::string &report,
+                                       const std::optional<std::string> &chosen_template, const std::string &folder,
+                                       const host_lists &lists);
+
+// The items that got links in an item report document, by kind of link.
+struct link_counts {
+    std::size_t design_data = 0, summary = 0, bulk = 0;  // the document's three anchor kinds
+    std::size_t pages = 0, bulk_blocks = 0;              // the earlier conversion's two
+};
+
+// Writes an item report's document (the earlier conversion with legacy) to document ("-":
+// standard output) and counts its linked items in one pass over it.
+link_counts write_item_document(const std::string &report, const std::optional<std::string> &chosen_template,
+                                const std::string &document, const host_lists &lists, bool legacy);
+
+// The navigation tree that the library hands the host: chapters, their sections and report
+// groups, and for each topic its title and anchor name.
+struct tree_node {
+    std::string text;
+    std::vector<tree_node> children;
+};
+struct navigation_summary {
+    std::vector<tree_node> tree;
+    std::size_t topics = 0;
+};
+
+// Converts a project report into its navigation document at document ("-": standard output;
+// empty: a scratch document that is removed) and returns its tree.
+navigation_summary write_navigation(const std::string &report, const std::optional<std::string> &chosen_template,
+                                    const std::string &document, const host_lists &lists);
+
+// Prints a navigation tree, one entry a line, indented by depth, in double quotes so that
+// trailing blanks show.
+void print_tree(const std::vector<tree_node> &tree, int depth);
+
+}  // namespace rptlink::cli
+
+#endif
