@@ -6,22 +6,15 @@
 // code runs none in any document or page (the templates' Content-Security-Policy).
 //   node documents.mjs --rptlink RPTLINK --examples DIR --database DB --work DIR
 import { readdirSync } from 'node:fs';
-import { join, resolve } from 'node:path';
+import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { makeExamples, options } from './examples.mjs';
+import { checks, makeExamples, testArguments } from './examples.mjs';
 import { needs } from './needs.mjs';
 
 const [{ launch }] = await needs(['../../tools/browser/chromium.mjs']);
 
-const args = options(process.argv.slice(2), ['rptlink', 'examples', 'database', 'work']);
-for (const name of ['rptlink', 'examples', 'database', 'work']) args[name] = resolve(args[name]);
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-  if (ok) passed++;
-  else failures.push(what);
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-}
+const args = testArguments(process.argv.slice(2));
+const { check, finish } = checks();
 
 const documents = makeExamples({ ...args, work: join(args.work, 'plain') });
 const hostile = makeExamples({ ...args, work: join(args.work, 'hostile'), hostile: true });
@@ -235,5 +228,4 @@ for (const [what, file, scripted] of hostilePages) {
 check(pagesWithHostileText >= 3, `the hostile lines reached ${pagesWithHostileText} documents and pages`);
 
 await browser.close();
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length ? 1 : 0);
+finish();

@@ -3,7 +3,7 @@
 // test, the same documents of reports that hold lines of HTML that would run code.
 import { execFileSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 
 // Every line that would run code in a page without the templates' policy. Each sets
 // window.rptlinkRan when it runs; none may.
@@ -62,4 +62,29 @@ export function options(argv, required) {
   }
   for (const name of required) if (!found[name]) throw new Error(`--${name} is needed`);
   return found;
+}
+
+// The arguments every browser test takes, as absolute paths.
+export function testArguments(argv) {
+  const names = ['rptlink', 'examples', 'database', 'work'];
+  const args = options(argv, names);
+  for (const name of names) args[name] = resolve(args[name]);
+  return args;
+}
+
+// The checks of a test: each printed as it is made, the count said and the exit status set at the end.
+export function checks() {
+  const failures = [];
+  let passed = 0;
+  return {
+    check(ok, what) {
+      if (ok) passed++;
+      else failures.push(what);
+      console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+    },
+    finish() {
+      console.log(`${passed} passed, ${failures.length} failed`);
+      process.exit(failures.length ? 1 : 0);
+    },
+  };
 }

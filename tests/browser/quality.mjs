@@ -14,21 +14,14 @@
 // cells keep the capitals of the earlier templates) are lower-cased: HTML's tag names know no
 // case, the validator's content model does.
 import { readFileSync, writeFileSync } from 'node:fs';
-import { join, relative, resolve } from 'node:path';
-import { makeExamples, options } from './examples.mjs';
+import { join, relative } from 'node:path';
+import { checks, makeExamples, testArguments } from './examples.mjs';
 import { needs } from './needs.mjs';
 
 const [{ HtmlValidate, lighthouse }, { launch }, { serve }] = await needs(['../../tools/browser/packages.mjs', '../../tools/browser/chromium.mjs', '../../tools/browser/serve.mjs']);
 
-const args = options(process.argv.slice(2), ['rptlink', 'examples', 'database', 'work']);
-for (const name of ['rptlink', 'examples', 'database', 'work']) args[name] = resolve(args[name]);
-const failures = [];
-let passed = 0;
-function check(ok, what) {
-  if (ok) passed++;
-  else failures.push(what);
-  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
-}
+const args = testArguments(process.argv.slice(2));
+const { check, finish } = checks();
 
 const work = join(args.work, 'documents');
 const documents = makeExamples({ ...args, work });
@@ -74,5 +67,4 @@ for (const [what, file] of pages) {
 }
 await browser.close();
 await server.close();
-console.log(`${passed} passed, ${failures.length} failed`);
-process.exit(failures.length ? 1 : 0);
+finish();
