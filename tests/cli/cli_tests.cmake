@@ -171,10 +171,10 @@ rptlink_cli_case(convert_mixed EXIT 3 ARGS convert|${example_report}|${cli_examp
 rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_report} STDOUT "^$" FILE out/standard-input/pages/IT000021.htm REGEX "</html>")
 
 # Runs of several calls: a failed conversion over a good one, two at once, a user's own files
-# beside the outputs, an output linked to an input; on POSIX, the copy of standard input in the
-# temporary folder (TMPDIR) and a part file that cannot be made (a path of that length is
-# refused otherwise on Windows).
-set(cli_scenarios failed_over_good two_at_once own_files same_file_linked)
+# beside the outputs, an output linked to an input, convert in parallel and alone; on POSIX, the
+# copy of standard input in the temporary folder (TMPDIR) and a part file that cannot be made (a
+# path of that length is refused otherwise on Windows).
+set(cli_scenarios failed_over_good two_at_once own_files same_file_linked jobs_alike)
 if(NOT WIN32)
   list(APPEND cli_scenarios standard_input part_file_refused)
 endif()

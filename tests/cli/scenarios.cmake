@@ -6,6 +6,7 @@
 #   own_files         a user's files named like the library's scratch and part files survive
 #                     every conversion beside them
 #   same_file_linked  an output that is a link to an input is refused
+#   jobs_alike        convert with -j 3 writes what -j 1 writes, byte for byte
 #   standard_input    what a run keeps of standard input goes when the run ends, whatever its
 #                     result
 #   part_file_refused a report beside which the load's part file cannot be made (its name one
@@ -118,6 +119,24 @@ elseif(STEP STREQUAL "same_file_linked")
   rptlink(2 item-doc report.txt -o linked.htm)
   rptlink(2 item-doc report.txt -o ${WORK}/./report.txt)
   same_bytes(${WORK}/report.txt ${item_report})
+elseif(STEP STREQUAL "jobs_alike")
+  set(ENV{SOURCE_DATE_EPOCH} 0)
+  foreach(jobs 1 3)
+    rptlink(0 convert ${item_report} project-report-contents.txt ${EXAMPLES}/project-report-contract.txt
+            -o out-${jobs} -j ${jobs} --items ${items} -q)
+  endforeach()
+  file(GLOB_RECURSE one RELATIVE ${WORK}/out-1 ${WORK}/out-1/*)
+  file(GLOB_RECURSE three RELATIVE ${WORK}/out-3 ${WORK}/out-3/*)
+  if(NOT one STREQUAL three OR NOT one MATCHES "CP000021.htm")
+    message(FATAL_ERROR "-j 1 wrote ${one}\n-j 3 wrote ${three}")
+  endif()
+  foreach(name IN LISTS one)
+    file(SHA256 ${WORK}/out-1/${name} hash_one)
+    file(SHA256 ${WORK}/out-3/${name} hash_three)
+    if(NOT hash_one STREQUAL hash_three)
+      message(FATAL_ERROR "${name} differs between -j 1 and -j 3")
+    endif()
+  endforeach()
 elseif(STEP STREQUAL "standard_input")
   file(MAKE_DIRECTORY ${WORK}/temporary)
   foreach(run "kind;-" "convert;-;-o;out;-q" "extract;-;no such block" "nav;-;-o;nav.htm")
