@@ -1,8 +1,9 @@
 #!/bin/bash
 # Interrupts at several points of large conversions: each run is signalled itself (SIGINT or
-# SIGTERM) after a delay, must exit 130 or 143 (or 0 when it was done first), and must leave no
-# staging folder, part, scratch or half-written file, the earlier document as it was, and the
-# user's own files beside the outputs.
+# SIGTERM) a while after its work began, must exit 130 or 143 (or 0 when it was done first), and
+# must leave no staging folder, part, scratch or half-written file, the earlier document as it
+# was (or the whole new one, when it was in place before the signal), and the user's own files
+# beside the outputs.
 #   interrupts.sh RPTLINK GENERATOR WORK
 set -u
 rptlink=$1 generator=$2 work=$3
@@ -40,6 +41,13 @@ interrupt() {
     echo "earlier document" > "out-$label/doc.htm"
     "$rptlink" "$@" 2> "err-$label" > /dev/null &
     local pid=$!
+    # The delay counts from the start of the run's work (its first staging folder), not from the
+    # start of the process, whose start-up takes longer on a loaded machine or under sanitizers.
+    for _ in $(seq 2000); do
+        [ -n "$(find "out-$label" -maxdepth 2 -name '.rptlink*' -print -quit 2> /dev/null)" ] && break
+        kill -0 "$pid" 2> /dev/null || break
+        sleep 0.005
+    done
     sleep "$delay"
     kill "-$signal" "$pid" 2> /dev/null
     wait "$pid"
