@@ -276,7 +276,7 @@ void write_output(const std::string &path, const std::string &text)
         return;
     }
     const std::string folder = parent_folder_of(path);
-    const std::string partial = folder + separator + own_name(file_name_of(path));
+    const std::string partial = unused_own_path(folder, file_name_of(path));
     register_for_removal(partial);
     {
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
