@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 // Converts one report into a staging folder, which replaces the report's folder when all of it
 // is written. Its record: the kind, then "document" and "page" lines.
 std::string convert_one(const std::string &report, const std::string &output, const std::string &folder_name,
-                        const std::optional<std::string> &items, const std::optional<std::string> &object_db)
+                        const std::optional<std::string> &items, const std::optional<std::string> &object_db,
+                        const std::string &code_page)
 {
     std::string record;
     const report_kind kind = tell_report_kind(report);
@@ -36,7 +37,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
         throw failure(exit_code::failed, in_quotes(report) +
                                              " is neither an item report (no item sheet) nor a project report (no "
                                              "contents heading): skipped");
-    const host_lists lists(items, object_db);
+    const host_lists lists(items, object_db, conversion_text_of(report, code_page));
     staging_folder staging(output);
     const std::string document = folder_name + "/" + folder_name + ".htm";
     const bool project = is_project(kind);
@@ -108,6 +109,7 @@ public:
             ->check(CLI::PositiveNumber);
         add_item_list_option(app, items_);
         add_object_db_option(app, object_db_);
+        add_encoding_option(app, encoding_);
         app.add_flag("--json", json_, "Print one JSON object per report (paths, counts, result, message)");
     }
     int run() override
@@ -127,6 +129,11 @@ public:
                     throw failure(exit_code::usage, "the input " + in_quotes(input) + " lies in the folder " +
                                                         in_quotes(output_ + "/" + names[i]) +
                                                         " that the conversion replaces: name another output folder");
+        // The item list is read once here, so that a list that is none fails before any report
+        // is converted; an empty one is as good as none.
+        std::optional<std::string> item_list = items_;
+        if (item_list && !check_item_list(*item_list, encoding_))
+            item_list.reset();
         make_folder(output_, "output folder");
 
         std::vector<converted_report> converted(reports_.size());
@@ -145,7 +152,9 @@ public:
                 jobs.push_back({});
                 continue;
             }
-            jobs.push_back({[this, report, name = names[i]] { return convert_one(report, output_, name, items_, object_db_); },
+            jobs.push_back({[this, report, item_list, name = names[i]] {
+                                return convert_one(report, output_, name, item_list, object_db_, encoding_);
+                            },
                             {output_}});
         }
         std::vector<job> runnable;
@@ -234,6 +243,7 @@ private:
     std::string output_ = ".";
     std::optional<int> parallel_;
     std::optional<std::string> items_, object_db_;
+    std::string encoding_{default_code_page};
     bool json_ = false;
 };
 

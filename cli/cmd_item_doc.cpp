@@ -34,7 +34,8 @@ public:
         const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);
         progress_line progress;
         const job conversion{[&] {
-                                 const host_lists lists(items_, object_db_);
+                                 const host_lists lists(items_, object_db_,
+                                                        conversion_text_of(report, options_.encoding));
                                  const link_counts counts =
                                      write_item_document(report, template_, document_, lists, legacy_);
                                  std::string record;

@@ -26,12 +26,12 @@ void add_tree(std::string &record, const std::vector<tree_node> &tree, int depth
 // The conversion in a job of its own: its record is the topic count, then the tree's entries.
 std::string convert_in_job(const std::string &report, const std::optional<std::string> &chosen_template,
                            const std::string &document, const std::optional<std::string> &items,
-                           const std::optional<std::string> &object_db)
+                           const std::optional<std::string> &object_db, const std::string &code_page)
 {
     const std::string folder = document.empty() || document == "-" ? "." : parent_folder_of(document);
     progress_line progress;
     const job conversion{[&] {
-                             const host_lists lists(items, object_db);
+                             const host_lists lists(items, object_db, conversion_text_of(report, code_page));
                              const navigation_summary summary = write_navigation(report, chosen_template, document, lists);
                              std::string record;
                              add_field(record, std::to_string(summary.topics));
@@ -70,7 +70,7 @@ public:
         const std::string report = options_.check();
         std::vector<std::vector<std::string>> lines;
         try {
-            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
+            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_, options_.encoding));
         } catch (const failure &error) {
             throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
         }
@@ -112,7 +112,8 @@ public:
                 require_input_file(report, "report");
                 std::vector<std::vector<std::string>> lines;
                 try {
-                    lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt));
+                    lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt,
+                                                               std::string(default_code_page)));
                 } catch (const failure &error) {
                     throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
                 }

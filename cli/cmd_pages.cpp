@@ -40,6 +40,7 @@ public:
         app.add_option("-o,--output", folder_, "The folder the pages go to (made when it is not there)")->required();
         add_template_option(app, template_, "item-page template");
         add_item_list_option(app, items_);
+        add_encoding_option(app, encoding_);
     }
     int run() override
     {
@@ -55,7 +56,7 @@ public:
 
         progress_line progress;
         const job split{[&] {
-                            const host_lists lists(items_, std::nullopt);
+                            const host_lists lists(items_, std::nullopt, conversion_text_of(report, encoding_));
                             std::string record;
                             for (const page_row &row : split_into_pages(project_, report, template_, folder_, lists)) {
                                 add_field(record, row.number);
@@ -99,6 +100,7 @@ private:
     bool project_;
     std::string report_, folder_;
     std::optional<std::string> template_, items_;
+    std::string encoding_{default_code_page};
 };
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "host.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -229,6 +230,29 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
     return nodes;
 }
 
+// A user's template declares its own encoding: a warning when a browser would read the report's
+// text in another one. A report of plain ASCII reads the same in any of them.
+void warn_of_template_encoding(const std::string &template_path, const conversion_text &conversion)
+{
+    if (conversion.report.ascii || template_path == "-")
+        return;
+    std::string head(4096, '\0');
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(template_path.c_str(), "rb"), std::fclose);
+    head.resize(file ? std::fread(head.data(), 1, head.size(), file.get()) : 0);
+    const text_encoding report = conversion.report.encoding;
+    const std::optional<std::string> declared = declared_charset(head);
+    if (!declared) {
+        say_note("warning: the template " + in_quotes(template_path) + " declares no encoding; the report is " +
+                 std::string(report.name()) + ": declare it in the template (<meta charset=\"" +
+                 std::string(report.declared_name()) + "\">)");
+        return;
+    }
+    if (encoding_read_for(*declared) != encoding_read_for(report.declared_name()))
+        say_note("warning: the template " + in_quotes(template_path) + " declares " + *declared + " but the report is " +
+                 std::string(report.name()) + ": its characters beyond ASCII will show wrong (declare " +
+                 std::string(report.declared_name()) + " in the template, or name the report's code page with --encoding)");
+}
+
 }  // namespace
 
 staged_document::staged_document(const std::string &destination)
@@ -257,27 +281,65 @@ void staged_document::finish()
         throw failure(exit_code::failed, "cannot write standard output: " + system_reason(errno));
 }
 
-host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db)
+const code_page &conversion_text::code_page_otherwise() const
+{
+    return otherwise ? *otherwise : *code_page_named(default_code_page);
+}
+
+conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option)
+{
+    conversion_text text;
+    text.otherwise = code_page_named(code_page_option);
+    text.report = report_text_of(report, text.code_page_otherwise());
+    say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
+    return text;
+}
+
+host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                       const conversion_text &text)
+    : text_(text)
 {
     if (items_csv) {
         require_input_file(*items_csv, "item list");
-        for (const auto &[number, name] : read_item_list_csv(*items_csv)) {
-            const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
-            list2_append_to_end(items_.get(), name.c_str(), data);
-            list2_append_to_end(names_.get(), name.c_str(), data);  // the object names, one per item
-            by_number_.emplace(number, name);
-        }
+        const item_list_file list = read_item_list(*items_csv, text_.code_page_otherwise());
+        for (const auto &[number, name] : list.items)
+            add_item(number, name);
         has_item_list_ = true;
-        say_detail("read the item list " + in_quotes(*items_csv) + ": " + std::to_string(by_number_.size()) + " items");
+        say_detail("read the item list " + in_quotes(*items_csv) + " (" + list.encoding + ", " +
+                   separator_name(list.separator) + "-separated): " + std::to_string(by_number_.size()) + " items");
     }
     if (object_db) {
         require_input_file(*object_db, "object database");
         if (!vrbsob_attach(object_db_id, object_db->c_str()))
             throw failure(exit_code::failed, "the object database " + in_quotes(*object_db) +
                                                  " is not an SQLite file with the table object_attributes");
+        // The stand-in stores UTF-8 and hands out its display names in the report's code page.
+        std::array<unsigned short, 128> upper_half{};
+        const code_page *page = text_.report.encoding.page();
+        for (std::size_t i = 0; page && i < upper_half.size(); ++i)
+            upper_half[i] = static_cast<unsigned short>(page->character(static_cast<unsigned char>(0x80 + i)));
+        vrbsob_set_code_page(object_db_id, page ? upper_half.data() : nullptr);
         odb_id_ = object_db_id;
         say_detail("attached the object database " + in_quotes(*object_db));
     }
+}
+
+void host_lists::add_item(int number, const std::string &name)
+{
+    const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
+    const std::string in_report = utf8_to(name, text_.report.encoding);
+    list2_append_to_end(items_.get(), in_report.c_str(), data);
+    list2_append_to_end(names_.get(), in_report.c_str(), data);  // the object names, one per item
+    by_number_.emplace(number, name);
+}
+
+bool check_item_list(const std::string &items_csv, const std::string &code_page_option)
+{
+    require_input_file(items_csv, "item list");
+    if (!read_item_list(items_csv, *code_page_named(code_page_option)).items.empty())
+        return true;
+    say_note("warning: the item list " + in_quotes(items_csv) + " holds no items: the links tables are empty");
+    return false;
 }
 
 std::string host_lists::name_of(long number) const
@@ -287,18 +349,21 @@ std::string host_lists::name_of(long number) const
 }
 
 std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
-                              const std::string &staging_folder)
+                              const std::string &staging_folder, const conversion_text &conversion)
 {
     if (chosen) {
         require_input_file(*chosen, "template");
         std::error_code error;
         if (*chosen != "-" && fs::file_size(*chosen, error) == 0 && !error)
             throw failure(exit_code::failed, "the template " + in_quotes(*chosen) + " is empty");
+        warn_of_template_encoding(*chosen, conversion);
         return *chosen;
     }
-    const std::string_view text = kind == template_kind::item_page     ? default_item_page_template
-                                  : kind == template_kind::item_report ? default_item_report_template
-                                                                       : default_navigation_template;
+    const std::string_view built_in = kind == template_kind::item_page     ? default_item_page_template
+                                      : kind == template_kind::item_report ? default_item_report_template
+                                                                           : default_navigation_template;
+    // The built-in templates declare UTF-8; for a report in a code page they declare that.
+    const std::string text = with_declared_charset(built_in, conversion.report.encoding);
     const std::string path = staging_folder + separator + "built-in-template.htm";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -389,7 +454,8 @@ std::vector<page_row> split_into_pages(bool project, const std::string &report,
                                        const host_lists &lists)
 {
     const staging_folder staging(folder);
-    const std::string page_template = template_path_for(chosen_template, template_kind::item_page, staging.path());
+    const std::string page_template =
+        template_path_for(chosen_template, template_kind::item_page, staging.path(), lists.text());
     owned_list numbers, page_names, texts;
     const auto splitter = project ? RUV_create_indiv_files : RUX_Create_indiv_files;
     const std::string into = staging.path() + separator;
@@ -420,7 +486,7 @@ link_counts write_item_document(const std::string &report, const std::optional<s
 {
     staged_document staged(document);
     const std::string template_path =
-        template_path_for(chosen_template, template_kind::item_report, staged.folder().path());
+        template_path_for(chosen_template, template_kind::item_report, staged.folder().path(), lists.text());
     const int written = legacy ? convert_earlier(report, template_path, staged.path(), lists.items())
                                : rux_to_html(report.c_str(), template_path.c_str(), staged.path().c_str(),
                                              lists.items(), lists.names(), lists.odb_id());
@@ -452,7 +518,7 @@ navigation_summary write_navigation(const std::string &report, const std::option
     const bool scratch = document.empty();
     staged_document staged(scratch ? std::string("-") : document);
     const std::string template_path =
-        template_path_for(chosen_template, template_kind::navigation, staged.folder().path());
+        template_path_for(chosen_template, template_kind::navigation, staged.folder().path(), lists.text());
     std::vector<char> report_path(report.begin(), report.end());
     report_path.push_back('\0');
     rl_list tree = 0;

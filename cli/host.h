@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding.h"
 #include "files.h"
 #include "vrlista.h"
 
@@ -29,18 +30,38 @@ private:
     rl_list handle_;
 };
 
+// What a conversion's texts are written in: the report's encoding, which its documents and
+// pages declare and the names it is handed are converted into, and the code page (--encoding)
+// that a report, item list or database text that is not UTF-8 is read in.
+struct conversion_text {
+    report_text report;                      // UTF-8 until found otherwise
+    const code_page *otherwise = nullptr;    // nullptr: windows-1252
+    const code_page &code_page_otherwise() const;
+};
+// The report's encoding found from its text, with --encoding's code page.
+conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option);
+
 // The host's item list and name list, filled from a CSV item list (empty without one), the
-// object database attached when named, and the names by number for listings.
+// object database attached when named, and the names by number for listings. The lists hold
+// the names in the report's encoding, as the report's own text has them, and the database
+// hands out its display names in it; name_of gives a name in UTF-8.
 class host_lists {
 public:
-    host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db);
+    host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+               const conversion_text &text = {});
     rl_list items() const { return items_.get(); }
     rl_list names() const { return names_.get(); }
     unsigned int odb_id() const { return odb_id_; }
     bool has_item_list() const { return has_item_list_; }
     std::string name_of(long number) const;
+    const conversion_text &text() const { return text_; }
 
 private:
+    // The one place a name enters the lists: name is UTF-8, the lists get it in the report's
+    // encoding.
+    void add_item(int number, const std::string &name);
+
+    conversion_text text_;
     owned_list items_, names_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
     bool has_item_list_ = false;
@@ -62,11 +83,16 @@ private:
     std::string path_;
 };
 
-// The templates the library reads: one named with -t (a readable file that is not empty), or
-// the built-in one, written into the staging folder of the call.
+// The templates the library reads: one named with -t (a readable file that is not empty; a
+// warning when it declares another encoding than the report's), or the built-in one, written
+// into the staging folder of the call and declaring the report's encoding.
 enum class template_kind { item_page, item_report, navigation };
 std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
-                              const std::string &staging_folder);
+                              const std::string &staging_folder, const conversion_text &text = {});
+
+// Reads and checks the item list before anything is converted: a failure when it is no item
+// list or names an item twice, a warning when it holds no item. False when it holds none.
+bool check_item_list(const std::string &items_csv, const std::string &code_page_option);
 
 // What a file is, told from its text: a report of either kind (a project report in its table
 // of contents or contract structure layout), a document the library wrote, or neither.

@@ -1,5 +1,6 @@
 #include "command.h"
 
+#include "encoding.h"
 #include "files.h"
 #include "voice.h"
 
@@ -46,6 +47,19 @@ void add_object_db_option(CLI::App &app, std::optional<std::string> &path)
     app.add_option("--object-db", path, "An SQLite file with the items' display names (table object_attributes)");
 }
 
+void add_encoding_option(CLI::App &app, std::string &code_page)
+{
+    app.add_option("--encoding", code_page,
+                   "The code page of a report, item list or display name that is not UTF-8 (default: " +
+                       std::string(default_code_page) + "; " + accepted_code_pages() + ")")
+        ->check(CLI::Validator(
+            [](const std::string &name) {
+                return code_page_named(name) ? std::string()
+                                             : "unknown code page '" + name + "': use " + accepted_code_pages();
+            },
+            "CODE PAGE"));
+}
+
 void add_voice_options(CLI::App &app)
 {
     app.add_flag_callback("-q,--quiet", [] { current_verbosity() = verbosity::quiet; }, "Say nothing but errors");
@@ -60,6 +74,7 @@ void document_options::declare(CLI::App &app, const char *report_help, const cha
     add_template_option(app, template_path, template_which);
     add_item_list_option(app, items);
     add_object_db_option(app, object_db);
+    add_encoding_option(app, encoding);
 }
 
 std::string document_options::check() const

@@ -59,7 +59,7 @@ rptlink_cli_case(generated_bash_completion EXIT 0 ARGS --generate|bash
 # kind: several files, standard input; a report's own kind told from its text.
 rptlink_cli_case(kind_of_each EXIT 0
   ARGS kind|${cli_examples}/project.htm|${cli_examples}/item.htm|${cli_examples}/plain.txt|${example_report}|${contract_report}
-  STDOUT "project.htm: 2 [^@NL@]*@NL@[^@NL@]*item.htm: 1 [^@NL@]*@NL@[^@NL@]*plain.txt: 9 no document marker on the first line@NL@[^@NL@]*item-report.txt: 9 [^@NL@]*: item report@NL@[^@NL@]*contract.txt: 9 [^@NL@]*: project report \\(contract structure\\)@NL@$")
+  STDOUT "project.htm: 2 [^@NL@]*@NL@[^@NL@]*item.htm: 1 [^@NL@]*@NL@[^@NL@]*plain.txt: 9 no document marker on the first line@NL@[^@NL@]*item-report.txt: 9 [^@NL@]*: item report, text in UTF-8@NL@[^@NL@]*contract.txt: 9 [^@NL@]*: project report \\(contract structure\\), text in UTF-8@NL@$")
 rptlink_cli_case(kind_of_standard_input EXIT 0 ARGS kind|- STDIN ${cli_examples}/item.htm STDOUT "^-: 1 item report document@NL@$")
 rptlink_cli_case(kind_of_missing EXIT 3 ARGS kind|${cli_examples}/item.htm|no-such-file
   STDOUT "item.htm: 1 .*no-such-file: -1 " STDERR "^rptlink: cannot open the file 'no-such-file': No such file or directory@NL@$")
