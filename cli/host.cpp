@@ -305,6 +305,8 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
         for (const auto &[number, name] : list.items)
             add_item(number, name);
         has_item_list_ = true;
+        if (list.items.empty())
+            say_note("warning: the item list " + in_quotes(*items_csv) + " holds no items: the links tables are empty");
         say_detail("read the item list " + in_quotes(*items_csv) + " (" + list.encoding + ", " +
                    separator_name(list.separator) + "-separated): " + std::to_string(by_number_.size()) + " items");
     }
@@ -336,10 +338,7 @@ void host_lists::add_item(int number, const std::string &name)
 bool check_item_list(const std::string &items_csv, const std::string &code_page_option)
 {
     require_input_file(items_csv, "item list");
-    if (!read_item_list(items_csv, *code_page_named(code_page_option)).items.empty())
-        return true;
-    say_note("warning: the item list " + in_quotes(items_csv) + " holds no items: the links tables are empty");
-    return false;
+    return host_lists(items_csv, std::nullopt, conversion_text{{}, code_page_named(code_page_option)}).item_count() > 0;
 }
 
 std::string host_lists::name_of(long number) const

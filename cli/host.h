@@ -53,6 +53,7 @@ public:
     rl_list names() const { return names_.get(); }
     unsigned int odb_id() const { return odb_id_; }
     bool has_item_list() const { return has_item_list_; }
+    std::size_t item_count() const { return by_number_.size(); }
     std::string name_of(long number) const;
     const conversion_text &text() const { return text_; }
 

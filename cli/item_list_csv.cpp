@@ -159,7 +159,7 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
         std::vector<std::string> fields = split_record(line, list.separator);
         while (fields.size() > 2 && blank(fields.back()))
             fields.pop_back();  // the empty columns a spreadsheet writes after the name
-        if (fields.size() == 1 && blank(fields[0]))
+        if (std::all_of(fields.begin(), fields.end(), [](const std::string &field) { return blank(field); }))
             continue;  // a row of empty columns
         const std::optional<int> number = whole_number(fields[0]);
         if (fields.size() != 2 || !number) {

@@ -194,3 +194,29 @@ if(NOT WIN32)
   set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
                        FAIL_REGULAR_EXPRESSION "FAIL:")
 endif()
+
+# Text encodings: item lists as spreadsheets save them, a report in a code page, a user's
+# template that declares another encoding; item lists that are none, empty, or name an item
+# twice, told before anything is converted; a code page that is not known.
+foreach(step item_lists kind own_template)
+  add_test(NAME cli.encodings_${step}
+    COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DDATA=${cli_examples} -DWORK=${cli_work}/encodings_${step}
+            -DSTEP=${step} -P ${CMAKE_CURRENT_LIST_DIR}/encodings.cmake)
+endforeach()
+rptlink_cli_case(items_not_an_item_list EXIT 1 ARGS convert|${example_report}|-o|out|--items|${example_report}
+  STDERR "^rptlink: '[^']*item-report.txt' is not an item list: its row [0-9]+ is not number,name but '[^@NL@]*@NL@$"
+  ABSENT out)
+rptlink_cli_case(items_binary EXIT 1 ARGS item-doc|${example_report}|-o|doc.htm|--items|${cli_examples}/text-with-a-zero-byte.txt
+  STDERR "^rptlink: '[^']*text-with-a-zero-byte.txt' is not an item list: it holds a NUL byte at offset 11[^@NL@]*@NL@$"
+  ABSENT doc.htm)
+rptlink_cli_case(items_naming_an_item_twice EXIT 1 ARGS convert|${example_report}|-o|out|--items|${cli_examples}/item-lists/duplicate-numbers.csv
+  STDERR "^rptlink: item list '[^']*duplicate-numbers.csv' rows 2 and 4 both hold item 1@NL@$" ABSENT out)
+rptlink_cli_case(items_empty EXIT 0 ARGS convert|${example_report}|-o|out|-q|--items|${cli_examples}/item-lists/header-only.csv
+  STDERR "^$" FILE out/index.html REGEX "item-report/pages/IT000021.htm")
+rptlink_cli_case(items_empty_told EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${cli_examples}/item-lists/header-only.csv
+  STDERR "^rptlink: warning: the item list '[^']*header-only.csv' holds no items: the links tables are empty@NL@")
+rptlink_cli_case(items_semicolons_row_wrong EXIT 1 ARGS item-doc|${example_report}|-o|doc.htm|--items|${cli_examples}/item-lists/bad-semicolons.csv
+  STDERR "^rptlink: item list '[^']*bad-semicolons.csv' row 3: expected number;name \\(read as UTF-8, semicolon-separated\\)@NL@$")
+rptlink_cli_case(encoding_unknown EXIT 2 ARGS item-doc|${example_report}|-o|doc.htm|--encoding|klingon
+  STDERR "^rptlink: item-doc: --encoding: unknown code page 'klingon': use windows-1250 to windows-1258[^@NL@]*@NL@$")
