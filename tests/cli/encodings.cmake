@@ -14,22 +14,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 set(ENV{SOURCE_DATE_EPOCH} 0)
 
-function(rptlink expected)
-  execute_process(COMMAND ${EMULATOR} ${RPTLINK} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
-  if(NOT status EQUAL expected)
-    message(FATAL_ERROR "rptlink ${ARGN}: exit ${status}, expected ${expected}\n${out}${err}")
-  endif()
-  set(stderr "${err}" PARENT_SCOPE)
-endfunction()
-
-function(same_bytes a b)
-  file(SHA256 ${a} hash_a)
-  file(SHA256 ${b} hash_b)
-  if(NOT hash_a STREQUAL hash_b)
-    message(FATAL_ERROR "${b} differs from ${a}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_steps.cmake)
 
 # The example report with its first item's description in German: once in UTF-8, once in
 # windows-1252 (Ü is the byte 0xDC there).

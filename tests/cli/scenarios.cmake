@@ -15,13 +15,7 @@ cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
-function(rptlink expected)
-  execute_process(COMMAND ${EMULATOR} ${RPTLINK} ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out
-                  ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
-  if(NOT status EQUAL expected)
-    message(FATAL_ERROR "rptlink ${ARGN}: exit ${status}, expected ${expected}\n${out}${err}")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/run_steps.cmake)
 
 # Nothing in the folder but the names listed (globs), and no staging folder, part or scratch file.
 function(only_these folder)
@@ -37,14 +31,6 @@ function(only_these folder)
       message(FATAL_ERROR "${folder} holds ${name}, which the run left behind")
     endif()
   endforeach()
-endfunction()
-
-function(same_bytes a b)
-  file(SHA256 ${a} hash_a)
-  file(SHA256 ${b} hash_b)
-  if(NOT hash_a STREQUAL hash_b)
-    message(FATAL_ERROR "${a} changed")
-  endif()
 endfunction()
 
 set(item_report ${EXAMPLES}/item-report.txt)
