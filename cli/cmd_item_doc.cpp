@@ -35,7 +35,7 @@ public:
         progress_line progress;
         const job conversion{[&] {
                                  const host_lists lists(items_, object_db_,
-                                                        conversion_text_of(report, options_.encoding));
+                                                        conversion_text_of(report, options_.encoding, template_));
                                  const link_counts counts =
                                      write_item_document(report, template_, document_, lists, legacy_);
                                  std::string record;

@@ -31,7 +31,7 @@ std::string convert_in_job(const std::string &report, const std::optional<std::s
     const std::string folder = document.empty() || document == "-" ? "." : parent_folder_of(document);
     progress_line progress;
     const job conversion{[&] {
-                             const host_lists lists(items, object_db, conversion_text_of(report, code_page));
+                             const host_lists lists(items, object_db, conversion_text_of(report, code_page, chosen_template));
                              const navigation_summary summary = write_navigation(report, chosen_template, document, lists);
                              std::string record;
                              add_field(record, std::to_string(summary.topics));

@@ -56,7 +56,7 @@ public:
 
         progress_line progress;
         const job split{[&] {
-                            const host_lists lists(items_, std::nullopt, conversion_text_of(report, encoding_));
+                            const host_lists lists(items_, std::nullopt, conversion_text_of(report, encoding_, template_));
                             std::string record;
                             for (const page_row &row : split_into_pages(project_, report, template_, folder_, lists)) {
                                 add_field(record, row.number);

@@ -232,15 +232,21 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
 
 // A user's template declares its own encoding: a warning when a browser would read the report's
 // text in another one. A report of plain ASCII reads the same in any of them.
+// The charset a template declares in its first 4 KB.
+std::optional<std::string> charset_of_template(const std::string &template_path)
+{
+    std::string head(4096, '\0');
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(template_path.c_str(), "rb"), std::fclose);
+    head.resize(file ? std::fread(head.data(), 1, head.size(), file.get()) : 0);
+    return declared_charset(head);
+}
+
 void warn_of_template_encoding(const std::string &template_path, const conversion_text &conversion)
 {
     if (conversion.report.ascii || template_path == "-")
         return;
-    std::string head(4096, '\0');
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(template_path.c_str(), "rb"), std::fclose);
-    head.resize(file ? std::fread(head.data(), 1, head.size(), file.get()) : 0);
     const text_encoding report = conversion.report.encoding;
-    const std::optional<std::string> declared = declared_charset(head);
+    const std::optional<std::string> declared = charset_of_template(template_path);
     if (!declared) {
         say_note("warning: the template " + in_quotes(template_path) + " declares no encoding; the report is " +
                  std::string(report.name()) + ": declare it in the template (<meta charset=\"" +
@@ -286,11 +292,18 @@ const code_page &conversion_text::code_page_otherwise() const
     return otherwise ? *otherwise : *code_page_named(default_code_page);
 }
 
-conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option)
+conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
+                                   const std::optional<std::string> &chosen_template)
 {
     conversion_text text;
     text.otherwise = code_page_named(code_page_option);
     text.report = report_text_of(report, text.code_page_otherwise());
+    // A report of plain ASCII reads the same in any encoding: the names added to it take the one
+    // that the user's template declares.
+    if (text.report.ascii && chosen_template && *chosen_template != "-")
+        if (const std::optional<std::string> declared = charset_of_template(*chosen_template))
+            if (const std::optional<text_encoding> read = encoding_read_for(*declared))
+                text.report.encoding = *read;
     say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
     return text;
 }

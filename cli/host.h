@@ -38,8 +38,10 @@ struct conversion_text {
     const code_page *otherwise = nullptr;    // nullptr: windows-1252
     const code_page &code_page_otherwise() const;
 };
-// The report's encoding found from its text, with --encoding's code page.
-conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option);
+// The report's encoding found from its text, with --encoding's code page; a report of plain
+// ASCII takes the encoding that the user's template (-t) declares, when it declares one of them.
+conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
+                                   const std::optional<std::string> &chosen_template = std::nullopt);
 
 // The host's item list and name list, filled from a CSV item list (empty without one), the
 // object database attached when named, and the names by number for listings. The lists hold

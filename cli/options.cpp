@@ -50,7 +50,7 @@ void add_object_db_option(CLI::App &app, std::optional<std::string> &path)
 void add_encoding_option(CLI::App &app, std::string &code_page)
 {
     app.add_option("--encoding", code_page,
-                   "The code page of a report, item list or display name that is not UTF-8 (default: " +
+                   "The code page of a report or item list that is not UTF-8 (default: " +
                        std::string(default_code_page) + "; " + accepted_code_pages() + ")")
         ->check(CLI::Validator(
             [](const std::string &name) {

@@ -8,7 +8,8 @@
 #                     item's name in it
 #   kind              kind names the encoding it found: UTF-8, or the code page of --encoding
 #   own_template      a user's template that declares another encoding than the report's is
-#                     used, with a one-line warning; one that agrees gets none
+#                     used, with a one-line warning; one that agrees gets none; a report of plain
+#                     ASCII takes the names in the template's encoding
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -56,7 +57,12 @@ if(STEP STREQUAL "item_lists")
     message(FATAL_ERROR "the windows-1252 report's document does not link its first item by its name")
   endif()
 elseif(STEP STREQUAL "kind")
-  foreach(run "report-utf8.txt;windows-1252;UTF-8" "report-cp1252.txt;windows-1252;windows-1252"
+  # A character of two bytes on either side of the end of the first 1 MB block that is read.
+  string(LENGTH "${utf8_report}" length)
+  math(EXPR padding "1048576 - ${length} - 2")
+  string(REPEAT "x" ${padding} filler)
+  file(WRITE ${WORK}/report-long.txt "${utf8_report}${filler}\n°C\n")
+  foreach(run "report-utf8.txt;windows-1252;UTF-8" "report-long.txt;windows-1252;UTF-8" "report-cp1252.txt;windows-1252;windows-1252"
               "report-cp1252.txt;ISO-8859-2;iso-8859-2" "report-cp1252.txt;cp1250;windows-1250")
     list(GET run 0 report)
     list(GET run 1 code_page)
@@ -88,6 +94,12 @@ elseif(STEP STREQUAL "own_template")
       message(FATAL_ERROR "a warning for ${template} with ${report}: ${stderr}")
     endif()
   endforeach()
+  # A report of plain ASCII takes the template's encoding for the names it is given.
+  rptlink(0 item-pages ${EXAMPLES}/item-report.txt -o ascii -t cp1252-template.htm --items ${DATA}/item-lists/utf8.csv -q)
+  file(READ ${WORK}/ascii/IT000001.htm page)
+  if(NOT page MATCHES "<title>Item 1 E001 R${capital_u_umlaut}CKLAUFPUMPE 1A</title>")
+    message(FATAL_ERROR "the name on the page of an ASCII report is not in its template's windows-1252")
+  endif()
 else()
   message(FATAL_ERROR "encodings.cmake: no step ${STEP}")
 endif()
