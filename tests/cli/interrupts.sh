@@ -61,8 +61,9 @@ interrupt() {
     elif ! grep -q "^rptlink: \(interrupted\|terminated\)" "err-$label"; then
         fail "$label: no message: $(cat "err-$label")"
     else
-        # A signal that comes after the document was moved into place finds it whole.
-        [ "$(cat "out-$label/doc.htm")" = "earlier document" ] || tail -c 8 "out-$label/doc.htm" | grep -q '</html>' ||
+        # A signal that comes after the document was moved into place finds it whole (a navigation
+        # document ends in "</html>" and an empty line).
+        [ "$(cat "out-$label/doc.htm")" = "earlier document" ] || tail -c 16 "out-$label/doc.htm" | grep -q '</html>' ||
             fail "$label: the earlier document was replaced by a part of a document"
     fi
     check "out-$label"
