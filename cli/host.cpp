@@ -318,6 +318,10 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
         for (const auto &[number, name] : list.items)
             add_item(number, name);
         has_item_list_ = true;
+        if (names_beyond_encoding_ > 0)
+            say_note("warning: the item list " + in_quotes(*items_csv) + " has " +
+                     counted(names_beyond_encoding_, "name") + " with characters that " +
+                     std::string(text_.report.encoding.name()) + ", the report's encoding, lacks: they show as '?'");
         if (list.items.empty())
             say_note("warning: the item list " + in_quotes(*items_csv) + " holds no items: the links tables are empty");
         say_detail("read the item list " + in_quotes(*items_csv) + " (" + list.encoding + ", " +
@@ -342,7 +346,9 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
 void host_lists::add_item(int number, const std::string &name)
 {
     const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
-    const std::string in_report = utf8_to(name, text_.report.encoding);
+    std::size_t unmapped = 0;
+    const std::string in_report = utf8_to(name, text_.report.encoding, &unmapped);
+    names_beyond_encoding_ += unmapped > 0;
     list2_append_to_end(items_.get(), in_report.c_str(), data);
     list2_append_to_end(names_.get(), in_report.c_str(), data);  // the object names, one per item
     by_number_.emplace(number, name);

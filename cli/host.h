@@ -68,6 +68,7 @@ private:
     owned_list items_, names_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
     bool has_item_list_ = false;
+    std::size_t names_beyond_encoding_ = 0;
     std::map<long, std::string> by_number_;
 };
 

@@ -70,12 +70,21 @@ for (const [encoding, charset, label] of [['latin1', 'windows-1252', 'windows-12
   for (const [what, file, expected, wanted] of documents) {
     const page = await browser.newPage();
     await page.goto(pathToFileURL(file).href, { waitUntil: 'load' });
-    const seen = await page.evaluate(() => ({ text: document.documentElement.textContent, charset: document.characterSet }));
+    const seen = await page.evaluate(() => ({
+      text: document.documentElement.textContent,
+      charset: document.characterSet,
+      // links within the document whose target is not there
+      broken: [...document.querySelectorAll('a[href^="#"]')].map((a) => a.getAttribute('href').slice(1))
+        .filter((id) => id && !document.getElementById(id)),
+      toFirstItem: document.querySelectorAll('a[href*="CKLAUFPUMPE"]').length,
+    }));
     await page.close();
     check(seen.charset === expected, `${label}: the ${what} is read as ${expected} (${seen.charset})`);
     const missing = wanted.filter((text) => !seen.text.includes(text));
     check(missing.length === 0, `${label}: the ${what} shows ${wanted.join(', ')}${missing.length ? ` (missing: ${missing.join(', ')})` : ''}`);
     check(!seen.text.includes('\uFFFD'), `${label}: the ${what} holds no U+FFFD`);
+    if (what === 'item report document')
+      check(seen.toFirstItem === 3 && seen.broken.length === 0, `${label}: the ${what} links item 1 by its name beyond ASCII, and every link within it reaches its target (${seen.toFirstItem} links to item 1; broken: ${seen.broken.slice(0, 5).join(', ') || 'none'})`);
   }
 }
 await browser.close();

@@ -94,6 +94,12 @@ elseif(STEP STREQUAL "own_template")
       message(FATAL_ERROR "a warning for ${template} with ${report}: ${stderr}")
     endif()
   endforeach()
+  # A name with a character that the report's code page lacks is told.
+  file(WRITE ${WORK}/greek.csv "number,name\n1,E001 PUMPE Ω\n")
+  rptlink(0 item-pages report-cp1252.txt -o greek --items greek.csv)
+  if(NOT stderr MATCHES "^rptlink: warning: the item list 'greek.csv' has 1 name with characters that windows-1252, the report's encoding, lacks: they show as '\\?'\n$")
+    message(FATAL_ERROR "no warning of a name beyond the code page: ${stderr}")
+  endif()
   # A report of plain ASCII takes the template's encoding for the names it is given.
   rptlink(0 item-pages ${EXAMPLES}/item-report.txt -o ascii -t cp1252-template.htm --items ${DATA}/item-lists/utf8.csv -q)
   file(READ ${WORK}/ascii/IT000001.htm page)
