@@ -233,28 +233,24 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
 
 staged_document::staged_document(const std::string &destination)
     : destination_(destination),
-      staging_(destination == "-" ? fs::temp_directory_path().string() : parent_folder_of(destination)),
-      path_(staging_.file(destination == "-" ? "document.htm" : file_name_of(destination)))
+      place_(destination == "-" ? output_place{destination, true} : place_of_output(destination)),
+      staging_(place_.in_place ? fs::temp_directory_path().string() : parent_folder_of(place_.path)),
+      // The library writes a file of its own beside the document, named after it with a suffix.
+      path_(staging_.file(place_.in_place ? "document.htm" : name_with_room(file_name_of(place_.path), 32)))
 {
 }
 
 void staged_document::finish()
 {
-    if (destination_ != "-") {
-        move_into_place(path_, destination_);
-        say_detail("wrote " + in_quotes(destination_));
-        return;
+    if (!place_.in_place) {
+        move_into_place(path_, place_.path);
+    } else {
+        output_in_place out(destination_);
+        out.copy_from(path_);
+        out.close();
     }
-    std::FILE *in = std::fopen(path_.c_str(), "rb");
-    if (!in)
-        throw failure(exit_code::failed, "cannot read the written document back: " + system_reason(errno));
-    binary_standard_output();
-    std::vector<char> block(1 << 20);
-    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;)
-        std::fwrite(block.data(), 1, got, stdout);
-    std::fclose(in);
-    if (std::fflush(stdout) != 0)
-        throw failure(exit_code::failed, "cannot write standard output: " + system_reason(errno));
+    if (destination_ != "-")
+        say_detail("wrote " + in_quotes(destination_));
 }
 
 host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db)

@@ -48,7 +48,8 @@ private:
 };
 
 // A whole document written by the library into a staging folder beside its destination (or in
-// the temporary folder for standard output), then moved into place (or copied out) by finish().
+// the temporary folder for standard output, a device or a pipe), then moved into place (or
+// copied into it) by finish(). Through a link, the file the link names is replaced.
 class staged_document {
 public:
     explicit staged_document(const std::string &destination);
@@ -58,6 +59,7 @@ public:
 
 private:
     std::string destination_;
+    output_place place_;
     staging_folder staging_;
     std::string path_;
 };

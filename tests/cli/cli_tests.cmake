@@ -194,3 +194,61 @@ if(NOT WIN32)
   set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
                        FAIL_REGULAR_EXPRESSION "FAIL:")
 endif()
+
+# Outputs that are no files, leftovers of runs that ended, and names at the system's limits.
+# not_files and the interrupts make devices and pipes in the test's own folder (POSIX only);
+# under Wine a small program holds an output open while rptlink runs.
+set(output_scenarios leftovers)
+set(hold_argument "")
+if(WIN32)
+  add_executable(hold_file ${CMAKE_CURRENT_LIST_DIR}/hold_file.cpp)
+  target_link_libraries(hold_file PRIVATE shell32)
+  list(APPEND output_scenarios held_open)
+  set(hold_argument -DHOLD=$<TARGET_FILE:hold_file>)
+else()
+  list(APPEND output_scenarios not_files names_at_the_limit)
+endif()
+foreach(step IN LISTS output_scenarios)
+  add_test(NAME cli.${step}
+    COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DDATA=${cli_examples} -DWORK=${cli_work}/${step} -DSTEP=${step}
+            ${hold_argument} -P ${CMAKE_CURRENT_LIST_DIR}/scenarios.cmake)
+endforeach()
+
+# An output name as long as a name may be (the run's own files beside it are shortened); one
+# longer, or a folder of such a name, fails at once with the system's reason.
+if(NOT WIN32)
+  string(REPEAT "n" 256 too_long)
+  rptlink_cli_case(output_name_too_long EXIT 1 ARGS item-doc|${example_report}|-o|${too_long}
+    STDERR "^rptlink: cannot write '${too_long}': File name too long@NL@$" ABSENT .rptlink)
+  rptlink_cli_case(output_folder_name_too_long EXIT 1 ARGS wrap|${cli_examples}/plain.txt|-o|${too_long}/page.htm
+    STDERR "^rptlink: cannot make the output folder '${too_long}': File name too long@NL@$")
+endif()
+
+# Windows' own names: NUL throws the output away; the other devices, with any extension and in
+# any case, and characters no name may hold are refused before anything is written.
+if(WIN32)
+  rptlink_cli_case(item_doc_to_nul EXIT 0 ARGS item-doc|${example_report}|-o|NUL STDOUT "document written to NUL"
+    ABSENT NUL|.rptlink)
+  rptlink_cli_case(wrap_to_nul EXIT 0 ARGS wrap|${cli_examples}/plain.txt|-o|sub\\nul ABSENT sub/nul|sub/.rptlink)
+  foreach(case
+      "aux|AUX|'AUX' is the device AUX on Windows"
+      "com1|COM1|'COM1' is the device COM1 on Windows"
+      "lpt9_lower|lpt9|'lpt9' is the device LPT9 on Windows"
+      "con_extension|con.htm|'con.htm' is the device CON on Windows"
+      "nul_extension|NUL.htm|'NUL.htm' is the device NUL on Windows"
+      "prn_folder|prn\\doc.htm|'prn' is the device PRN on Windows"
+      "less_than|a<b.htm|'a<b.htm' holds '<', which Windows does not allow in a name"
+      "question_mark|what?.htm|'what\\?.htm' holds '\\?', which Windows does not allow in a name"
+      "trailing_dot|doc.|'doc.' ends in a dot, which Windows drops from a name"
+      "trailing_space|doc |'doc ' ends in a space, which Windows drops from a name")
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 output)
+    list(GET fields 2 why)
+    rptlink_cli_case(windows_name_${name} EXIT 2 ARGS wrap|${cli_examples}/plain.txt|-o|${output}
+      STDERR "^rptlink: cannot write '[^@NL@]*': ${why}[^@NL@]*: name another output@NL@$" ABSENT .rptlink)
+  endforeach()
+  rptlink_cli_case(item_pages_into_nul EXIT 2 ARGS item-pages|${example_report}|-o|NUL
+    STDERR "^rptlink: cannot write 'NUL': 'NUL' is the null device on Windows, not a folder: name another output@NL@$")
+endif()
