@@ -335,7 +335,12 @@ output_in_place::output_in_place(const std::string &path) : path_(path)
         return;
     }
     errno = 0;
+#if defined(_WIN32)
+    // The null device in any folder, also one that is not there.
+    file_ = std::fopen(names_null_device(path) ? "NUL" : path.c_str(), "wb");
+#else
     file_ = std::fopen(path.c_str(), "wb");
+#endif
     if (!file_)
         fail(errno);
 }

@@ -44,18 +44,19 @@ std::vector<std::string_view> parts_after_root(std::string_view path)
     return parts;
 }
 
-// The device a name stands for, whatever its extension ("nul.htm", "COM1 .txt"), or empty.
-std::string_view device_of(std::string_view name)
+// The device a name stands for, whatever its extension ("nul.htm", "COM1 .txt"), in capitals,
+// or empty.
+std::string device_of(std::string_view name)
 {
     std::string_view base = name.substr(0, name.find('.'));
     while (!base.empty() && base.back() == ' ')
         base.remove_suffix(1);
     for (std::string_view device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
         if (same_letters(base, device))
-            return device;
-    if (base.size() == 4 && (same_letters(base.substr(0, 3), "COM") || same_letters(base.substr(0, 3), "LPT")) &&
-        base[3] >= '1' && base[3] <= '9')
-        return base;
+            return std::string(device);
+    for (std::string_view device : {"COM", "LPT"})
+        if (base.size() == 4 && same_letters(base.substr(0, 3), device) && base[3] >= '1' && base[3] <= '9')
+            return std::string(device) + base[3];
     return {};
 }
 
@@ -75,8 +76,8 @@ std::string problem_of_part(std::string_view part)
     if (part.back() == '.' || part.back() == ' ')
         return quoted + " ends in " + (part.back() == '.' ? "a dot" : "a space") +
                ", which Windows drops from a name";
-    if (const std::string_view device = device_of(part); !device.empty())
-        return quoted + " is the device " + std::string(device) +
+    if (const std::string device = device_of(part); !device.empty())
+        return quoted + " is the device " + device +
                " on Windows, in every folder and with any extension (as are CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9)";
     return {};
 }

@@ -241,7 +241,7 @@ if(WIN32)
       "less_than|a<b.htm|'a<b.htm' holds '<', which Windows does not allow in a name"
       "question_mark|what?.htm|'what\\?.htm' holds '\\?', which Windows does not allow in a name"
       "trailing_dot|doc.|'doc.' ends in a dot, which Windows drops from a name"
-      "trailing_space|doc |'doc ' ends in a space, which Windows drops from a name")
+      "trailing_space|sub \\doc.htm|'sub ' ends in a space, which Windows drops from a name")
     string(REPLACE "|" ";" fields "${case}")
     list(GET fields 0 name)
     list(GET fields 1 output)

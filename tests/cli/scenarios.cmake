@@ -166,26 +166,18 @@ elseif(STEP STREQUAL "part_file_refused")
   endif()
   only_these(${WORK} project-report-contents.txt ${base}.t)
 elseif(STEP STREQUAL "not_files")
+  # The system's devices are never handed to a run that might replace them: as root (who could),
+  # the test makes devices of its own with the numbers of the null and the full device.
   rptlink(0 nav project-report-contents.txt -o nav.htm -q)
   set(every_output "item-doc|${item_report}" "nav|project-report-contents.txt" "wrap|${DATA}/plain.txt"
                    "extract|nav.htm|Introduction")
-  # No space on the device: every subcommand fails, saying so.
-  if(EXISTS /dev/full)
-    foreach(run IN LISTS every_output)
-      string(REPLACE "|" ";" run "${run}")
-      execute_process(COMMAND ${RPTLINK} ${run} -o /dev/full RESULT_VARIABLE status ERROR_VARIABLE err
-                      WORKING_DIRECTORY ${WORK})
-      if(NOT status EQUAL 1 OR NOT err MATCHES "^rptlink: cannot write '/dev/full': No space left on device\n$")
-        message(FATAL_ERROR "rptlink ${run} -o /dev/full: exit ${status}, expected 1\n${err}")
-      endif()
-    endforeach()
-  endif()
-  # A device of the test's own (the null device's numbers, where the test may make one), a pipe
-  # with a reader: written into, still a device and a pipe afterwards.
   execute_process(COMMAND id -u OUTPUT_VARIABLE user OUTPUT_STRIP_TRAILING_WHITESPACE)
+  set(full "")
   if(user STREQUAL "0")
-    execute_process(COMMAND mknod ${WORK}/null c 1 3 RESULT_VARIABLE made)
-    if(made EQUAL 0)
+    execute_process(COMMAND mknod ${WORK}/null c 1 3 RESULT_VARIABLE made_null)
+    execute_process(COMMAND mknod ${WORK}/full c 1 7 RESULT_VARIABLE made_full)
+    if(made_null EQUAL 0 AND made_full EQUAL 0)
+      set(full full)
       foreach(run IN LISTS every_output)
         string(REPLACE "|" ";" run "${run}")
         rptlink(0 ${run} -o null -q)
@@ -194,9 +186,24 @@ elseif(STEP STREQUAL "not_files")
           message(FATAL_ERROR "rptlink ${run} -o null replaced the device")
         endif()
       endforeach()
-      file(REMOVE ${WORK}/null)
     endif()
+  elseif(EXISTS /dev/full)
+    set(full /dev/full)
   endif()
+  # No space on the device: every subcommand fails, saying so.
+  if(full)
+    foreach(run IN LISTS every_output)
+      string(REPLACE "|" ";" run "${run}")
+      execute_process(COMMAND ${RPTLINK} ${run} -o ${full} RESULT_VARIABLE status ERROR_VARIABLE err
+                      WORKING_DIRECTORY ${WORK})
+      execute_process(COMMAND test -c ${WORK}/${full} RESULT_VARIABLE still)
+      if(NOT status EQUAL 1 OR NOT err MATCHES "^rptlink: cannot write '${full}': No space left on device\n$"
+         OR (full STREQUAL "full" AND NOT still EQUAL 0))
+        message(FATAL_ERROR "rptlink ${run} -o ${full}: exit ${status}, expected 1\n${err}")
+      endif()
+    endforeach()
+  endif()
+  file(REMOVE ${WORK}/null ${WORK}/full)
   execute_process(COMMAND mkfifo ${WORK}/pipe)
   foreach(run IN LISTS every_output)
     string(REPLACE "|" ";" run "${run}")
@@ -210,10 +217,12 @@ elseif(STEP STREQUAL "not_files")
     endif()
   endforeach()
   file(REMOVE ${WORK}/pipe ${WORK}/read.txt)
-  # Standard output by name.
-  foreach(name /dev/stdout /dev/fd/1)
+  # Standard output by name: through a link of the test's own to what /dev/stdout names, and as
+  # /dev/fd/1 (whose folder no run can write to).
+  file(CREATE_LINK /proc/self/fd/1 ${WORK}/stdout SYMBOLIC)
+  foreach(name stdout /dev/fd/1)
     execute_process(COMMAND ${RPTLINK} item-doc ${item_report} -o ${name} -q OUTPUT_FILE ${WORK}/out.htm
-                    RESULT_VARIABLE status)
+                    RESULT_VARIABLE status WORKING_DIRECTORY ${WORK})
     file(READ ${WORK}/out.htm text)
     if(NOT status EQUAL 0 OR NOT text MATCHES "^<![^\n]*\n.*</html>\n*$")
       message(FATAL_ERROR "rptlink item-doc -o ${name}: exit ${status}, not the document on standard output")
@@ -238,12 +247,12 @@ elseif(STEP STREQUAL "not_files")
   if(NOT text MATCHES "</html>\n*$" OR NOT EXISTS ${WORK}/real/block.txt OR NOT EXISTS ${WORK}/real/pages/IT000021.htm)
     message(FATAL_ERROR "the files the links name were not written")
   endif()
-  only_these(${WORK} project-report-contents.txt "[Pp]roject-report-contents.1p" nav.htm out.htm doc.htm block.txt
-             pages real)
+  only_these(${WORK} project-report-contents.txt "[Pp]roject-report-contents.1p" nav.htm out.htm stdout doc.htm
+             block.txt pages real)
   only_these(${WORK}/real doc.htm block.txt pages)
 elseif(STEP STREQUAL "leftovers")
   # A process that ran and ended, and one that runs (the first process, on POSIX systems).
-  if(WIN32)
+  if(WIN32 OR EMULATOR)
     set(ended 4194300)
   else()
     execute_process(COMMAND sh -c "echo $$" OUTPUT_VARIABLE ended OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -298,7 +307,7 @@ elseif(STEP STREQUAL "held_open")
   rptlink(0 item-doc ${item_report} -o doc.htm -q)
   rptlink(0 convert ${item_report} -o out -q)
   # Held for a moment: the run waits for it.
-  execute_process(COMMAND ${EMULATOR} ${HOLD} doc.htm 300 ${RPTLINK} item-doc ${item_report} -o doc.htm -q
+  execute_process(COMMAND ${EMULATOR} ${HOLD} doc.htm 800 ${RPTLINK} item-doc ${item_report} -o doc.htm -q
                   RESULT_VARIABLE status ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "item-doc over a document held for a moment: exit ${status}\n${err}")
