@@ -1,7 +1,7 @@
 // Another program holding a file open, as a virus scanner or an editor does on Windows:
 //   hold_file FILE MILLISECONDS COMMAND [ARGUMENT...]
-// opens FILE with no sharing, starts the command, closes FILE after the given time, and exits
-// with the command's exit code once it has ended.
+// opens FILE with no sharing, starts the command, closes FILE after the given time (or when the
+// command ends, if sooner), and exits with the command's exit code once it has ended.
 #include <windows.h>
 
 #include <cstdio>
@@ -53,7 +53,7 @@ int main()
         std::fprintf(stderr, "hold_file: cannot start the command: Windows error %lu\n", GetLastError());
         return 2;
     }
-    Sleep(static_cast<DWORD>(std::wcstoul(arguments[2], nullptr, 10)));
+    WaitForSingleObject(process.hProcess, static_cast<DWORD>(std::wcstoul(arguments[2], nullptr, 10)));
     CloseHandle(held);
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD code = 1;

@@ -307,7 +307,7 @@ elseif(STEP STREQUAL "held_open")
   rptlink(0 item-doc ${item_report} -o doc.htm -q)
   rptlink(0 convert ${item_report} -o out -q)
   # Held for a moment: the run waits for it.
-  execute_process(COMMAND ${EMULATOR} ${HOLD} doc.htm 800 ${RPTLINK} item-doc ${item_report} -o doc.htm -q
+  execute_process(COMMAND ${EMULATOR} ${HOLD} doc.htm 400 ${RPTLINK} item-doc ${item_report} -o doc.htm -q
                   RESULT_VARIABLE status ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
   if(NOT status EQUAL 0)
     message(FATAL_ERROR "item-doc over a document held for a moment: exit ${status}\n${err}")
@@ -317,7 +317,7 @@ elseif(STEP STREQUAL "held_open")
   foreach(held "doc.htm|item-doc|${item_report}|-o|doc.htm" "out\\index.html|convert|${item_report}|-o|out")
     string(REPLACE "|" ";" run "${held}")
     list(POP_FRONT run file)
-    execute_process(COMMAND ${EMULATOR} ${HOLD} ${file} 4000 ${RPTLINK} ${run} RESULT_VARIABLE status
+    execute_process(COMMAND ${EMULATOR} ${HOLD} ${file} 60000 ${RPTLINK} ${run} RESULT_VARIABLE status
                     ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
     string(REPLACE "\\" "/" shown "${file}")
     string(REPLACE "." "\\." shown "${shown}")
@@ -326,7 +326,7 @@ elseif(STEP STREQUAL "held_open")
       message(FATAL_ERROR "rptlink ${run} with ${file} held: exit ${status}\n${err}")
     endif()
   endforeach()
-  execute_process(COMMAND ${EMULATOR} ${HOLD} out\\item-report\\pages\\IT000002.htm 3000 ${RPTLINK} convert ${item_report} -o out
+  execute_process(COMMAND ${EMULATOR} ${HOLD} out\\item-report\\pages\\IT000002.htm 60000 ${RPTLINK} convert ${item_report} -o out
                   RESULT_VARIABLE status ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
   if(NOT err MATCHES "another program has '[^']*IT000002\\.htm' open")
     message(FATAL_ERROR "convert with a page held: exit ${status}\n${err}")
