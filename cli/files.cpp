@@ -679,8 +679,11 @@ void remove_leftovers_of_ended_runs(const std::string &folder)
         const std::string path = folder + separator + entry->path().filename().string();
         if (pid == process_id() ? is_registered(path) : process_runs(pid))
             continue;
-        remove_quietly(path);
-        say_detail("removed " + in_quotes(path) + ", which a run that ended (process " + std::to_string(pid) + ") left");
+        std::error_code refused;
+        fs::remove_all(path, refused);
+        if (!refused)
+            say_detail("removed " + in_quotes(path) + ", which a run that ended (process " + std::to_string(pid) +
+                       ") left");
     }
 }
 
