@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +22,7 @@
 
 #include "windows_names.h"
 #else
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
