@@ -36,7 +36,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
         throw failure(exit_code::failed, in_quotes(report) +
                                              " is neither an item report (no item sheet) nor a project report (no "
                                              "contents heading): skipped");
-    const host_lists lists(items, object_db);
+    const host_lists lists(items, object_db, report);
     staging_folder staging(output);
     const std::string document = folder_name + "/" + folder_name + ".htm";
     const bool project = is_project(kind);
@@ -60,6 +60,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
         end_line(record);
     }
     swap_folder_into_place(staging.path(), output + separator + folder_name);
+    lists.say_where_items_came_from();
     return record;
 }
 
@@ -205,8 +206,6 @@ public:
                     say_error(r.message);
             }
         }
-        if (!items_)
-            say_note("no item list given: the links tables are empty (name one with --items)");
         if (json_)
             std::fputs(json_lines(converted, output_).c_str(), stdout);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

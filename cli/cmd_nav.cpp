@@ -31,8 +31,10 @@ std::string convert_in_job(const std::string &report, const std::optional<std::s
     const std::string folder = document.empty() || document == "-" ? "." : parent_folder_of(document);
     progress_line progress;
     const job conversion{[&] {
-                             const host_lists lists(items, object_db);
+                             // A scratch conversion (sections) has no links table to fill.
+                             const host_lists lists(items, object_db, document.empty() ? std::string() : report);
                              const navigation_summary summary = write_navigation(report, chosen_template, document, lists);
+                             lists.say_where_items_came_from();
                              std::string record;
                              add_field(record, std::to_string(summary.topics));
                              end_line(record);
@@ -74,8 +76,6 @@ public:
         } catch (const failure &error) {
             throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
         }
-        if (!items_)
-            say_note("no item list given: the links table is empty (name one with --items)");
         if (print_tree_ && document_ != "-")
             print_tree_record(lines, 0);
         if (document_ != "-" && current_verbosity() != verbosity::quiet)

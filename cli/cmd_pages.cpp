@@ -55,9 +55,12 @@ public:
 
         progress_line progress;
         const job split{[&] {
-                            const host_lists lists(items_, std::nullopt);
+                            const host_lists lists(items_, std::nullopt, report);
                             std::string record;
-                            for (const page_row &row : split_into_pages(project_, report, template_, folder_, lists)) {
+                            const std::vector<page_row> rows = split_into_pages(project_, report, template_, folder_, lists);
+                            if (!rows.empty())
+                                lists.say_where_items_came_from();
+                            for (const page_row &row : rows) {
                                 add_field(record, row.number);
                                 add_field(record, std::to_string(row.kind));
                                 add_field(record, row.page);

@@ -1,6 +1,7 @@
 #include "host.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "default_navigation_template.h"
 #include "files.h"
 #include "item_list_csv.h"
+#include "report_item_list.h"
 #include "rptlink/rptlink.h"
 #include "voice.h"
 #include "vrbsob.h"
@@ -229,6 +231,52 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
     return nodes;
 }
 
+// The object database asked whether an item has a display name, as the links table will ask it.
+class display_name_probe {
+public:
+    explicit display_name_probe(unsigned int odb_id)
+        : database_(odb_id ? std::make_unique<CvrODB>(odb_id, name_buffer_.data(), 0) : nullptr)
+    {
+        if (database_ && database_->IsValid())
+            database_->Open(1);
+    }
+    ~display_name_probe()
+    {
+        if (open())
+            database_->Close(0);
+    }
+    display_name_probe(const display_name_probe &) = delete;
+    display_name_probe &operator=(const display_name_probe &) = delete;
+
+    bool has_one(const std::string &object) const
+    {
+        std::array<char, RPTLINK_NAME_SIZE> value{};
+        return open() && database_->GetValue(object.c_str(), "Display Name", value.data(), 0) != 0;
+    }
+
+private:
+    bool open() const { return database_ && database_->IsValid() && database_->IsOpen(); }
+    std::array<char, RPTLINK_NAME_SIZE> name_buffer_{'p', 'r', 'o', 'j'};
+    std::unique_ptr<CvrODB> database_;
+};
+
+// The links table shows an item's text from its 15th character on, where the host's item list
+// has the item's description after its symbol in a field of 14 characters. An item list names
+// an item by its symbol, a blank and its description ("E001 REFLUX PUMP #1 A"): the symbol is
+// padded to the field ("E001          REFLUX PUMP #1 A"). A name of one word, or whose symbol
+// does not fit the field, stays as it is.
+std::string item_text_of(const std::string &name)
+{
+    constexpr std::size_t symbol_field = 14;
+    const std::size_t blank = name.find(' ');
+    if (blank == std::string::npos || blank >= symbol_field)
+        return name;
+    const std::size_t description = name.find_first_not_of(' ', blank);
+    if (description == std::string::npos)
+        return name;
+    return name.substr(0, blank) + std::string(symbol_field - blank, ' ') + name.substr(description);
+}
+
 }  // namespace
 
 staged_document::staged_document(const std::string &destination)
@@ -257,19 +305,9 @@ void staged_document::finish()
         throw failure(exit_code::failed, "cannot write standard output: " + system_reason(errno));
 }
 
-host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db)
+host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                       const std::string &report)
 {
-    if (items_csv) {
-        require_input_file(*items_csv, "item list");
-        for (const auto &[number, name] : read_item_list_csv(*items_csv)) {
-            const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
-            list2_append_to_end(items_.get(), name.c_str(), data);
-            list2_append_to_end(names_.get(), name.c_str(), data);  // the object names, one per item
-            by_number_.emplace(number, name);
-        }
-        has_item_list_ = true;
-        say_detail("read the item list " + in_quotes(*items_csv) + ": " + std::to_string(by_number_.size()) + " items");
-    }
     if (object_db) {
         require_input_file(*object_db, "object database");
         if (!vrbsob_attach(object_db_id, object_db->c_str()))
@@ -277,6 +315,38 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
                                                  " is not an SQLite file with the table object_attributes");
         odb_id_ = object_db_id;
         say_detail("attached the object database " + in_quotes(*object_db));
+    }
+    if (items_csv) {
+        require_input_file(*items_csv, "item list");
+        add_items(read_item_list_csv(*items_csv));
+        has_item_list_ = true;
+        say_detail("read the item list " + in_quotes(*items_csv) + ": " + std::to_string(by_number_.size()) + " items");
+    } else if (!report.empty()) {
+        add_items(read_report_item_list(report));
+        has_item_list_ = !by_number_.empty();
+        if (has_item_list_)
+            taken_from_ = report;
+    }
+}
+
+void host_lists::say_where_items_came_from() const
+{
+    if (!taken_from_.empty())
+        say_note("no item list given: took " + counted(by_number_.size(), "item") + " from " + in_quotes(taken_from_) +
+                 " (name a list with --items)");
+}
+
+void host_lists::add_items(const std::vector<std::pair<int, std::string>> &rows)
+{
+    const display_name_probe display_names(odb_id_);
+    for (const auto &[number, name] : rows) {
+        // An item that has a display name in the database is named there by its list's name.
+        const std::string text = display_names.has_one(name) ? name : item_text_of(name);
+        const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
+        list2_append_to_end(items_.get(), text.c_str(), data);
+        list2_append_to_end(names_.get(), text.c_str(), data);  // the object names, one per item
+        list2_append_to_end(listed_items_.get(), name.c_str(), data);
+        by_number_.emplace(number, name);
     }
 }
 
@@ -394,7 +464,7 @@ std::vector<page_row> split_into_pages(bool project, const std::string &report,
     const auto splitter = project ? RUV_create_indiv_files : RUX_Create_indiv_files;
     const std::string into = staging.path() + separator;
     const int written = splitter(report.c_str(), page_template.c_str(), into.c_str(), numbers.get(), page_names.get(),
-                                 texts.get(), lists.items());
+                                 texts.get(), lists.listed_items());
     if (!written)
         throw failure(exit_code::failed,
                       with_library_messages("cannot split " + in_quotes(report) + " into pages in " + in_quotes(folder)));
@@ -421,7 +491,7 @@ link_counts write_item_document(const std::string &report, const std::optional<s
     staged_document staged(document);
     const std::string template_path =
         template_path_for(chosen_template, template_kind::item_report, staged.folder().path());
-    const int written = legacy ? convert_earlier(report, template_path, staged.path(), lists.items())
+    const int written = legacy ? convert_earlier(report, template_path, staged.path(), lists.listed_items())
                                : rux_to_html(report.c_str(), template_path.c_str(), staged.path().c_str(),
                                              lists.items(), lists.names(), lists.odb_id());
     if (!written)

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "files.h"
@@ -29,21 +30,33 @@ private:
     rl_list handle_;
 };
 
-// The host's item list and name list, filled from a CSV item list (empty without one), the
-// object database attached when named, and the names by number for listings.
+// The host's item list and name list, filled from a CSV item list, or without one from the
+// report's own sheets when a report is named (said in a note), the object database attached when
+// named, and the names by number for listings.
 class host_lists {
 public:
-    host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db);
+    host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+               const std::string &report = {});
+    // The item list and name list of the documents' links tables: item texts in the form the
+    // host's list holds them, from which the tables take each item's whole name.
     rl_list items() const { return items_.get(); }
     rl_list names() const { return names_.get(); }
+    // The item list with each name as the list gives it: for the page splits, whose pages show
+    // it, and the earlier conversion, whose links show it whole.
+    rl_list listed_items() const { return listed_items_.get(); }
     unsigned int odb_id() const { return odb_id_; }
     bool has_item_list() const { return has_item_list_; }
     std::string name_of(long number) const;
+    // A note, for a run that succeeded, when the items were taken from the report.
+    void say_where_items_came_from() const;
 
 private:
-    owned_list items_, names_;
+    // Every item goes into the lists here, in the text form the host's list holds.
+    void add_items(const std::vector<std::pair<int, std::string>> &rows);
+    owned_list items_, names_, listed_items_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
     bool has_item_list_ = false;
+    std::string taken_from_;  // the report the items were taken from
     std::map<long, std::string> by_number_;
 };
 

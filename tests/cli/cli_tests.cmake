@@ -110,7 +110,7 @@ rptlink_cli_case(item_pages_example EXIT 0 ARGS item-pages|${example_report}|-o|
   FILE pages/IT000001.htm REGEX "<title>Item 1 E001 REFLUX PUMP #1 A</title>" ABSENT pages/.rptlink)
 rptlink_cli_case(item_pages_own_template EXIT 0
   ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/template.htm
-  STDOUT "21 items, 21 pages written" FILE IT000001.htm REGEX "^page of 1 \\(\\) caption Equipment Design Data@NL@")
+  STDOUT "21 items, 21 pages written" FILE IT000001.htm REGEX "^page of 1 \\(E001 REFLUX PUMP #1 A\\) caption Equipment Design Data@NL@")
 rptlink_cli_case(item_pages_quiet EXIT 0 ARGS item-pages|${example_report}|-o|.|-q STDOUT "^$" STDERR "^$")
 rptlink_cli_case(item_pages_empty_template EXIT 1 ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/empty.htm
   STDERR "^rptlink: the template '.*empty.htm' is empty@NL@$" ABSENT IT000001.htm)
@@ -126,7 +126,7 @@ rptlink_cli_case(project_pages_fixture EXIT 0
   STDOUT "^101\t1\tCP000001.htm\t2,000@NL@102\t2\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\t0\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
   FILE CP000001.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>@NL@.*DESCRIPTION[^@NL@]*@NL@ @NL@ D E S I G N.*DESIGN PRESSURE")
 rptlink_cli_case(project_pages_own_template EXIT 0 ARGS project-pages|${project_report}|-o|.|-t|${cli_examples}/template.htm
-  STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(\\) caption Area Bulks Report@NL@$")
+  STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(SD103 PIPE RACK SUPPORTS\\) caption Area Bulks Report@NL@$")
 rptlink_cli_case(project_pages_cut_report EXIT 1 ARGS project-pages|${cli_examples}/project-cut.txt|-o|.
   STDERR "^rptlink: cannot split '.*project-cut.txt' into pages in '.' \\(the library says: Error in Get_ItemPage_and_comp2\\)@NL@$")
 rptlink_cli_case(project_pages_example EXIT 0 ARGS project-pages|${contents_report}|-o|.|--items|${example_items}
@@ -175,6 +175,7 @@ rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_r
 # copy of standard input in the temporary folder (TMPDIR) and a part file that cannot be made (a
 # path of that length is refused otherwise on Windows).
 set(cli_scenarios failed_over_good two_at_once own_files same_file_linked jobs_alike)
+list(APPEND cli_scenarios report_item_list)
 if(NOT WIN32)
   list(APPEND cli_scenarios standard_input part_file_refused)
 endif()

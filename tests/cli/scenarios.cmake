@@ -11,6 +11,8 @@
 #                     result
 #   part_file_refused a report beside which the load's part file cannot be made (its name one
 #                     longer than a file name may be) gets a message saying what to do
+#   report_item_list  without --items the report's own items make the documents that the
+#                     shipped list makes; --items wins
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -155,6 +157,27 @@ elseif(STEP STREQUAL "part_file_refused")
     message(FATAL_ERROR "nav beside a part file that cannot be made: exit ${status}\n${err}")
   endif()
   only_these(${WORK} project-report-contents.txt ${base}.t)
+elseif(STEP STREQUAL "report_item_list")
+  # Without --items the items come from the report's own sheets, and the documents are those
+  # that the shipped list gives, byte for byte; --items still wins.
+  rptlink(0 item-doc ${item_report} -o listed.htm --items ${items})
+  rptlink(0 item-doc ${item_report} -o own.htm)
+  same_bytes(${WORK}/own.htm ${WORK}/listed.htm)
+  rptlink(0 nav project-report-contents.txt -o listed-nav.htm --items ${items})
+  rptlink(0 nav project-report-contents.txt -o own-nav.htm)
+  same_bytes(${WORK}/own-nav.htm ${WORK}/listed-nav.htm)
+  file(WRITE ${WORK}/other.csv "number,name\n1,E001 OTHER PUMP\n")
+  rptlink(0 item-doc ${item_report} -o other.htm --items other.csv)
+  file(READ ${WORK}/other.htm text)
+  if(NOT text MATCHES "<TH scope=\"row\">OTHER PUMP</TH>" OR text MATCHES "REFLUX_PUMP")
+    message(FATAL_ERROR "--items does not win over the report's own items")
+  endif()
+  # convert names each page's item in the index from the report's own list.
+  rptlink(0 convert ${item_report} -o out -q)
+  file(READ ${WORK}/out/index.html text)
+  if(NOT text MATCHES "<td>17</td><td>BLDG017 WAREHOUSE</td>.*<td>7</td><td>BP007 UTILITY PIPING</td>")
+    message(FATAL_ERROR "convert without --items names no items in its index")
+  endif()
 else()
   message(FATAL_ERROR "scenarios.cmake: no step ${STEP}")
 endif()
