@@ -45,7 +45,7 @@ public:
     {
         require_input_file(report_, "report");
         if (template_)
-            require_input_file(*template_, "template");
+            require_template(*template_, template_kind::item_page);
         if (items_)
             require_input_file(*items_, "item list");
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;

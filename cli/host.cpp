@@ -231,6 +231,85 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
     return nodes;
 }
 
+// What a template is, told by the placeholders and regions that only templates of its kind hold:
+// the kind and the text that tells it, or nothing when it holds none of them.
+struct template_evidence {
+    std::optional<template_kind> kind;
+    std::string_view marker;
+};
+
+template_evidence tell_template_kind(const std::string &path)
+{
+    // A navigation template's tree and links table, or its block marker line.
+    constexpr std::string_view navigation_markers[] = {"_H1_START_", "_DESIGN_TABLE_START_"};
+    // An item-report template's links table (also that of the earlier conversion).
+    constexpr std::string_view item_report_marker = "_LINKS_TABLE_START_";
+    // An item page's placeholders and insertion marks.
+    constexpr std::string_view item_page_markers[] = {"_ITEM_PAGE_", "_ITEM_MAXI_", "_ITEM_BULK_", "_ITEM_NAME_",
+                                                      "_TIME_",      "_ITEM_NUM_",  "_DEST_MAXI_", "_TARGET_PAGE_"};
+    std::ifstream in(path, std::ios::binary);
+    std::string text(std::size_t{4} << 20, '\0');  // templates are small; their markers stand near the top
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    for (std::string_view marker : navigation_markers)
+        if (text.find(marker) != std::string::npos)
+            return {template_kind::navigation, marker};
+    for (std::size_t at = text.find("<!START"); at != std::string::npos; at = text.find("<!START", at + 1)) {
+        const std::size_t end = text.find('\n', at);
+        if (std::string_view(text).substr(at, end == std::string::npos ? end : end - at).find("_TOPIC_") !=
+            std::string_view::npos)
+            return {template_kind::navigation, "<!START \"_TOPIC_\">"};
+    }
+    if (text.find(item_report_marker) != std::string::npos)
+        return {template_kind::item_report, item_report_marker};
+    for (std::string_view marker : item_page_markers)
+        if (text.find(marker) != std::string::npos)
+            return {template_kind::item_page, marker};
+    return {};
+}
+
+const char *template_kind_name(template_kind kind)
+{
+    switch (kind) {
+    case template_kind::item_page: return "an item-page template";
+    case template_kind::item_report: return "an item-report template";
+    case template_kind::navigation: return "a navigation template";
+    }
+    return "";
+}
+
+// What a template of a kind holds, as a message names it.
+const char *template_kind_needs(template_kind kind)
+{
+    switch (kind) {
+    case template_kind::item_page:
+        return "the item's placeholders (_ITEM_NAME_, _ITEM_NUM_, ...) and the marks where its pieces go "
+               "(_ITEM_PAGE_, _ITEM_MAXI_, _ITEM_BULK_)";
+    case template_kind::item_report:
+        return "a _TITLE_ line and the links table from _LINKS_TABLE_START_ to _LINKS_TABLE_END_";
+    case template_kind::navigation:
+        return "a _TITLE_ line, the tree from _H1_START_ to _H1_END_, the block markers <!START \"_TOPIC_\"> and "
+               "the links table from _DESIGN_TABLE_START_ to _DESIGN_TABLE_END_";
+    }
+    return "";
+}
+
+// Refuses a template of another kind than the command writes with, and an item-page template
+// that holds none of an item page's placeholders (every page would be the same). A document
+// template without any of its regions is left to the library, which needs only its _TITLE_ line.
+void require_template_kind(const std::string &path, template_kind wanted)
+{
+    const template_evidence found = tell_template_kind(path);
+    if (found.kind && *found.kind != wanted)
+        throw failure(exit_code::failed, "the template " + in_quotes(path) + " is " + template_kind_name(*found.kind) +
+                                             " (it holds " + std::string(found.marker) + "), not " +
+                                             template_kind_name(wanted) + ", which holds " +
+                                             template_kind_needs(wanted));
+    if (!found.kind && wanted == template_kind::item_page)
+        throw failure(exit_code::failed, "the template " + in_quotes(path) + " is no item-page template: it holds none of " +
+                                             template_kind_needs(wanted));
+}
+
 // The object database asked whether an item has a display name, as the links table will ask it.
 class display_name_probe {
 public:
@@ -356,14 +435,21 @@ std::string host_lists::name_of(long number) const
     return found == by_number_.end() ? std::string() : found->second;
 }
 
+void require_template(const std::string &chosen, template_kind kind)
+{
+    require_input_file(chosen, "template");
+    std::error_code error;
+    if (chosen != "-" && fs::file_size(chosen, error) == 0 && !error)
+        throw failure(exit_code::failed, "the template " + in_quotes(chosen) + " is empty");
+    if (chosen != "-")
+        require_template_kind(chosen, kind);
+}
+
 std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
                               const std::string &staging_folder)
 {
     if (chosen) {
-        require_input_file(*chosen, "template");
-        std::error_code error;
-        if (*chosen != "-" && fs::file_size(*chosen, error) == 0 && !error)
-            throw failure(exit_code::failed, "the template " + in_quotes(*chosen) + " is empty");
+        require_template(*chosen, kind);
         return *chosen;
     }
     const std::string_view text = kind == template_kind::item_page     ? default_item_page_template

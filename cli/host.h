@@ -75,9 +75,10 @@ private:
     std::string path_;
 };
 
-// The templates the library reads: one named with -t (a readable file that is not empty), or
-// the built-in one, written into the staging folder of the call.
+// The templates the library reads: one named with -t (a readable file that is not empty and no
+// template of another kind), or the built-in one, written into the staging folder of the call.
 enum class template_kind { item_page, item_report, navigation };
+void require_template(const std::string &chosen, template_kind kind);
 std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
                               const std::string &staging_folder);
 

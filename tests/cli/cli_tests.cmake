@@ -195,3 +195,22 @@ if(NOT WIN32)
   set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
                        FAIL_REGULAR_EXPRESSION "FAIL:")
 endif()
+
+# Inputs of the wrong kind, told plainly: a template of another kind (named, with what is wanted),
+# an item report for project-pages and a project report cut short, a page that rptlink wrote
+# given as a report, extract on what is no navigation document, an empty report.
+set(example_templates ${PROJECT_SOURCE_DIR}/examples)
+foreach(case
+    "item_doc_navigation_template|item-doc|${example_report}|-o|doc.htm|-t|${example_templates}/navigation-template.htm|navigation-template.htm' is a navigation template \\(it holds _H1_START_\\), not an item-report template, which holds a _TITLE_ line and the links table"
+    "item_pages_navigation_template|item-pages|${example_report}|-o|pages|-t|${example_templates}/navigation-template.htm|navigation-template.htm' is a navigation template \\(it holds _H1_START_\\), not an item-page template, which holds the item's placeholders"
+    "nav_item_report_template|nav|${contents_report}|-o|doc.htm|-t|${example_templates}/item-report-template.htm|item-report-template.htm' is an item-report template \\(it holds _LINKS_TABLE_START_\\), not a navigation template, which holds a _TITLE_ line, the tree"
+    "nav_item_page_template|nav|${contents_report}|-o|doc.htm|-t|${example_templates}/item-page-template.htm|item-page-template.htm' is an item-page template \\(it holds _ITEM_PAGE_\\), not a navigation template"
+    "project_pages_item_report_template|project-pages|${project_report}|-o|pages|-t|${example_templates}/item-report-template.htm|item-report-template.htm' is an item-report template \\(it holds _LINKS_TABLE_START_\\), not an item-page template"
+    "item_pages_plain_template|item-pages|${example_report}|-o|pages|-t|${cli_examples}/plain.txt|plain.txt' is no item-page template: it holds none of the item's placeholders")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(POP_BACK fields message)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(${name} EXIT 1 ARGS "${arguments}" STDERR "^rptlink: the template '[^@NL@]*${message}[^@NL@]*@NL@$"
+    ABSENT doc.htm|pages)
+endforeach()
