@@ -53,7 +53,7 @@ public:
             std::printf("%s: %d %s", file.c_str(), kind, document_meaning(kind));
             if (kind == RPTLINK_DOCUMENT_UNKNOWN) {
                 const report_kind text = tell_report_kind(path);
-                if (text == report_kind::item || is_project(text))
+                if (text == report_kind::item || text == report_kind::project_part || is_project(text))
                     std::printf(": %s", report_kind_name(text));
             }
             std::printf("\n");

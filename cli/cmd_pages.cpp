@@ -49,12 +49,16 @@ public:
         if (items_)
             require_input_file(*items_, "item list");
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
-        if (!project_)
+        if (project_)
+            require_project_report(report);
+        else
             require_item_report(report, name());
         make_folder(folder_, "output folder");
 
         progress_line progress;
         const job split{[&] {
+                            if (project_)
+                                require_loading_project_report(report);
                             const host_lists lists(items_, std::nullopt, report);
                             std::string record;
                             const std::vector<page_row> rows = split_into_pages(project_, report, template_, folder_, lists);

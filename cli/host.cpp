@@ -213,6 +213,22 @@ std::string navigation_failure(const std::string &report, int code)
     return message;
 }
 
+// The same as a failure, with what the library said.
+failure navigation_failure_said(const std::string &report, int code, const std::string &said)
+{
+    std::string message = navigation_failure(report, code);
+    if (!said.empty())
+        message += " (the library says: " + said + ")";
+    return failure(exit_code::failed, message);
+}
+
+// Refuses a document or page that rptlink wrote, given as a report.
+void refuse_written_document(const std::string &report, report_kind kind)
+{
+    if (kind == report_kind::document)
+        throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report");
+}
+
 // The tree the library handed out, as the host's own nodes; the library's lists are deleted.
 std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
 {
@@ -474,7 +490,9 @@ report_kind tell_report_kind(const std::string &path)
     default:
         return report_kind::document;
     }
-    // A project report's contents heading stands on one of its first pages.
+    // A project report's contents heading stands on one of its first pages; a part of one may
+    // hold its component design-data table, which no item report has.
+    bool component_table = false;
     {
         line_stream lines(path);
         std::size_t read = 0;
@@ -483,8 +501,11 @@ report_kind tell_report_kind(const std::string &path)
                 return report_kind::project_contract;
             if (line.find("T A B L E    O F    C O N T E N T S") != std::string_view::npos)
                 return report_kind::project_contents;
+            component_table = component_table || line.starts_with(" :ORIGIN : ITEM TYPE :");
         }
     }
+    if (component_table)
+        return report_kind::project_part;
     char direct[RPTLINK_DIRECT_TEXT_SIZE] = "";
     int position = 0, sheet_kind = 0;
     unsigned int number = 0;
@@ -501,6 +522,7 @@ const char *report_kind_name(report_kind kind)
     case report_kind::item: return "item report";
     case report_kind::project_contents: return "project report (table of contents)";
     case report_kind::project_contract: return "project report (contract structure)";
+    case report_kind::project_part: return "part of a project report (no contents heading)";
     case report_kind::document: return "document written by rptlink";
     case report_kind::other: return "not a report";
     case report_kind::unreadable: return "missing or empty";
@@ -517,8 +539,43 @@ void require_item_report(const std::string &report, const char *command)
         throw failure(exit_code::failed, in_quotes(report) + " is a project report, not an item report: use 'rptlink " +
                                              (std::strcmp(command, "item-pages") == 0 ? "project-pages" : "nav") +
                                              "' (or 'rptlink convert')");
-    if (kind == report_kind::document)
-        throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report");
+    if (kind == report_kind::project_part)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is a part of a project report (it holds the component design-data "
+                                             "table), not an item report: use 'rptlink project-pages'");
+    refuse_written_document(report, kind);
+}
+
+void require_project_report(const std::string &report)
+{
+    const report_kind kind = tell_report_kind(report);
+    if (kind == report_kind::item)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is an item report, not a project report: use 'rptlink item-pages' (or "
+                                             "'rptlink convert')");
+    refuse_written_document(report, kind);
+}
+
+void require_loading_project_report(const std::string &report)
+{
+    if (!is_project(tell_report_kind(report)))
+        return;  // a part of a project report, which no load takes
+    // A template without a _TITLE_ line stops the conversion right after the load.
+    const staging_folder staging(fs::temp_directory_path().string());
+    const std::string template_path = staging.file("no-title.htm");
+    std::ofstream(template_path, std::ios::binary) << "<html>\n";
+    std::vector<char> report_path(report.begin(), report.end());
+    report_path.push_back('\0');
+    const owned_list items, names;
+    rl_list tree = 0;
+    const int result = sp_link_splitter_htm(report_path.data(), template_path.c_str(),
+                                            staging.file("document.htm").c_str(), &tree, items.get(), names.get(), 0);
+    std::size_t topics = 0;
+    take_tree(tree, topics);
+    const std::string said = take_library_messages();
+    if (result == RPTLINK_NAV_NO_TITLE_LINE || result == RPTLINK_LOAD_PART_FILE_NOT_CREATED)
+        return;
+    throw navigation_failure_said(report, result, said);
 }
 
 std::string item_report_hint(const std::string &report, const char *command)
@@ -617,12 +674,8 @@ navigation_summary write_navigation(const std::string &report, const std::option
     navigation_summary summary;
     summary.tree = take_tree(tree, summary.topics);
     const std::string said = take_library_messages();
-    if (result != RPTLINK_NAV_DONE) {
-        std::string message = navigation_failure(report, result);
-        if (!said.empty())
-            message += " (the library says: " + said + ")";
-        throw failure(exit_code::failed, message);
-    }
+    if (result != RPTLINK_NAV_DONE)
+        throw navigation_failure_said(report, result, said);
     if (!said.empty())
         say_note(in_quotes(report) + ": " + said);
     if (!scratch)

@@ -83,15 +83,23 @@ std::string template_path_for(const std::optional<std::string> &chosen, template
                               const std::string &staging_folder);
 
 // What a file is, told from its text: a report of either kind (a project report in its table
-// of contents or contract structure layout), a document the library wrote, or neither.
-enum class report_kind { item, project_contents, project_contract, document, other, unreadable };
+// of contents or contract structure layout, or a part of one without its contents that holds
+// the component design-data table), a document the library wrote, or neither.
+enum class report_kind { item, project_contents, project_contract, project_part, document, other, unreadable };
 report_kind tell_report_kind(const std::string &path);
 const char *report_kind_name(report_kind kind);
 bool is_project(report_kind kind);
 
 // Fails with what to use instead when an item report command is given a project report (whose
-// contents heading cannot be mistaken) or a written document.
+// contents heading cannot be mistaken) or a part of one, or a written document.
 void require_item_report(const std::string &report, const char *command);
+// The same for project-pages: fails for an item report and a written document.
+void require_project_report(const std::string &report);
+// Fails as the navigation conversion does when a project report (one with its contents heading)
+// does not load, as when it was cut short: its pages would miss items or hold pieces of other
+// pages. The load leaves its empty part file beside the report, as the conversion does; a load
+// that cannot make that file tells nothing, and the report passes.
+void require_loading_project_report(const std::string &report);
 // What to use instead, for a project report command whose report failed to load or held no
 // items, when the report is an item report (": this is an item report: use ..."), else "".
 // A part of a project report may hold item pages and no contents heading, so the kind alone

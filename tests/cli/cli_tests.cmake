@@ -175,7 +175,7 @@ rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_r
 # copy of standard input in the temporary folder (TMPDIR) and a part file that cannot be made (a
 # path of that length is refused otherwise on Windows).
 set(cli_scenarios failed_over_good two_at_once own_files same_file_linked jobs_alike)
-list(APPEND cli_scenarios report_item_list)
+list(APPEND cli_scenarios report_item_list project_cut_short)
 if(NOT WIN32)
   list(APPEND cli_scenarios standard_input part_file_refused)
 endif()
@@ -214,3 +214,11 @@ foreach(case
   rptlink_cli_case(${name} EXIT 1 ARGS "${arguments}" STDERR "^rptlink: the template '[^@NL@]*${message}[^@NL@]*@NL@$"
     ABSENT doc.htm|pages)
 endforeach()
+rptlink_cli_case(project_pages_of_an_item_report EXIT 1 ARGS project-pages|${example_report}|-o|.
+  STDERR "^rptlink: '.*item-report.txt' is an item report, not a project report: use 'rptlink item-pages' \\(or 'rptlink convert'\\)@NL@$"
+  ABSENT CP000001.htm)
+rptlink_cli_case(item_pages_of_a_project_report_part EXIT 1 ARGS item-pages|${project_report}|-o|.
+  STDERR "^rptlink: '.*project-report.txt' is a part of a project report \\(it holds the component design-data table\\), not an item report: use 'rptlink project-pages'@NL@$"
+  ABSENT IT000001.htm)
+rptlink_cli_case(kind_of_a_project_report_part EXIT 0 ARGS kind|${project_report}
+  STDOUT "project-report.txt: 9 no document marker on the first line: part of a project report \\(no contents heading\\)@NL@$")
