@@ -55,6 +55,8 @@ public:
                 const report_kind text = tell_report_kind(path);
                 if (text == report_kind::item || text == report_kind::project_part || is_project(text))
                     std::printf(": %s", report_kind_name(text));
+                else if (text == report_kind::document)
+                    std::printf(": HTML, not a report");
             }
             std::printf("\n");
             if (kind == RPTLINK_DOCUMENT_UNREADABLE)

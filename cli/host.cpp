@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -220,6 +221,25 @@ failure navigation_failure_said(const std::string &report, int code, const std::
     if (!said.empty())
         message += " (the library says: " + said + ")";
     return failure(exit_code::failed, message);
+}
+
+// Whether a file's first text is an HTML tag or declaration ("<!DOCTYPE html>", "<html>"), which
+// no report's first line is: a report begins with a page break or its page header.
+bool begins_as_html(const std::string &path)
+{
+    line_stream lines(path);
+    std::string_view line;
+    for (int looked = 0; looked < 16 && lines.next(line); ++looked) {
+        if (line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);  // a byte order mark
+        const std::size_t first = line.find_first_not_of(" \t\f");
+        if (first == std::string_view::npos)
+            continue;
+        line.remove_prefix(first);
+        return line.size() > 1 && line[0] == '<' &&
+               (line[1] == '!' || std::isalpha(static_cast<unsigned char>(line[1])));
+    }
+    return false;
 }
 
 // Refuses a document or page that rptlink wrote, given as a report.
@@ -490,6 +510,9 @@ report_kind tell_report_kind(const std::string &path)
     default:
         return report_kind::document;
     }
+    // The item pages of an item report carry no marker line: they, and any page, begin as HTML.
+    if (begins_as_html(path))
+        return report_kind::document;
     // A project report's contents heading stands on one of its first pages; a part of one may
     // hold its component design-data table, which no item report has.
     bool component_table = false;
@@ -580,7 +603,10 @@ void require_loading_project_report(const std::string &report)
 
 std::string item_report_hint(const std::string &report, const char *command)
 {
-    if (tell_report_kind(report) != report_kind::item)
+    const report_kind kind = tell_report_kind(report);
+    if (kind == report_kind::document)
+        return ": it is a document written by rptlink, not a report";
+    if (kind != report_kind::item)
         return "";
     return std::string(": this is an item report: use 'rptlink ") +
            (std::strcmp(command, "project-pages") == 0 ? "item-pages" : "item-doc") + "' (or 'rptlink convert')";

@@ -84,7 +84,8 @@ std::string template_path_for(const std::optional<std::string> &chosen, template
 
 // What a file is, told from its text: a report of either kind (a project report in its table
 // of contents or contract structure layout, or a part of one without its contents that holds
-// the component design-data table), a document the library wrote, or neither.
+// the component design-data table), a document or page rptlink wrote (a marker line, or HTML
+// from the first line on), or neither.
 enum class report_kind { item, project_contents, project_contract, project_part, document, other, unreadable };
 report_kind tell_report_kind(const std::string &path);
 const char *report_kind_name(report_kind kind);
@@ -101,7 +102,8 @@ void require_project_report(const std::string &report);
 // that cannot make that file tells nothing, and the report passes.
 void require_loading_project_report(const std::string &report);
 // What to use instead, for a project report command whose report failed to load or held no
-// items, when the report is an item report (": this is an item report: use ..."), else "".
+// items, when the report is an item report (": this is an item report: use ..."), or what it
+// is when it is a document rptlink wrote; else "".
 // A part of a project report may hold item pages and no contents heading, so the kind alone
 // refuses nothing.
 std::string item_report_hint(const std::string &report, const char *command);

@@ -222,3 +222,12 @@ rptlink_cli_case(item_pages_of_a_project_report_part EXIT 1 ARGS item-pages|${pr
   ABSENT IT000001.htm)
 rptlink_cli_case(kind_of_a_project_report_part EXIT 0 ARGS kind|${project_report}
   STDOUT "project-report.txt: 9 no document marker on the first line: part of a project report \\(no contents heading\\)@NL@$")
+# A page that rptlink wrote (HTML from its first line on, no marker line) is no report.
+rptlink_cli_case(kind_of_a_page EXIT 0 ARGS kind|${cli_examples}/item-page.htm
+  STDOUT "item-page.htm: 9 no document marker on the first line: HTML, not a report@NL@$")
+rptlink_cli_case(item_pages_of_a_page EXIT 1 ARGS item-pages|${cli_examples}/item-page.htm|-o|.
+  STDERR "^rptlink: '.*item-page.htm' is a document written by rptlink, not a report@NL@$" ABSENT IT000001.htm)
+rptlink_cli_case(nav_of_a_page EXIT 1 ARGS nav|item-page.htm|-o|doc.htm COPY ${cli_examples}/item-page.htm
+  STDERR "^rptlink: the project report 'item-page.htm' does not load: [^@NL@]*: it is a document written by rptlink, not a report@NL@$" ABSENT doc.htm)
+rptlink_cli_case(convert_a_page EXIT 1 ARGS convert|${cli_examples}/item-page.htm|-o|out|--json
+  STDOUT "^\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@$" ABSENT out/item-page)
