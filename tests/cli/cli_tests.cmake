@@ -231,3 +231,10 @@ rptlink_cli_case(nav_of_a_page EXIT 1 ARGS nav|item-page.htm|-o|doc.htm COPY ${c
   STDERR "^rptlink: the project report 'item-page.htm' does not load: [^@NL@]*: it is a document written by rptlink, not a report@NL@$" ABSENT doc.htm)
 rptlink_cli_case(convert_a_page EXIT 1 ARGS convert|${cli_examples}/item-page.htm|-o|out|--json
   STDOUT "^\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@$" ABSENT out/item-page)
+# extract on what is no navigation document, or one without blocks: said, exit 1.
+rptlink_cli_case(extract_list_of_plain_text EXIT 1 ARGS extract|${cli_examples}/plain.txt|--list
+  STDOUT "^$" STDERR "^rptlink: '.*plain.txt' is not a navigation document: its first line is not <! RUV FILE> and it holds no blocks [^@NL@]*@NL@$")
+rptlink_cli_case(extract_block_of_an_item_document EXIT 1 ARGS extract|${cli_examples}/item.htm|Master
+  STDOUT "^$" STDERR "^rptlink: '.*item.htm' is not a navigation document: [^@NL@]*@NL@$")
+rptlink_cli_case(extract_list_without_blocks EXIT 1 ARGS extract|${cli_examples}/project.htm|--list
+  STDOUT "^$" STDERR "^rptlink: the document '.*project.htm' holds no blocks@NL@$")
