@@ -28,6 +28,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
     const report_kind kind = tell_report_kind(report);
     add_field(record, report_kind_name(kind));
     end_line(record);
+    refuse_empty_report(report, report);
     if (kind == report_kind::unreadable)
         throw failure(exit_code::no_input, "cannot read the report " + in_quotes(report) + ": it is missing or empty");
     if (kind == report_kind::document)

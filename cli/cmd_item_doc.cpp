@@ -29,6 +29,7 @@ public:
             throw failure(exit_code::usage, "--legacy needs a template written for the earlier conversion: name it "
                                             "with -t (the built-in template's links would all be broken)");
         const std::string report = options_.check();
+        refuse_empty_report(report, report_);
         require_item_report(report, name());
 
         const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);

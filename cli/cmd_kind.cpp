@@ -59,8 +59,14 @@ public:
                     std::printf(": HTML, not a report");
             }
             std::printf("\n");
-            if (kind == RPTLINK_DOCUMENT_UNREADABLE)
+            if (kind == RPTLINK_DOCUMENT_UNREADABLE) {
                 code = exit_code::no_input;
+                try {
+                    refuse_empty_report(path, file);
+                } catch (const failure &error) {
+                    say_error(error.what());
+                }
+            }
         }
         std::fflush(stdout);
         return code;

@@ -70,6 +70,7 @@ public:
     int run() override
     {
         const std::string report = options_.check();
+        refuse_empty_report(report, options_.report);
         std::vector<std::vector<std::string>> lines;
         try {
             lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
@@ -110,6 +111,7 @@ public:
         for (const std::string &report : reports_) {
             try {
                 require_input_file(report, "report");
+                refuse_empty_report(report, report);
                 std::vector<std::vector<std::string>> lines;
                 try {
                     lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt));

@@ -49,6 +49,7 @@ public:
         if (items_)
             require_input_file(*items_, "item list");
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
+        refuse_empty_report(report, report_);
         if (project_)
             require_project_report(report);
         else

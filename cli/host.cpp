@@ -555,6 +555,13 @@ const char *report_kind_name(report_kind kind)
 
 bool is_project(report_kind kind) { return kind == report_kind::project_contents || kind == report_kind::project_contract; }
 
+void refuse_empty_report(const std::string &report, const std::string &shown)
+{
+    std::error_code error;
+    if (fs::file_size(report, error) == 0 && !error)
+        throw failure(exit_code::no_input, in_quotes(shown) + " is empty: it holds no report");
+}
+
 void require_item_report(const std::string &report, const char *command)
 {
     const report_kind kind = tell_report_kind(report);

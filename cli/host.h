@@ -91,6 +91,9 @@ report_kind tell_report_kind(const std::string &path);
 const char *report_kind_name(report_kind kind);
 bool is_project(report_kind kind);
 
+// Fails, as every command does, for a report that is empty (shown: the name the user gave it).
+void refuse_empty_report(const std::string &report, const std::string &shown);
+
 // Fails with what to use instead when an item report command is given a project report (whose
 // contents heading cannot be mistaken) or a part of one, or a written document.
 void require_item_report(const std::string &report, const char *command);

@@ -238,3 +238,16 @@ rptlink_cli_case(extract_block_of_an_item_document EXIT 1 ARGS extract|${cli_exa
   STDOUT "^$" STDERR "^rptlink: '.*item.htm' is not a navigation document: [^@NL@]*@NL@$")
 rptlink_cli_case(extract_list_without_blocks EXIT 1 ARGS extract|${cli_examples}/project.htm|--list
   STDOUT "^$" STDERR "^rptlink: the document '.*project.htm' holds no blocks@NL@$")
+# An empty report gets the same answer from every command that reads a report.
+foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages|@|-o|pages" "nav|nav|@|-o|doc.htm"
+             "project_pages|project-pages|@|-o|pages" "sections|sections" "scan|scan|sheets" "convert|convert|@|-o|out")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(JOIN fields "|" arguments)
+  if(NOT arguments MATCHES "@")
+    string(APPEND arguments "|@")
+  endif()
+  string(REPLACE "@" "${cli_examples}/empty.htm" arguments "${arguments}")
+  rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${arguments}"
+    STDERR "^rptlink: '[^']*empty.htm' is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/empty)
+endforeach()
