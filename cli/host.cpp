@@ -283,8 +283,11 @@ template_evidence tell_template_kind(const std::string &path)
     // An item page's placeholders and insertion marks.
     constexpr std::string_view item_page_markers[] = {"_ITEM_PAGE_", "_ITEM_MAXI_", "_ITEM_BULK_", "_ITEM_NAME_",
                                                       "_TIME_",      "_ITEM_NUM_",  "_DEST_MAXI_", "_TARGET_PAGE_"};
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
     std::ifstream in(path, std::ios::binary);
-    std::string text(std::size_t{4} << 20, '\0');  // templates are small; their markers stand near the top
+    // Templates are small; of a large file the markers of a template stand near the top.
+    std::string text(error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, std::uintmax_t{4} << 20)), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
     text.resize(static_cast<std::size_t>(in.gcount()));
     for (std::string_view marker : navigation_markers)
