@@ -33,6 +33,10 @@ std::string convert_one(const std::string &report, const std::string &output, co
         throw failure(exit_code::no_input, "cannot read the report " + in_quotes(report) + ": it is missing or empty");
     if (kind == report_kind::document)
         throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report: skipped");
+    if (kind == report_kind::project_part)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is a part of a project report without its contents, which has no "
+                                             "navigation document: use 'rptlink project-pages': skipped");
     if (kind == report_kind::other)
         throw failure(exit_code::failed, in_quotes(report) +
                                              " is neither an item report (no item sheet) nor a project report (no "

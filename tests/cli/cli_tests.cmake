@@ -251,3 +251,6 @@ foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages
   rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${arguments}"
     STDERR "^rptlink: '[^']*empty.htm' is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/empty)
 endforeach()
+rptlink_cli_case(convert_a_project_report_part EXIT 1 ARGS convert|${project_report}|-o|out
+  STDERR "^rptlink: '.*project-report.txt' is a part of a project report without its contents, [^@NL@]*: skipped@NL@$"
+  ABSENT out/project-report)
