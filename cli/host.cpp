@@ -616,6 +616,8 @@ std::string item_report_hint(const std::string &report, const char *command)
     const report_kind kind = tell_report_kind(report);
     if (kind == report_kind::document)
         return ": it is a document written by rptlink, not a report";
+    if (kind == report_kind::project_part && std::strcmp(command, "project-pages") != 0)
+        return ": it is a part of a project report without its contents: use 'rptlink project-pages'";
     if (kind != report_kind::item)
         return "";
     return std::string(": this is an item report: use 'rptlink ") +

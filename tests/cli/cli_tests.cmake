@@ -220,6 +220,9 @@ rptlink_cli_case(project_pages_of_an_item_report EXIT 1 ARGS project-pages|${exa
 rptlink_cli_case(item_pages_of_a_project_report_part EXIT 1 ARGS item-pages|${project_report}|-o|.
   STDERR "^rptlink: '.*project-report.txt' is a part of a project report \\(it holds the component design-data table\\), not an item report: use 'rptlink project-pages'@NL@$"
   ABSENT IT000001.htm)
+rptlink_cli_case(nav_of_a_project_report_part EXIT 1 ARGS nav|project-report.txt|-o|doc.htm COPY ${project_report}
+  STDERR "^rptlink: the project report 'project-report.txt' does not load: [^@NL@]*: it is a part of a project report without its contents: use 'rptlink project-pages'@NL@$"
+  ABSENT doc.htm)
 rptlink_cli_case(kind_of_a_project_report_part EXIT 0 ARGS kind|${project_report}
   STDOUT "project-report.txt: 9 no document marker on the first line: part of a project report \\(no contents heading\\)@NL@$")
 # A page that rptlink wrote (HTML from its first line on, no marker line) is no report.
