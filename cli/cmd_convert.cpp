@@ -28,15 +28,20 @@ std::string convert_one(const std::string &report, const std::string &output, co
     const report_kind kind = tell_report_kind(report);
     add_field(record, report_kind_name(kind));
     end_line(record);
+    refuse_empty_report(report, report);
     if (kind == report_kind::unreadable)
         throw failure(exit_code::no_input, "cannot read the report " + in_quotes(report) + ": it is missing or empty");
     if (kind == report_kind::document)
         throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report: skipped");
+    if (kind == report_kind::project_part)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is a part of a project report without its contents, which has no "
+                                             "navigation document: use 'rptlink project-pages': skipped");
     if (kind == report_kind::other)
         throw failure(exit_code::failed, in_quotes(report) +
                                              " is neither an item report (no item sheet) nor a project report (no "
                                              "contents heading): skipped");
-    const host_lists lists(items, object_db);
+    const host_lists lists(items, object_db, report);
     staging_folder staging(output);
     const std::string document = folder_name + "/" + folder_name + ".htm";
     const bool project = is_project(kind);
@@ -60,6 +65,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
         end_line(record);
     }
     swap_folder_into_place(staging.path(), output + separator + folder_name);
+    lists.say_where_items_came_from();
     return record;
 }
 
@@ -205,8 +211,6 @@ public:
                     say_error(r.message);
             }
         }
-        if (!items_)
-            say_note("no item list given: the links tables are empty (name one with --items)");
         if (json_)
             std::fputs(json_lines(converted, output_).c_str(), stdout);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

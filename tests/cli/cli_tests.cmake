@@ -110,7 +110,7 @@ rptlink_cli_case(item_pages_example EXIT 0 ARGS item-pages|${example_report}|-o|
   FILE pages/IT000001.htm REGEX "<title>Item 1 E001 REFLUX PUMP #1 A</title>" ABSENT pages/.rptlink)
 rptlink_cli_case(item_pages_own_template EXIT 0
   ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/template.htm
-  STDOUT "21 items, 21 pages written" FILE IT000001.htm REGEX "^page of 1 \\(\\) caption Equipment Design Data@NL@")
+  STDOUT "21 items, 21 pages written" FILE IT000001.htm REGEX "^page of 1 \\(E001 REFLUX PUMP #1 A\\) caption Equipment Design Data@NL@")
 rptlink_cli_case(item_pages_quiet EXIT 0 ARGS item-pages|${example_report}|-o|.|-q STDOUT "^$" STDERR "^$")
 rptlink_cli_case(item_pages_empty_template EXIT 1 ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/empty.htm
   STDERR "^rptlink: the template '.*empty.htm' is empty@NL@$" ABSENT IT000001.htm)
@@ -126,7 +126,7 @@ rptlink_cli_case(project_pages_fixture EXIT 0
   STDOUT "^101\t1\tCP000001.htm\t2,000@NL@102\t2\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\t0\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
   FILE CP000001.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>@NL@.*DESCRIPTION[^@NL@]*@NL@ @NL@ D E S I G N.*DESIGN PRESSURE")
 rptlink_cli_case(project_pages_own_template EXIT 0 ARGS project-pages|${project_report}|-o|.|-t|${cli_examples}/template.htm
-  STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(\\) caption Area Bulks Report@NL@$")
+  STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(SD103 PIPE RACK SUPPORTS\\) caption Area Bulks Report@NL@$")
 rptlink_cli_case(project_pages_cut_report EXIT 1 ARGS project-pages|${cli_examples}/project-cut.txt|-o|.
   STDERR "^rptlink: cannot split '.*project-cut.txt' into pages in '.' \\(the library says: Error in Get_ItemPage_and_comp2\\)@NL@$")
 rptlink_cli_case(project_pages_example EXIT 0 ARGS project-pages|${contents_report}|-o|.|--items|${example_items}
@@ -175,6 +175,7 @@ rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_r
 # copy of standard input in the temporary folder (TMPDIR) and a part file that cannot be made (a
 # path of that length is refused otherwise on Windows).
 set(cli_scenarios failed_over_good two_at_once own_files same_file_linked jobs_alike)
+list(APPEND cli_scenarios report_item_list project_cut_short)
 if(NOT WIN32)
   list(APPEND cli_scenarios standard_input part_file_refused)
 endif()
@@ -252,3 +253,64 @@ if(WIN32)
   rptlink_cli_case(item_pages_into_nul EXIT 2 ARGS item-pages|${example_report}|-o|NUL
     STDERR "^rptlink: cannot write 'NUL': 'NUL' is the null device on Windows, not a folder: name another output@NL@$")
 endif()
+# Inputs of the wrong kind, told plainly: a template of another kind (named, with what is wanted),
+# an item report for project-pages and a project report cut short, a page that rptlink wrote
+# given as a report, extract on what is no navigation document, an empty report.
+set(example_templates ${PROJECT_SOURCE_DIR}/examples)
+foreach(case
+    "item_doc_navigation_template|item-doc|${example_report}|-o|doc.htm|-t|${example_templates}/navigation-template.htm|navigation-template.htm' is a navigation template \\(it holds _H1_START_\\), not an item-report template, which holds a _TITLE_ line and the links table"
+    "item_pages_navigation_template|item-pages|${example_report}|-o|pages|-t|${example_templates}/navigation-template.htm|navigation-template.htm' is a navigation template \\(it holds _H1_START_\\), not an item-page template, which holds the item's placeholders"
+    "nav_item_report_template|nav|${contents_report}|-o|doc.htm|-t|${example_templates}/item-report-template.htm|item-report-template.htm' is an item-report template \\(it holds _LINKS_TABLE_START_\\), not a navigation template, which holds a _TITLE_ line, the tree"
+    "nav_item_page_template|nav|${contents_report}|-o|doc.htm|-t|${example_templates}/item-page-template.htm|item-page-template.htm' is an item-page template \\(it holds _ITEM_PAGE_\\), not a navigation template"
+    "project_pages_item_report_template|project-pages|${project_report}|-o|pages|-t|${example_templates}/item-report-template.htm|item-report-template.htm' is an item-report template \\(it holds _LINKS_TABLE_START_\\), not an item-page template"
+    "item_pages_plain_template|item-pages|${example_report}|-o|pages|-t|${cli_examples}/plain.txt|plain.txt' is no item-page template: it holds none of the item's placeholders")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(POP_BACK fields message)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(${name} EXIT 1 ARGS "${arguments}" STDERR "^rptlink: the template '[^@NL@]*${message}[^@NL@]*@NL@$"
+    ABSENT doc.htm|pages)
+endforeach()
+rptlink_cli_case(project_pages_of_an_item_report EXIT 1 ARGS project-pages|${example_report}|-o|.
+  STDERR "^rptlink: '.*item-report.txt' is an item report, not a project report: use 'rptlink item-pages' \\(or 'rptlink convert'\\)@NL@$"
+  ABSENT CP000001.htm)
+rptlink_cli_case(item_pages_of_a_project_report_part EXIT 1 ARGS item-pages|${project_report}|-o|.
+  STDERR "^rptlink: '.*project-report.txt' is a part of a project report \\(it holds the component design-data table\\), not an item report: use 'rptlink project-pages'@NL@$"
+  ABSENT IT000001.htm)
+rptlink_cli_case(nav_of_a_project_report_part EXIT 1 ARGS nav|project-report.txt|-o|doc.htm COPY ${project_report}
+  STDERR "^rptlink: the project report 'project-report.txt' does not load: [^@NL@]*: it is a part of a project report without its contents: use 'rptlink project-pages'@NL@$"
+  ABSENT doc.htm)
+rptlink_cli_case(kind_of_a_project_report_part EXIT 0 ARGS kind|${project_report}
+  STDOUT "project-report.txt: 9 no document marker on the first line: part of a project report \\(no contents heading\\)@NL@$")
+# A page that rptlink wrote (HTML from its first line on, no marker line) is no report.
+rptlink_cli_case(kind_of_a_page EXIT 0 ARGS kind|${cli_examples}/item-page.htm
+  STDOUT "item-page.htm: 9 no document marker on the first line: HTML, not a report@NL@$")
+rptlink_cli_case(item_pages_of_a_page EXIT 1 ARGS item-pages|${cli_examples}/item-page.htm|-o|.
+  STDERR "^rptlink: '.*item-page.htm' is a document written by rptlink, not a report@NL@$" ABSENT IT000001.htm)
+rptlink_cli_case(nav_of_a_page EXIT 1 ARGS nav|item-page.htm|-o|doc.htm COPY ${cli_examples}/item-page.htm
+  STDERR "^rptlink: the project report 'item-page.htm' does not load: [^@NL@]*: it is a document written by rptlink, not a report@NL@$" ABSENT doc.htm)
+rptlink_cli_case(convert_a_page EXIT 1 ARGS convert|${cli_examples}/item-page.htm|-o|out|--json
+  STDOUT "^\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@$" ABSENT out/item-page)
+# extract on what is no navigation document, or one without blocks: said, exit 1.
+rptlink_cli_case(extract_list_of_plain_text EXIT 1 ARGS extract|${cli_examples}/plain.txt|--list
+  STDOUT "^$" STDERR "^rptlink: '.*plain.txt' is not a navigation document: its first line is not <! RUV FILE> and it holds no blocks [^@NL@]*@NL@$")
+rptlink_cli_case(extract_block_of_an_item_document EXIT 1 ARGS extract|${cli_examples}/item.htm|Master
+  STDOUT "^$" STDERR "^rptlink: '.*item.htm' is not a navigation document: [^@NL@]*@NL@$")
+rptlink_cli_case(extract_list_without_blocks EXIT 1 ARGS extract|${cli_examples}/project.htm|--list
+  STDOUT "^$" STDERR "^rptlink: the document '.*project.htm' holds no blocks@NL@$")
+# An empty report gets the same answer from every command that reads a report.
+foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages|@|-o|pages" "nav|nav|@|-o|doc.htm"
+             "project_pages|project-pages|@|-o|pages" "sections|sections" "scan|scan|sheets" "convert|convert|@|-o|out")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(JOIN fields "|" arguments)
+  if(NOT arguments MATCHES "@")
+    string(APPEND arguments "|@")
+  endif()
+  string(REPLACE "@" "${cli_examples}/empty.htm" arguments "${arguments}")
+  rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${arguments}"
+    STDERR "^rptlink: '[^']*empty.htm' is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/empty)
+endforeach()
+rptlink_cli_case(convert_a_project_report_part EXIT 1 ARGS convert|${project_report}|-o|out
+  STDERR "^rptlink: '.*project-report.txt' is a part of a project report without its contents, [^@NL@]*: skipped@NL@$"
+  ABSENT out/project-report)

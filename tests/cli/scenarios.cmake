@@ -21,6 +21,9 @@
 #                     beside them take shorter names)
 #   held_open         on Windows, an output that another program holds open for a moment is
 #                     replaced once it lets go; one held for long fails the run, naming the file
+#   report_item_list  without --items the report's own items make the documents that the
+#                     shipped list makes; --items wins
+#   project_cut_short project-pages of a project report cut short fails as nav does
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -333,6 +336,50 @@ elseif(STEP STREQUAL "held_open")
   endif()
   rptlink(0 convert ${item_report} -o out -q)
   only_these(${WORK}/out index.html item-report)
+elseif(STEP STREQUAL "report_item_list")
+  # Without --items the items come from the report's own sheets, and the documents are those
+  # that the shipped list gives, byte for byte; --items still wins.
+  rptlink(0 item-doc ${item_report} -o listed.htm --items ${items})
+  rptlink(0 item-doc ${item_report} -o own.htm)
+  same_bytes(${WORK}/own.htm ${WORK}/listed.htm)
+  rptlink(0 nav project-report-contents.txt -o listed-nav.htm --items ${items})
+  rptlink(0 nav project-report-contents.txt -o own-nav.htm)
+  same_bytes(${WORK}/own-nav.htm ${WORK}/listed-nav.htm)
+  file(WRITE ${WORK}/other.csv "number,name\n1,E001 OTHER PUMP\n")
+  rptlink(0 item-doc ${item_report} -o other.htm --items other.csv)
+  file(READ ${WORK}/other.htm text)
+  if(NOT text MATCHES "<TH scope=\"row\">OTHER PUMP</TH>" OR text MATCHES "REFLUX_PUMP")
+    message(FATAL_ERROR "--items does not win over the report's own items")
+  endif()
+  # convert names each page's item in the index from the report's own list.
+  rptlink(0 convert ${item_report} -o out -q)
+  file(READ ${WORK}/out/index.html text)
+  if(NOT text MATCHES "<td>17</td><td>BLDG017 WAREHOUSE</td>.*<td>7</td><td>BP007 UTILITY PIPING</td>")
+    message(FATAL_ERROR "convert without --items names no items in its index")
+  endif()
+elseif(STEP STREQUAL "project_cut_short")
+  # A project report cut short does not load: project-pages fails as nav does, with its words,
+  # and writes no page.
+  file(READ ${EXAMPLES}/project-report-contents.txt text LIMIT 40000)
+  file(WRITE ${WORK}/cut.txt "${text}")
+  set(said "")
+  foreach(run "nav;cut.txt;-o;cut.htm" "project-pages;cut.txt;-o;pages")
+    execute_process(COMMAND ${EMULATOR} ${RPTLINK} ${run} RESULT_VARIABLE status ERROR_VARIABLE err
+                    WORKING_DIRECTORY ${WORK})
+    if(NOT status EQUAL 1 OR NOT err MATCHES "^rptlink: the project report 'cut.txt' does not load: end of file in the appendices \\(load result 21\\)")
+      message(FATAL_ERROR "${run} of a report cut short: exit ${status}\n${err}")
+    endif()
+    list(APPEND said "${err}")
+  endforeach()
+  list(GET said 0 nav_said)
+  list(GET said 1 pages_said)
+  if(NOT nav_said STREQUAL pages_said)
+    message(FATAL_ERROR "nav says ${nav_said}project-pages says ${pages_said}")
+  endif()
+  file(GLOB pages ${WORK}/pages/*)
+  if(pages)
+    message(FATAL_ERROR "project-pages of a report cut short wrote ${pages}")
+  endif()
 else()
   message(FATAL_ERROR "scenarios.cmake: no step ${STEP}")
 endif()
