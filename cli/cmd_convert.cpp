@@ -23,21 +23,28 @@ namespace fs = std::filesystem;
 // is written. Its record: the kind, then "document" and "page" lines.
 std::string convert_one(const std::string &report, const std::string &output, const std::string &folder_name,
                         const std::optional<std::string> &items, const std::optional<std::string> &object_db,
-                        const std::string &code_page)
+                        const std::string &code_page, bool empty_item_list)
 {
     std::string record;
     const report_kind kind = tell_report_kind(report);
     add_field(record, report_kind_name(kind));
     end_line(record);
+    refuse_empty_report(report, report);
     if (kind == report_kind::unreadable)
         throw failure(exit_code::no_input, "cannot read the report " + in_quotes(report) + ": it is missing or empty");
     if (kind == report_kind::document)
         throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report: skipped");
+    if (kind == report_kind::project_part)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is a part of a project report without its contents, which has no "
+                                             "navigation document: use 'rptlink project-pages': skipped");
     if (kind == report_kind::other)
         throw failure(exit_code::failed, in_quotes(report) +
                                              " is neither an item report (no item sheet) nor a project report (no "
                                              "contents heading): skipped");
-    const host_lists lists(items, object_db, conversion_text_of(report, code_page));
+    // An empty item list given is no list, and no items are taken from the report either.
+    const host_lists lists(items, object_db, empty_item_list ? std::string() : report,
+                           conversion_text_of(report, code_page));
     staging_folder staging(output);
     const std::string document = folder_name + "/" + folder_name + ".htm";
     const bool project = is_project(kind);
@@ -61,6 +68,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
         end_line(record);
     }
     swap_folder_into_place(staging.path(), output + separator + folder_name);
+    lists.say_where_items_came_from();
     return record;
 }
 
@@ -130,10 +138,9 @@ public:
                                                         in_quotes(output_ + "/" + names[i]) +
                                                         " that the conversion replaces: name another output folder");
         // The item list is read once here, so that a list that is none fails before any report
-        // is converted; an empty one is as good as none.
-        std::optional<std::string> item_list = items_;
-        if (item_list && !check_item_list(*item_list, encoding_))
-            item_list.reset();
+        // is converted; an empty one is told here, once, and its reports get no items.
+        const bool empty_item_list = items_ && !check_item_list(*items_, encoding_);
+        const std::optional<std::string> item_list = empty_item_list ? std::nullopt : items_;
         make_folder(output_, "output folder");
 
         std::vector<converted_report> converted(reports_.size());
@@ -152,8 +159,9 @@ public:
                 jobs.push_back({});
                 continue;
             }
-            jobs.push_back({[this, report, item_list, name = names[i]] {
-                                return convert_one(report, output_, name, item_list, object_db_, encoding_);
+            jobs.push_back({[this, report, item_list, empty_item_list, name = names[i]] {
+                                return convert_one(report, output_, name, item_list, object_db_, encoding_,
+                                                   empty_item_list);
                             },
                             {output_}});
         }
@@ -214,8 +222,6 @@ public:
                     say_error(r.message);
             }
         }
-        if (!items_)
-            say_note("no item list given: the links tables are empty (name one with --items)");
         if (json_)
             std::fputs(json_lines(converted, output_).c_str(), stdout);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -38,6 +38,19 @@ std::vector<std::string> block_names(const std::string &document)
     return names;
 }
 
+// Fails when a document holds no block at all, saying whether it is a navigation document (its
+// first line the marker the conversion writes) or something else.
+void require_blocks(const std::string &document, const std::string &path, const std::vector<std::string> &names)
+{
+    if (!names.empty())
+        return;
+    if (is_ruv_file(path.c_str()))
+        throw failure(exit_code::failed, "the document " + in_quotes(document) + " holds no blocks");
+    throw failure(exit_code::failed, in_quotes(document) +
+                                         " is not a navigation document: its first line is not <! RUV FILE> and it "
+                                         "holds no blocks (a navigation document is written by 'rptlink nav')");
+}
+
 // A name as a block name compares: without a leading "#" and trailing blanks, blanks as "_" and
 // "#" as "$" (as the library makes block names), trailing "_" dropped, in lower case.
 std::string compared(std::string_view name)
@@ -123,6 +136,7 @@ public:
         const std::unique_ptr<char, extract_deleter> block(sphtml_extract_URL(wanted.c_str(), path.c_str()));
         stop_if_interrupted();
         if (!block) {
+            require_blocks(document, path, block_names(path));
             std::string message = with_library_messages("the document " + in_quotes(document) + " has no block named " +
                                                         in_quotes(wanted));
             const std::vector<std::string> closest = closest_names(wanted, block_names(path));
@@ -145,7 +159,9 @@ private:
                 require_input_file(document, "document");
                 const std::string path = document == "-" ? standard_input_as_file("document.htm") : document;
                 std::string listing;
-                for (const std::string &name : block_names(path))
+                const std::vector<std::string> names = block_names(path);
+                require_blocks(document, path, names);
+                for (const std::string &name : names)
                     listing += (arguments_.size() > 1 ? document + ": " : std::string()) + name + "\n";
                 write_output(output_.value_or("-"), listing);
             } catch (const failure &error) {

@@ -55,13 +55,21 @@ public:
             std::printf("%s: %d %s", file.c_str(), kind, document_meaning(kind));
             if (kind == RPTLINK_DOCUMENT_UNKNOWN) {
                 const report_kind text = tell_report_kind(path);
-                if (text == report_kind::item || is_project(text))
+                if (text == report_kind::item || text == report_kind::project_part || is_project(text))
                     std::printf(": %s, text in %s", report_kind_name(text),
                                 std::string(report_text_of(path, *code_page_named(encoding_)).encoding.name()).c_str());
+                else if (text == report_kind::document)
+                    std::printf(": HTML, not a report");
             }
             std::printf("\n");
-            if (kind == RPTLINK_DOCUMENT_UNREADABLE)
+            if (kind == RPTLINK_DOCUMENT_UNREADABLE) {
                 code = exit_code::no_input;
+                try {
+                    refuse_empty_report(path, file);
+                } catch (const failure &error) {
+                    say_error(error.what());
+                }
+            }
         }
         std::fflush(stdout);
         return code;

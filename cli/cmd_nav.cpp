@@ -31,8 +31,11 @@ std::string convert_in_job(const std::string &report, const std::optional<std::s
     const std::string folder = document.empty() || document == "-" ? "." : parent_folder_of(document);
     progress_line progress;
     const job conversion{[&] {
-                             const host_lists lists(items, object_db, conversion_text_of(report, code_page, chosen_template));
+                             // A scratch conversion (sections) has no links table to fill.
+                             const host_lists lists(items, object_db, document.empty() ? std::string() : report,
+                                                    conversion_text_of(report, code_page, chosen_template));
                              const navigation_summary summary = write_navigation(report, chosen_template, document, lists);
+                             lists.say_where_items_came_from();
                              std::string record;
                              add_field(record, std::to_string(summary.topics));
                              end_line(record);
@@ -68,14 +71,13 @@ public:
     int run() override
     {
         const std::string report = options_.check();
+        refuse_empty_report(report, options_.report);
         std::vector<std::vector<std::string>> lines;
         try {
             lines = read_record(convert_in_job(report, template_, document_, items_, object_db_, options_.encoding));
         } catch (const failure &error) {
             throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
         }
-        if (!items_)
-            say_note("no item list given: the links table is empty (name one with --items)");
         if (print_tree_ && document_ != "-")
             print_tree_record(lines, 0);
         if (document_ != "-" && current_verbosity() != verbosity::quiet)
@@ -110,6 +112,7 @@ public:
         for (const std::string &report : reports_) {
             try {
                 require_input_file(report, "report");
+                refuse_empty_report(report, report);
                 std::vector<std::vector<std::string>> lines;
                 try {
                     lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt,

@@ -46,19 +46,28 @@ public:
     {
         require_input_file(report_, "report");
         if (template_)
-            require_input_file(*template_, "template");
+            require_template(*template_, template_kind::item_page);
         if (items_)
             require_input_file(*items_, "item list");
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
-        if (!project_)
+        refuse_empty_report(report, report_);
+        if (project_)
+            require_project_report(report);
+        else
             require_item_report(report, name());
         make_folder(folder_, "output folder");
 
         progress_line progress;
         const job split{[&] {
-                            const host_lists lists(items_, std::nullopt, conversion_text_of(report, encoding_, template_));
+                            if (project_)
+                                require_loading_project_report(report);
+                            const host_lists lists(items_, std::nullopt, report,
+                                                   conversion_text_of(report, encoding_, template_));
                             std::string record;
-                            for (const page_row &row : split_into_pages(project_, report, template_, folder_, lists)) {
+                            const std::vector<page_row> rows = split_into_pages(project_, report, template_, folder_, lists);
+                            if (!rows.empty())
+                                lists.say_where_items_came_from();
+                            for (const page_row &row : rows) {
                                 add_field(record, row.number);
                                 add_field(record, std::to_string(row.kind));
                                 add_field(record, row.page);

@@ -38,6 +38,7 @@ public:
     int run() override
     {
         require_input_file(report_, "report");
+        refuse_empty_report(report_, report_);
         const host_lists lists(items_, std::nullopt);
         const char *report = report_.c_str();
         int position = 0, kind = 0, calls = 0;

@@ -39,7 +39,9 @@ void add_template_option(CLI::App &app, std::optional<std::string> &path, const 
 
 void add_item_list_option(CLI::App &app, std::optional<std::string> &path)
 {
-    app.add_option("--items", path, "The item list, a CSV file of number,name rows under a header row");
+    app.add_option("--items", path,
+                   "The item list, a CSV file of number,name rows under a header row (default: the items that the "
+                   "report's sheets name)");
 }
 
 void add_object_db_option(CLI::App &app, std::optional<std::string> &path)

@@ -110,7 +110,7 @@ rptlink_cli_case(item_pages_example EXIT 0 ARGS item-pages|${example_report}|-o|
   FILE pages/IT000001.htm REGEX "<title>Item 1 E001 REFLUX PUMP #1 A</title>" ABSENT pages/.rptlink)
 rptlink_cli_case(item_pages_own_template EXIT 0
   ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/template.htm
-  STDOUT "21 items, 21 pages written" FILE IT000001.htm REGEX "^page of 1 \\(\\) caption Equipment Design Data@NL@")
+  STDOUT "21 items, 21 pages written" FILE IT000001.htm REGEX "^page of 1 \\(E001 REFLUX PUMP #1 A\\) caption Equipment Design Data@NL@")
 rptlink_cli_case(item_pages_quiet EXIT 0 ARGS item-pages|${example_report}|-o|.|-q STDOUT "^$" STDERR "^$")
 rptlink_cli_case(item_pages_empty_template EXIT 1 ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/empty.htm
   STDERR "^rptlink: the template '.*empty.htm' is empty@NL@$" ABSENT IT000001.htm)
@@ -126,7 +126,7 @@ rptlink_cli_case(project_pages_fixture EXIT 0
   STDOUT "^101\t1\tCP000001.htm\t2,000@NL@102\t2\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\t0\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
   FILE CP000001.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>@NL@.*DESCRIPTION[^@NL@]*@NL@ @NL@ D E S I G N.*DESIGN PRESSURE")
 rptlink_cli_case(project_pages_own_template EXIT 0 ARGS project-pages|${project_report}|-o|.|-t|${cli_examples}/template.htm
-  STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(\\) caption Area Bulks Report@NL@$")
+  STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(SD103 PIPE RACK SUPPORTS\\) caption Area Bulks Report@NL@$")
 rptlink_cli_case(project_pages_cut_report EXIT 1 ARGS project-pages|${cli_examples}/project-cut.txt|-o|.
   STDERR "^rptlink: cannot split '.*project-cut.txt' into pages in '.' \\(the library says: Error in Get_ItemPage_and_comp2\\)@NL@$")
 rptlink_cli_case(project_pages_example EXIT 0 ARGS project-pages|${contents_report}|-o|.|--items|${example_items}
@@ -175,6 +175,7 @@ rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_r
 # copy of standard input in the temporary folder (TMPDIR) and a part file that cannot be made (a
 # path of that length is refused otherwise on Windows).
 set(cli_scenarios failed_over_good two_at_once own_files same_file_linked jobs_alike)
+list(APPEND cli_scenarios report_item_list project_cut_short)
 if(NOT WIN32)
   list(APPEND cli_scenarios standard_input part_file_refused)
 endif()
@@ -194,6 +195,125 @@ if(NOT WIN32)
   set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
                        FAIL_REGULAR_EXPRESSION "FAIL:")
 endif()
+
+# Outputs that are no files, leftovers of runs that ended, and names at the system's limits.
+# not_files and the interrupts make devices and pipes in the test's own folder (POSIX only);
+# under Wine a small program holds an output open while rptlink runs.
+set(output_scenarios leftovers)
+set(hold_argument "")
+if(WIN32)
+  add_executable(hold_file ${CMAKE_CURRENT_LIST_DIR}/hold_file.cpp)
+  target_link_libraries(hold_file PRIVATE shell32)
+  list(APPEND output_scenarios held_open)
+  set(hold_argument -DHOLD=$<TARGET_FILE:hold_file>)
+else()
+  list(APPEND output_scenarios not_files names_at_the_limit)
+endif()
+foreach(step IN LISTS output_scenarios)
+  add_test(NAME cli.${step}
+    COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DDATA=${cli_examples} -DWORK=${cli_work}/${step} -DSTEP=${step}
+            ${hold_argument} -P ${CMAKE_CURRENT_LIST_DIR}/scenarios.cmake)
+endforeach()
+
+# An output name as long as a name may be (the run's own files beside it are shortened); one
+# longer, or a folder of such a name, fails at once with the system's reason.
+if(NOT WIN32)
+  string(REPEAT "n" 256 too_long)
+  rptlink_cli_case(output_name_too_long EXIT 1 ARGS item-doc|${example_report}|-o|${too_long}
+    STDERR "^rptlink: cannot write '${too_long}': File name too long@NL@$" ABSENT .rptlink)
+  rptlink_cli_case(output_folder_name_too_long EXIT 1 ARGS wrap|${cli_examples}/plain.txt|-o|${too_long}/page.htm
+    STDERR "^rptlink: cannot make the output folder '${too_long}': File name too long@NL@$")
+endif()
+
+# Windows' own names: NUL throws the output away; the other devices, with any extension and in
+# any case, and characters no name may hold are refused before anything is written.
+if(WIN32)
+  rptlink_cli_case(item_doc_to_nul EXIT 0 ARGS item-doc|${example_report}|-o|NUL STDOUT "document written to NUL"
+    ABSENT NUL|.rptlink)
+  rptlink_cli_case(wrap_to_nul EXIT 0 ARGS wrap|${cli_examples}/plain.txt|-o|sub\\nul ABSENT sub/nul|sub/.rptlink)
+  foreach(case
+      "aux|AUX|'AUX' is the device AUX on Windows"
+      "com1|COM1|'COM1' is the device COM1 on Windows"
+      "lpt9_lower|lpt9|'lpt9' is the device LPT9 on Windows"
+      "con_extension|con.htm|'con.htm' is the device CON on Windows"
+      "nul_extension|NUL.htm|'NUL.htm' is the device NUL on Windows"
+      "prn_folder|prn\\doc.htm|'prn' is the device PRN on Windows"
+      "less_than|a<b.htm|'a<b.htm' holds '<', which Windows does not allow in a name"
+      "question_mark|what?.htm|'what\\?.htm' holds '\\?', which Windows does not allow in a name"
+      "trailing_dot|doc.|'doc.' ends in a dot, which Windows drops from a name"
+      "trailing_space|sub \\doc.htm|'sub ' ends in a space, which Windows drops from a name")
+    string(REPLACE "|" ";" fields "${case}")
+    list(GET fields 0 name)
+    list(GET fields 1 output)
+    list(GET fields 2 why)
+    rptlink_cli_case(windows_name_${name} EXIT 2 ARGS wrap|${cli_examples}/plain.txt|-o|${output}
+      STDERR "^rptlink: cannot write '[^@NL@]*': ${why}[^@NL@]*: name another output@NL@$" ABSENT .rptlink)
+  endforeach()
+  rptlink_cli_case(item_pages_into_nul EXIT 2 ARGS item-pages|${example_report}|-o|NUL
+    STDERR "^rptlink: cannot write 'NUL': 'NUL' is the null device on Windows, not a folder: name another output@NL@$")
+endif()
+# Inputs of the wrong kind, told plainly: a template of another kind (named, with what is wanted),
+# an item report for project-pages and a project report cut short, a page that rptlink wrote
+# given as a report, extract on what is no navigation document, an empty report.
+set(example_templates ${PROJECT_SOURCE_DIR}/examples)
+foreach(case
+    "item_doc_navigation_template|item-doc|${example_report}|-o|doc.htm|-t|${example_templates}/navigation-template.htm|navigation-template.htm' is a navigation template \\(it holds _H1_START_\\), not an item-report template, which holds a _TITLE_ line and the links table"
+    "item_pages_navigation_template|item-pages|${example_report}|-o|pages|-t|${example_templates}/navigation-template.htm|navigation-template.htm' is a navigation template \\(it holds _H1_START_\\), not an item-page template, which holds the item's placeholders"
+    "nav_item_report_template|nav|${contents_report}|-o|doc.htm|-t|${example_templates}/item-report-template.htm|item-report-template.htm' is an item-report template \\(it holds _LINKS_TABLE_START_\\), not a navigation template, which holds a _TITLE_ line, the tree"
+    "nav_item_page_template|nav|${contents_report}|-o|doc.htm|-t|${example_templates}/item-page-template.htm|item-page-template.htm' is an item-page template \\(it holds _ITEM_PAGE_\\), not a navigation template"
+    "project_pages_item_report_template|project-pages|${project_report}|-o|pages|-t|${example_templates}/item-report-template.htm|item-report-template.htm' is an item-report template \\(it holds _LINKS_TABLE_START_\\), not an item-page template"
+    "item_pages_plain_template|item-pages|${example_report}|-o|pages|-t|${cli_examples}/plain.txt|plain.txt' is no item-page template: it holds none of the item's placeholders")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(POP_BACK fields message)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(${name} EXIT 1 ARGS "${arguments}" STDERR "^rptlink: the template '[^@NL@]*${message}[^@NL@]*@NL@$"
+    ABSENT doc.htm|pages)
+endforeach()
+rptlink_cli_case(project_pages_of_an_item_report EXIT 1 ARGS project-pages|${example_report}|-o|.
+  STDERR "^rptlink: '.*item-report.txt' is an item report, not a project report: use 'rptlink item-pages' \\(or 'rptlink convert'\\)@NL@$"
+  ABSENT CP000001.htm)
+rptlink_cli_case(item_pages_of_a_project_report_part EXIT 1 ARGS item-pages|${project_report}|-o|.
+  STDERR "^rptlink: '.*project-report.txt' is a part of a project report \\(it holds the component design-data table\\), not an item report: use 'rptlink project-pages'@NL@$"
+  ABSENT IT000001.htm)
+rptlink_cli_case(nav_of_a_project_report_part EXIT 1 ARGS nav|project-report.txt|-o|doc.htm COPY ${project_report}
+  STDERR "^rptlink: the project report 'project-report.txt' does not load: [^@NL@]*: it is a part of a project report without its contents: use 'rptlink project-pages'@NL@$"
+  ABSENT doc.htm)
+rptlink_cli_case(kind_of_a_project_report_part EXIT 0 ARGS kind|${project_report}
+  STDOUT "project-report.txt: 9 no document marker on the first line: part of a project report \\(no contents heading\\), text in UTF-8@NL@$")
+# A page that rptlink wrote (HTML from its first line on, no marker line) is no report.
+rptlink_cli_case(kind_of_a_page EXIT 0 ARGS kind|${cli_examples}/item-page.htm
+  STDOUT "item-page.htm: 9 no document marker on the first line: HTML, not a report@NL@$")
+rptlink_cli_case(item_pages_of_a_page EXIT 1 ARGS item-pages|${cli_examples}/item-page.htm|-o|.
+  STDERR "^rptlink: '.*item-page.htm' is a document written by rptlink, not a report@NL@$" ABSENT IT000001.htm)
+rptlink_cli_case(nav_of_a_page EXIT 1 ARGS nav|item-page.htm|-o|doc.htm COPY ${cli_examples}/item-page.htm
+  STDERR "^rptlink: the project report 'item-page.htm' does not load: [^@NL@]*: it is a document written by rptlink, not a report@NL@$" ABSENT doc.htm)
+rptlink_cli_case(convert_a_page EXIT 1 ARGS convert|${cli_examples}/item-page.htm|-o|out|--json
+  STDOUT "^\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@$" ABSENT out/item-page)
+# extract on what is no navigation document, or one without blocks: said, exit 1.
+rptlink_cli_case(extract_list_of_plain_text EXIT 1 ARGS extract|${cli_examples}/plain.txt|--list
+  STDOUT "^$" STDERR "^rptlink: '.*plain.txt' is not a navigation document: its first line is not <! RUV FILE> and it holds no blocks [^@NL@]*@NL@$")
+rptlink_cli_case(extract_block_of_an_item_document EXIT 1 ARGS extract|${cli_examples}/item.htm|Master
+  STDOUT "^$" STDERR "^rptlink: '.*item.htm' is not a navigation document: [^@NL@]*@NL@$")
+rptlink_cli_case(extract_list_without_blocks EXIT 1 ARGS extract|${cli_examples}/project.htm|--list
+  STDOUT "^$" STDERR "^rptlink: the document '.*project.htm' holds no blocks@NL@$")
+# An empty report gets the same answer from every command that reads a report.
+foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages|@|-o|pages" "nav|nav|@|-o|doc.htm"
+             "project_pages|project-pages|@|-o|pages" "sections|sections" "scan|scan|sheets" "convert|convert|@|-o|out")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(JOIN fields "|" arguments)
+  if(NOT arguments MATCHES "@")
+    string(APPEND arguments "|@")
+  endif()
+  string(REPLACE "@" "${cli_examples}/empty.htm" arguments "${arguments}")
+  rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${arguments}"
+    STDERR "^rptlink: '[^']*empty.htm' is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/empty)
+endforeach()
+rptlink_cli_case(convert_a_project_report_part EXIT 1 ARGS convert|${project_report}|-o|out
+  STDERR "^rptlink: '.*project-report.txt' is a part of a project report without its contents, [^@NL@]*: skipped@NL@$"
+  ABSENT out/project-report)
 
 # Text encodings: item lists as spreadsheets save them, a report in a code page, a user's
 # template that declares another encoding; item lists that are none, empty, or name an item
