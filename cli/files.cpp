@@ -1,11 +1,13 @@
 #include "files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <string_view>
 #include <system_error>
 
 #include "voice.h"
@@ -352,6 +354,18 @@ void remove_leftovers_of(long pid, const std::vector<std::string> &folders)
     }
 }
 
+namespace {
+
+// A page's name as the library makes it: two letters, six digits, ".htm".
+bool is_page_name(std::string_view name)
+{
+    return name.size() == 12 && name.ends_with(".htm") && std::isalpha(static_cast<unsigned char>(name[0])) &&
+           std::isalpha(static_cast<unsigned char>(name[1])) &&
+           std::all_of(name.begin() + 2, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
 staging_contents look_into_staging(const std::string &folder, bool sizes)
 {
     staging_contents found;
@@ -360,10 +374,15 @@ staging_contents look_into_staging(const std::string &folder, bool sizes)
         const std::string name = entry->path().filename().string();
         if (!name.starts_with(".rptlink.") || !name.ends_with(".tmp"))
             continue;
+        // Its folders too: a convert's report folder holds its pages, moved out of the split's own
+        // staging folder inside it, so that they count once whether moved or not.
         std::error_code inner;
-        for (fs::directory_iterator file(entry->path(), inner), last; !inner && file != last; file.increment(inner)) {
+        for (fs::recursive_directory_iterator file(entry->path(), inner), last; !inner && file != last;
+             file.increment(inner)) {
+            if (file->is_directory(inner))
+                continue;
             const std::string file_name = file->path().filename().string();
-            ++(file_name.ends_with(".htm") && file_name.size() == 12 ? found.pages : found.files);
+            ++(is_page_name(file_name) ? found.pages : found.files);
             if (sizes) {
                 std::error_code no_size;
                 const std::uintmax_t size = file->file_size(no_size);

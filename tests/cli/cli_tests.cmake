@@ -46,7 +46,7 @@ rptlink_cli_case(help EXIT 0 ARGS --help STDOUT "convert.*kind.*Exit codes: 0 do
 rptlink_cli_case(kind_help EXIT 0 ARGS kind|--help STDOUT "FILE")
 rptlink_cli_case(wrap_help EXIT 0 ARGS wrap|--help STDOUT "--output")
 rptlink_cli_case(no_subcommand EXIT 2 ARGS "" STDERR "^rptlink: no subcommand given" STDERR_LINES 1)
-rptlink_cli_case(unknown_subcommand EXIT 2 ARGS frobnicate STDERR "^rptlink: unknown subcommand or option 'frobnicate' \\(see 'rptlink --help'\\)@NL@$")
+rptlink_cli_case(unknown_subcommand EXIT 2 ARGS frobnicate STDERR "^rptlink: unknown subcommand 'frobnicate' \\(see 'rptlink --help'\\)@NL@$")
 rptlink_cli_case(unknown_option EXIT 2 ARGS item-doc|--frob
   STDERR "^rptlink: unknown option '--frob' of 'rptlink item-doc' \\(see 'rptlink item-doc --help'\\)@NL@$")
 rptlink_cli_case(missing_argument EXIT 2 ARGS sections STDERR "^rptlink: sections: REPORT is required" STDERR_LINES 1)
@@ -106,7 +106,7 @@ rptlink_cli_case(item_pages_output_is_a_file EXIT 1 ARGS item-pages|${example_re
 # continued on the next page, a component data sheet, an area bulk page, the component
 # design-data table and the detailed bulk listing.
 rptlink_cli_case(item_pages_example EXIT 0 ARGS item-pages|${example_report}|-o|pages|--items|${example_items}
-  STDOUT "^1\t1\tIT000001.htm\t119,227@NL@.*@NL@21 items, 21 pages written in pages@NL@$"
+  STDOUT "^item\tkind\tpage\tdirect@NL@1\tequipment design data\tIT000001.htm\t119,227@NL@.*@NL@21 items, 21 pages written in pages@NL@$"
   FILE pages/IT000001.htm REGEX "<title>Item 1 E001 REFLUX PUMP #1 A</title>" ABSENT pages/.rptlink)
 rptlink_cli_case(item_pages_own_template EXIT 0
   ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/template.htm
@@ -123,14 +123,14 @@ rptlink_cli_case(item_pages_bad_item_list EXIT 1 ARGS item-pages|${example_repor
   STDERR "^rptlink: item list '.*bad-items.csv' row 3: expected number,name@NL@$")
 rptlink_cli_case(project_pages_fixture EXIT 0
   ARGS project-pages|${project_report}|-o|.|--items|${project_items}
-  STDOUT "^101\t1\tCP000001.htm\t2,000@NL@102\t2\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\t0\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
+  STDOUT "^item\tkind\tpage\tcomponent@NL@101\tequipment design data\tCP000001.htm\t2,000@NL@102\tcomponent design data\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\tbulk lines\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
   FILE CP000001.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>@NL@.*DESCRIPTION[^@NL@]*@NL@ @NL@ D E S I G N.*DESIGN PRESSURE")
 rptlink_cli_case(project_pages_own_template EXIT 0 ARGS project-pages|${project_report}|-o|.|-t|${cli_examples}/template.htm
   STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(\\) caption Area Bulks Report@NL@$")
 rptlink_cli_case(project_pages_cut_report EXIT 1 ARGS project-pages|${cli_examples}/project-cut.txt|-o|.
   STDERR "^rptlink: cannot split '.*project-cut.txt' into pages in '.' \\(the library says: Error in Get_ItemPage_and_comp2\\)@NL@$")
 rptlink_cli_case(project_pages_example EXIT 0 ARGS project-pages|${contents_report}|-o|.|--items|${example_items}
-  STDOUT "^5\t3\tCP000001.htm\t48,062@NL@.*@NL@3\t2\tCP000007.htm\t73,236 / 334@NL@.*@NL@10\t1\tCP000012.htm\t@NL@.*@NL@21 items, 21 pages written in .@NL@$"
+  STDOUT "^item\tkind\tpage\tcomponent@NL@5\tarea bulks\tCP000001.htm\t48,062@NL@.*@NL@3\tcomponent design data\tCP000007.htm\t73,236 / 334@NL@.*@NL@10\tequipment design data\tCP000012.htm\t@NL@.*@NL@21 items, 21 pages written in .@NL@$"
   FILE CP000012.htm REGEX " N30 [^@NL@]*@NL@ MARK [^@NL@]*@NL@ N31 .* N61 ")
 
 # Scans.
