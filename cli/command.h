@@ -60,6 +60,10 @@ struct document_options {
 // The exit codes, for --help and the man page.
 const char *exit_code_text();
 
+// An option's words as written ("-o", "--output"), and whether it takes a value (a flag takes none).
+std::vector<std::string> option_words(const CLI::Option *option);
+bool takes_value(const CLI::Option *option);
+
 // How far apart two words are: the insertions, deletions and substitutions from one to the other.
 std::size_t edit_distance(std::string_view a, std::string_view b);
 // The candidate closest to a mistyped word, when one is a few edits from it; else "".

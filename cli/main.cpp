@@ -19,15 +19,12 @@ namespace {
 using namespace rptlink::cli;
 
 // The words an app takes as options, as written ("-o", "--output").
-std::vector<std::string> option_words(const CLI::App &app)
+std::vector<std::string> words_of_options(const CLI::App &app)
 {
     std::vector<std::string> words;
-    for (const CLI::Option *option : app.get_options()) {
-        for (const std::string &name : option->get_snames())
-            words.push_back("-" + name);
-        for (const std::string &name : option->get_lnames())
-            words.push_back("--" + name);
-    }
+    for (const CLI::Option *option : app.get_options())
+        for (std::string &word : option_words(option))
+            words.push_back(std::move(word));
     return words;
 }
 
@@ -47,8 +44,6 @@ const CLI::App *subcommand_named(const CLI::App &app, const std::string &name)
 
 // An option word without the value written into it ("--items=x.csv" is "--items").
 std::string option_name_of(const std::string &word) { return word.substr(0, word.find('=')); }
-
-bool takes_value(const CLI::Option *option) { return option->get_type_size_max() > 0; }
 
 // The command line as CLI11 should read it, in the order typed:
 // - "-o=DIR" is -o with DIR (CLI11 would take "=DIR" as the value of a short option);
@@ -135,7 +130,7 @@ int usage_error(const CLI::App &app, const std::vector<std::string> &words, cons
             for (const CLI::App *each : app.get_subcommands([](const CLI::App *) { return true; }))
                 if (owner.empty() && each->get_option_no_throw(option_name_of(unknown_option)))
                     owner = each->get_name();
-        const std::string closest = closest_word(option_name_of(unknown_option), option_words(scope));
+        const std::string closest = closest_word(option_name_of(unknown_option), words_of_options(scope));
         if (!owner.empty())
             message = in_quotes(unknown_option) + " is an option of 'rptlink " + owner + "': write it after the subcommand";
         else if (!closest.empty())

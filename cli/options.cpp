@@ -101,6 +101,18 @@ const char *exit_code_text()
            "(SIGINT, Ctrl-C); 143 terminated (SIGTERM, Ctrl-Break).";
 }
 
+std::vector<std::string> option_words(const CLI::Option *option)
+{
+    std::vector<std::string> words;
+    for (const std::string &name : option->get_snames())
+        words.push_back("-" + name);
+    for (const std::string &name : option->get_lnames())
+        words.push_back("--" + name);
+    return words;
+}
+
+bool takes_value(const CLI::Option *option) { return option->get_items_expected_max() > 0; }
+
 std::size_t edit_distance(std::string_view a, std::string_view b)
 {
     std::vector<std::size_t> row(b.size() + 1);

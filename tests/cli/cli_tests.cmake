@@ -194,3 +194,63 @@ if(NOT WIN32)
   set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
                        FAIL_REGULAR_EXPRESSION "FAIL:")
 endif()
+
+# The command line's own words: a mistyped word named as typed with the closest one it takes, a
+# count checked in words, a subcommand's option before it taken, standard input read once, a
+# folder never written to standard output (all exit 2, one line, nothing made).
+foreach(case
+    "convrt|convrt|item-report.txt|unknown subcommand 'convrt': did you mean 'convert'\\? \\(see 'rptlink --help'\\)"
+    "help_mistyped|help|sectoins|unknown subcommand 'sectoins': did you mean 'sections'\\?"
+    "item_option|convert|item-report.txt|--item|items.csv|unknown option '--item' of 'rptlink convert': did you mean '--items'\\? \\(see 'rptlink convert --help'\\)"
+    "jobs_zero|convert|item-report.txt|-j|0|convert: -j takes a whole number, at least 1, not '0' \\(see 'rptlink convert --help'\\)"
+    "jobs_word|convert|item-report.txt|--jobs|abc|convert: -j takes a whole number, at least 1, not 'abc'"
+    "option_without_its_subcommand|--json|'--json' is an option of 'rptlink convert': write it after the subcommand"
+    "standard_input_twice|convert|-|-|-o|out|standard input can be read once: name '-' for one input only"
+    "kind_standard_input_twice|kind|-|-|standard input can be read once"
+    "convert_to_standard_output|convert|item-report.txt|-o|-|convert writes a folder, which cannot go to standard output: name a folder with -o"
+    "item_pages_to_standard_output|item-pages|item-report.txt|-o|-|item-pages writes a folder, which cannot go to standard output"
+    "item_list_on_standard_input|item-doc|item-report.txt|-o|doc.htm|--items|-|item-doc: --items names a file: standard input \\('-'\\) is taken for the report only")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(POP_BACK fields message)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(words_${name} EXIT 2 ARGS "${arguments}" STDIN ${example_report} STDERR "^rptlink: ${message}[^@NL@]*@NL@$"
+    ABSENT out|-|doc.htm)
+endforeach()
+
+rptlink_cli_case(words_option_before_subcommand EXIT 0 ARGS --json|-o|out|convert|${example_report}|-q
+  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",[^@NL@]*\"folder\":\"out/item-report\"[^@NL@]*@NL@$")
+rptlink_cli_case(words_output_with_equals EXIT 0 ARGS item-pages|${example_report}|-o=pages|-q
+  FILE pages/IT000021.htm REGEX "</html>" ABSENT =pages)
+rptlink_cli_case(words_help EXIT 0 ARGS help
+  STDOUT "^rptlink: linked HTML[^@NL@]*@NL@Usage: rptlink \\[OPTIONS\\] \\[SUBCOMMAND\\]@NL@.*  convert .*  help ")
+rptlink_cli_case(words_help_of_a_subcommand EXIT 0 ARGS help|convert STDOUT "^Convert reports[^@NL@]*@NL@Usage: rptlink convert \\[OPTIONS\\] REPORT\\.\\.\\..*-j,--jobs")
+rptlink_cli_case(words_version_after_subcommand EXIT 0 ARGS convert|--version STDOUT "^rptlink ${PROJECT_VERSION}@NL@$")
+
+# "-" for the report of every subcommand that reads one.
+rptlink_cli_case(words_sections_of_standard_input EXIT 0 ARGS sections|- STDIN ${contents_report}
+  STDOUT "^-: project report \\(table of contents\\), 4 chapters, [0-9]+ topics@NL@  \"Introduction\"@NL@")
+rptlink_cli_case(words_scan_of_standard_input EXIT 0 ARGS scan|sheets|- STDIN ${example_report}
+  STDOUT "^item 1\tkind 1\tat 0\t.*@NL@20 sheets, ending at [0-9]+@NL@$")
+
+# What a run says: -v names the final paths, never a staging folder; a listing into a file holds
+# every document's names; a split that fails removes the output folders it made.
+rptlink_cli_case(words_verbose_final_paths EXIT 0 ARGS convert|${example_report}|-o|out|-v
+  STDERR "^rptlink: made the folder 'out'@NL@rptlink: wrote 'out/item-report/item-report.htm'@NL@rptlink: wrote 21 pages in 'out/item-report/pages'@NL@rptlink: wrote 'out/index.html'@NL@")
+rptlink_cli_case(words_lists_of_two_into_a_file EXIT 0
+  ARGS extract|${cli_examples}/navigation.htm|${cli_examples}/navigation-markers-amid-tags.htm|--list|-o|lists.txt
+  STDOUT "^$" FILE lists.txt REGEX "^[^@NL@]*navigation.htm: Project_Information@NL@.*navigation-markers-amid-tags.htm: [^@NL@]+@NL@$")
+rptlink_cli_case(words_failed_split_leaves_no_folder EXIT 1 ARGS item-pages|${cli_examples}/plain.txt|-o|new/pages
+  STDERR "no items found" ABSENT new)
+rptlink_cli_case(words_failed_project_split_leaves_no_folder EXIT 1 ARGS project-pages|${cli_examples}/project-cut.txt|-o|pages
+  STDERR "cannot split" ABSENT pages)
+
+# The progress line on a terminal only counts up (script(1) makes the terminal).
+find_program(RPTLINK_SCRIPT script)
+if(NOT WIN32 AND RPTLINK_SCRIPT)
+  add_test(NAME cli.progress_counts_up
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/progress.sh $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen>
+            ${cli_work}/progress)
+  set_tests_properties(cli.progress_counts_up PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "every count only grew"
+                       FAIL_REGULAR_EXPRESSION "FAIL:")
+endif()
