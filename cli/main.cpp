@@ -125,16 +125,22 @@ int usage_error(const CLI::App &app, const std::vector<std::string> &words, cons
     std::string message = error.what();
     if (!unknown_option.empty()) {
         message = "unknown option " + in_quotes(unknown_option) + (sub ? " of 'rptlink" + where + "'" : "");
-        std::string owner;
+        std::vector<std::string> owners;
         if (!sub)
             for (const CLI::App *each : app.get_subcommands([](const CLI::App *) { return true; }))
-                if (owner.empty() && each->get_option_no_throw(option_name_of(unknown_option)))
-                    owner = each->get_name();
+                if (each->get_option_no_throw(option_name_of(unknown_option)))
+                    owners.push_back(each->get_name());
         const std::string closest = closest_word(option_name_of(unknown_option), words_of_options(scope));
-        if (!owner.empty())
-            message = in_quotes(unknown_option) + " is an option of 'rptlink " + owner + "': write it after the subcommand";
-        else if (!closest.empty())
+        if (owners.size() == 1) {
+            message = in_quotes(unknown_option) + " is an option of 'rptlink " + owners[0] + "': write it after the subcommand";
+        } else if (!owners.empty()) {
+            message = in_quotes(unknown_option) + " is an option of the subcommands";
+            for (std::size_t i = 0; i < owners.size(); ++i)
+                message += (i ? ", " : " ") + owners[i];
+            message += ": write it after one of them";
+        } else if (!closest.empty()) {
             message += ": did you mean " + in_quotes(closest) + "?";
+        }
     } else if (!extra.empty() && !sub) {
         message = "unknown subcommand " + in_quotes(extra);
         const std::string closest = closest_word(extra, subcommand_names(app));
