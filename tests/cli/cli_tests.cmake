@@ -185,14 +185,19 @@ foreach(step IN LISTS cli_scenarios)
             -P ${CMAKE_CURRENT_LIST_DIR}/scenarios.cmake)
 endforeach()
 
+# A bash script of large conversions (reports made by the generator), passed when it prints
+# its pass line and nothing holding "FAIL:".
+function(rptlink_cli_script name script pass)
+  add_test(NAME cli.${name}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${script} $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen>
+            ${cli_work}/${name})
+  set_tests_properties(cli.${name} PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "${pass}" FAIL_REGULAR_EXPRESSION "FAIL:")
+endfunction()
+
 # Interrupts at several points of large conversions. POSIX only: signals, and a shell with job
 # control to start and signal the runs.
 if(NOT WIN32)
-  add_test(NAME cli.interrupts
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/interrupts.sh $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen>
-            ${cli_work}/interrupts)
-  set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
-                       FAIL_REGULAR_EXPRESSION "FAIL:")
+  rptlink_cli_script(interrupts interrupts.sh "left its folder clean")
 endif()
 
 # The command line's own words: a mistyped word named as typed with the closest one it takes, a
@@ -248,9 +253,5 @@ rptlink_cli_case(words_failed_project_split_leaves_no_folder EXIT 1 ARGS project
 # The progress line on a terminal only counts up (script(1) makes the terminal).
 find_program(RPTLINK_SCRIPT script)
 if(NOT WIN32 AND RPTLINK_SCRIPT)
-  add_test(NAME cli.progress_counts_up
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/progress.sh $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen>
-            ${cli_work}/progress)
-  set_tests_properties(cli.progress_counts_up PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "every count only grew"
-                       FAIL_REGULAR_EXPRESSION "FAIL:")
+  rptlink_cli_script(progress_counts_up progress.sh "every count only grew")
 endif()
