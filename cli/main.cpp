@@ -203,7 +203,7 @@ int main(int argc, char **argv)
         sub->footer(exit_code_text());
         each->declare(*sub);
         add_voice_options(*sub);
-        sub->set_version_flag("--version", version);
+        sub->set_version_flag("--version", version)->group("");  // listed once, in the program's own help
         subcommands.emplace_back(sub, each.get());
     }
     std::string help_topic;

@@ -65,7 +65,8 @@ std::string href(std::string_view path)
 
 // The index's style and script, each allowed by its SHA-256 hash in the page's
 // Content-Security-Policy (and nothing else runs or loads: no network). After a change to
-// either, `node tools/browser/csp-hashes.mjs INDEX.html` prints the hashes to put here.
+// either, `node tools/browser/csp-hashes.mjs INDEX.html` writes the new hashes into that page,
+// to be copied here (the browser test of the index fails while they differ).
 constexpr std::string_view index_style = R"(
 body { margin: 0; font-family: system-ui, "Segoe UI", Helvetica, Arial, sans-serif; color: #1c2630; background: #f3f5f7; }
 header { display: flex; flex-wrap: wrap; align-items: center; gap: .5rem 1.5rem; padding: .8rem 1.5rem; background: #24425f; color: #fff; }
