@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -113,13 +114,14 @@ int usage_error(const CLI::App &app, const std::vector<std::string> &words, cons
     // The first word typed that the parse did not take, an option first: an unknown option is
     // named even when a missing argument stopped the parse first.
     const std::vector<std::string> left = scope.remaining(false);
-    std::string unknown_option, extra;
+    std::string unknown_option;
+    std::optional<std::string> extra;
     for (const std::string &word : words) {
-        if (std::find(left.begin(), left.end(), word) == left.end())
+        if (word == "--" || std::find(left.begin(), left.end(), word) == left.end())
             continue;
         if (word.starts_with("-") && word != "-" && unknown_option.empty())
             unknown_option = word;
-        else if (extra.empty())
+        else if (!extra)
             extra = word;
     }
     std::string message = error.what();
@@ -141,13 +143,15 @@ int usage_error(const CLI::App &app, const std::vector<std::string> &words, cons
         } else if (!closest.empty()) {
             message += ": did you mean " + in_quotes(closest) + "?";
         }
-    } else if (!extra.empty() && !sub) {
-        message = "unknown subcommand " + in_quotes(extra);
-        const std::string closest = closest_word(extra, subcommand_names(app));
-        if (!closest.empty())
+    } else if (extra && !sub) {
+        message = "unknown subcommand " + in_quotes(*extra);
+        const std::string closest = closest_word(*extra, subcommand_names(app));
+        if (!closest.empty() && closest != *extra)
             message += ": did you mean " + in_quotes(closest) + "?";
-    } else if (!extra.empty()) {
-        message = "extra argument " + in_quotes(extra) + " of 'rptlink" + where + "'";
+    } else if (extra) {
+        message = "extra argument " + in_quotes(*extra) + " of 'rptlink" + where + "'";
+    } else if (dynamic_cast<const CLI::ArgumentMismatch *>(&error) && message.ends_with(" missing")) {
+        message = where.substr(1) + ": " + message.substr(0, message.find(": ")) + " needs a value";
     } else if (dynamic_cast<const CLI::ValidationError *>(&error) && message.find(": -") != std::string::npos) {
         // A check of this program's own names the option as the user writes it.
         message = where.substr(1) + ": " + message.substr(message.find(": -") + 2);
@@ -166,7 +170,7 @@ int show_help(const CLI::App &app, const std::string &topic)
         return exit_code::done;
     }
     const CLI::App *sub = subcommand_named(app, topic);
-    if (!sub || topic == "help") {
+    if (!sub) {
         std::string message = "unknown subcommand " + in_quotes(topic);
         const std::string closest = closest_word(topic, subcommand_names(app));
         if (!closest.empty())
