@@ -86,7 +86,7 @@ h2 { margin: 0 0 .3rem; font-size: 1.05rem; color: #24425f; overflow-wrap: anywh
 p { overflow-wrap: anywhere; }
 .failed h2 { color: #a02020; }
 .why { color: #a02020; }
-.rows { content-visibility: auto; contain-intrinsic-size: auto 2600px; }
+.rows { content-visibility: auto; contain-intrinsic-size: auto 2800px; }
 table { border-collapse: collapse; table-layout: fixed; font-size: .85rem; width: 100%; }
 th, td { text-align: left; vertical-align: top; padding: .15rem .5rem; border-bottom: 1px solid #e4e8ec; overflow-wrap: anywhere; }
 th:nth-child(1) { width: 16%; }
@@ -97,6 +97,7 @@ th:nth-child(3) { width: 34%; }
 #results { margin: 0 0 1.4rem; padding: .8rem 1rem; background: #fff; border: 1px solid #d2d9e0; border-radius: 4px; }
 #results button { margin-top: .6rem; min-height: 2.25rem; font: inherit; }
 a { color: #24425f; }
+td a { display: inline-block; min-height: 1.5rem; line-height: 1.5rem; }
 a:focus-visible, input:focus-visible, button:focus-visible { outline: 3px solid #f0b400; outline-offset: 1px; }
 .chosen { background: #fff3c4; }
 @media (max-width: 50rem) {
@@ -286,7 +287,7 @@ constexpr std::string_view index_script = R"(
 })();
 )";
 
-constexpr std::string_view index_style_hash = "sha256-e2yLdJ1wX1ENyOof4KmlP6JGApIT6TDMJgmpt8OkDvw=";
+constexpr std::string_view index_style_hash = "sha256-5PoRiq5WwWCcvDt7I8hn+H3hgKmBU8EY62gUFXXKt9c=";
 constexpr std::string_view index_script_hash = "sha256-yhcGSXUxgFlzxOND00RL2vhRoyheWDOupnaqgTyDqmY=";
 
 // The page up to the list of reports: the policy, the style, the header with the search box (shown
@@ -298,7 +299,8 @@ std::string page_head()
 <head>
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
-<meta http-equiv="Content-Security-Policy" content="default-src 'none'; style-src ')";
+<meta name="description" content="The reports converted by rptlink: each report's kind, documents and item pages, a search over every page, and a viewer of the page chosen.">
+<meta http-equiv="Content-Security-Policy" content="default-src 'none'; connect-src 'self'; style-src ')";
     head += index_style_hash;
     head += "'; script-src '";
     head += index_script_hash;
