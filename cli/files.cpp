@@ -379,7 +379,8 @@ staging_contents look_into_staging(const std::string &folder, bool sizes)
         std::error_code inner;
         for (fs::recursive_directory_iterator file(entry->path(), inner), last; !inner && file != last;
              file.increment(inner)) {
-            if (file->is_directory(inner))
+            std::error_code gone;  // a file moved on meanwhile is no reason to stop looking
+            if (file->is_directory(gone))
                 continue;
             const std::string file_name = file->path().filename().string();
             ++(is_page_name(file_name) ? found.pages : found.files);
