@@ -364,6 +364,30 @@ bool is_page_name(std::string_view name)
            std::all_of(name.begin() + 2, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// Counts a folder's files, then those of its folders: a page that moves meanwhile from a folder
+// inside into the folder itself (a convert's pages out of the split's own staging folder) is
+// counted once at most.
+void count_files(const fs::path &folder, bool sizes, staging_contents &found)
+{
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code gone;  // a file moved on meanwhile is no reason to stop looking
+        if (entry->is_directory(gone)) {
+            folders.push_back(entry->path());
+            continue;
+        }
+        ++(is_page_name(entry->path().filename().string()) ? found.pages : found.files);
+        if (sizes) {
+            const std::uintmax_t size = entry->file_size(gone);
+            if (!gone)
+                found.bytes += size;
+        }
+    }
+    for (const fs::path &inner : folders)
+        count_files(inner, sizes, found);
+}
+
 }  // namespace
 
 staging_contents look_into_staging(const std::string &folder, bool sizes)
@@ -372,25 +396,8 @@ staging_contents look_into_staging(const std::string &folder, bool sizes)
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!name.starts_with(".rptlink.") || !name.ends_with(".tmp"))
-            continue;
-        // Its folders too: a convert's report folder holds its pages, moved out of the split's own
-        // staging folder inside it, so that they count once whether moved or not.
-        std::error_code inner;
-        for (fs::recursive_directory_iterator file(entry->path(), inner), last; !inner && file != last;
-             file.increment(inner)) {
-            std::error_code gone;  // a file moved on meanwhile is no reason to stop looking
-            if (file->is_directory(gone))
-                continue;
-            const std::string file_name = file->path().filename().string();
-            ++(is_page_name(file_name) ? found.pages : found.files);
-            if (sizes) {
-                std::error_code no_size;
-                const std::uintmax_t size = file->file_size(no_size);
-                if (!no_size)
-                    found.bytes += size;
-            }
-        }
+        if (name.starts_with(".rptlink.") && name.ends_with(".tmp"))
+            count_files(entry->path(), sizes, found);
     }
     return found;
 }
