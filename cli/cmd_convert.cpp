@@ -69,6 +69,13 @@ std::string convert_one(const std::string &report, const std::string &output, co
     return record;
 }
 
+// What a conversion says with -v names its staging folder: the run names the final paths instead.
+struct details_withheld {
+    const verbosity was = current_verbosity();
+    details_withheld() { current_verbosity() = std::min(was, verbosity::normal); }
+    ~details_withheld() { current_verbosity() = was; }
+};
+
 // Folder names after the reports, made distinct: "x", "x-2", ...
 std::vector<std::string> folder_names(const std::vector<std::string> &reports)
 {
@@ -111,7 +118,7 @@ public:
         app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)");
         app.add_option("-j,--jobs", parallel_, "Reports converted at once, in processes of their own (default: the "
                                                "number of cores)")
-            ->check(CLI::PositiveNumber);
+            ->check(whole_number_at_least_one("-j"));
         add_item_list_option(app, items_);
         add_object_db_option(app, object_db_);
         app.add_flag("--json", json_, "Print one JSON object per report (paths, counts, result, message)");
@@ -119,6 +126,8 @@ public:
     int run() override
     {
         const auto started = std::chrono::steady_clock::now();
+        refuse_folder_on_standard_output(output_, "convert");
+        refuse_standard_input_twice(reports_);
         for (const auto &[path, what] : {std::pair{items_, "item list"}, std::pair{object_db_, "object database"}})
             if (path)
                 require_input_file(*path, what);
@@ -134,6 +143,8 @@ public:
                                                         in_quotes(output_ + "/" + names[i]) +
                                                         " that the conversion replaces: name another output folder");
         make_folder(output_, "output folder");
+        // Said here: the jobs keep their details to themselves.
+        remove_leftovers_of_ended_runs(output_);
 
         std::vector<converted_report> converted(reports_.size());
         std::vector<job> jobs;
@@ -151,7 +162,10 @@ public:
                 jobs.push_back({});
                 continue;
             }
-            jobs.push_back({[this, report, name = names[i]] { return convert_one(report, output_, name, items_, object_db_); },
+            jobs.push_back({[this, report, name = names[i]] {
+                                const details_withheld withheld;
+                                return convert_one(report, output_, name, items_, object_db_);
+                            },
                             {output_}});
         }
         std::vector<job> runnable;
@@ -163,7 +177,7 @@ public:
             }
 
         progress_line progress;
-        std::size_t finished = 0;
+        std::size_t finished = 0, pages_done = 0, pages_shown = 0;
         run_jobs(
             runnable, parallel_.value_or(default_parallel_jobs()),
             [&](std::size_t k, const job_outcome &outcome) {
@@ -189,10 +203,17 @@ public:
                     }
                 }
                 r.items = items.size();
+                pages_done += r.pages.size();
+                for (const std::string &document : r.documents)
+                    say_detail("wrote " + in_quotes(output_ + "/" + document));
+                say_detail("wrote " + counted(r.pages.size(), "page") + " in " + in_quotes(output_ + "/" + r.folder + "/pages"));
             },
             [&] {
+                // The pages of the reports still converting are in their staging folders; a report
+                // whose folder has moved into place but is not yet counted keeps the count as it was.
+                pages_shown = std::max(pages_shown, pages_done + look_into_staging(output_, false).pages);
                 progress.show(std::to_string(finished) + " of " + std::to_string(runnable.size()) +
-                              " reports converted");
+                              " reports converted, " + counted(pages_shown, "page"));
             });
         progress.clear();
 
