@@ -15,7 +15,7 @@ namespace {
 bool same_file(const std::string &a, const std::string &b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+    return std::filesystem::equivalent(std::filesystem::path(system_path(a)), std::filesystem::path(system_path(b)), error) && !error;
 }
 
 // True when writing `output` would overwrite one of the inputs.
