@@ -24,14 +24,18 @@ struct open_hook {
     open_hook &operator=(const open_hook &) = delete;
 };
 
-// Removes the file when it is opened for the nth time.
+// Removes the file when it is opened for the nth time. Windows removes no file that is open (the
+// library may hold the report in another stream): there that open and the later ones, while the
+// file stays, fail as they would find it gone.
 std::function<bool(const std::string &)> vanishes_at_open(const std::string &path, int nth)
 {
     auto opens = std::make_shared<int>(0);
     return [path, nth, opens](const std::string &opened) {
-        if (opened == path && ++*opens == nth)
-            std::filesystem::remove(path);
-        return false;
+        if (opened != path || ++*opens < nth)
+            return false;
+        std::error_code held;
+        std::filesystem::remove(path, held);
+        return static_cast<bool>(held);
     };
 }
 
