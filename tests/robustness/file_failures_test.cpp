@@ -15,6 +15,7 @@
 #include <unistd.h>
 #endif
 
+#include "frame/files.h"
 #include "frame/platform.h"
 #include "item_extraction/scanner_state.h"
 #include "navigation/navigation_fixtures.h"
@@ -198,6 +199,78 @@ TEST_F(FileFailures, OutputNamesAtTheSystemsLimits)
     remove_long_tree(long_form(dir.file("deep")));
 #endif
 }
+
+#if defined(_WIN32)
+// A host's path in the long form ("\\?\C:\..."), or with forward slashes between its folders:
+// every writer writes there, and the call's own files beside the output go where the output goes.
+TEST_F(FileFailures, OutputPathsInTheLongFormAndWithForwardSlashes)
+{
+    std::filesystem::create_directories(dir.path() / "long-form");
+    std::filesystem::create_directories(dir.path() / "forward" / "slashes");
+    std::string long_form_path;
+    for (wchar_t c : long_form(dir.file("long-form")))
+        long_form_path.push_back(static_cast<char>(c));
+    std::string forward = std::filesystem::absolute(dir.file("forward")).string() + "/slashes";
+    std::replace(forward.begin(), forward.end(), '\\', '/');
+    message_capture messages;
+    for (const std::string &place : {long_form_path + "\\", forward + "/"}) {
+        for (const writer &w : writers())
+            EXPECT_EQ(w.write(place), 1) << w.name << " into " << place;
+    }
+    for (const std::filesystem::path &folder : {dir.path() / "long-form", dir.path() / "forward" / "slashes"}) {
+        EXPECT_TRUE(own_files_in(folder).empty()) << folder;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "document.htm")) << folder;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "page.htm")) << folder;
+        EXPECT_TRUE(std::filesystem::is_regular_file(folder / "IT000001.htm")) << folder;
+    }
+    EXPECT_TRUE(messages.messages().empty());
+}
+
+// A host's narrow path holds a letter of its code page that is no Latin-1 letter (the euro sign):
+// the library's look at a path (is the output one of the inputs? is the destination a file?)
+// reads it as the run-time opens it, so a document asked for over its own report is refused and
+// the report stays.
+TEST_F(FileFailures, OutputPathsInTheHostsCodePage)
+{
+    const UINT code_page = GetACP();
+    const std::string euro = code_page == 1252 ? "\x80" : code_page == CP_UTF8 ? "\xe2\x82\xac" : "";
+    if (euro.empty())
+        GTEST_SKIP() << "the code page here (" << code_page << ") has no euro sign this test knows";
+    const std::string folder = dir.file("Kosten " + euro);
+    ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+    const std::string in_folder = folder + "\\report.txt";
+    ASSERT_TRUE(CopyFileA(report.c_str(), in_folder.c_str(), TRUE));
+    const std::string original = read_file(report);
+
+    host_list names;
+    EXPECT_EQ(rux_to_html(in_folder.c_str(), document_template.c_str(), in_folder.c_str(), items, names, 0), 0);
+    std::string kept;
+    {
+        rptlink::unique_file file(std::fopen(in_folder.c_str(), "rb"));
+        ASSERT_TRUE(file);
+        char block[4096];
+        std::size_t read = 0;
+        while ((read = std::fread(block, 1, sizeof block, file.get())) > 0)
+            kept.append(block, read);
+    }
+    EXPECT_EQ(kept, original) << "the document replaced its own report";
+
+    message_capture messages;
+    for (const writer &w : writers())
+        EXPECT_EQ(w.write(folder + "\\"), 1) << w.name;
+    EXPECT_TRUE(messages.messages().empty());
+    for (const char *name : {"document.htm", "page.htm", "IT000001.htm", "report.txt"})
+        EXPECT_NE(GetFileAttributesA((folder + "\\" + name).c_str()), INVALID_FILE_ATTRIBUTES) << name;
+    WIN32_FIND_DATAA found;
+    const HANDLE search = FindFirstFileA((folder + "\\*").c_str(), &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    const std::string own_mark = "." + std::to_string(process_id()) + "-";
+    do
+        EXPECT_EQ(std::string(found.cFileName).find(own_mark), std::string::npos) << found.cFileName << " is left";
+    while (FindNextFileA(search, &found));
+    FindClose(search);
+}
+#endif
 
 TEST_F(FileFailures, OutputDirectoryThatCannotBeWrittenTakesNothing)
 {
