@@ -88,7 +88,7 @@ TEST(OwnFiles, NamesFitTheSystemsLimitAndKeepTheirUniquePart)
     for (const case_ &c : cases) {
         const std::string stem = dir.file(c.name);
         const std::string path = own_file_name(stem, 12, ".tmp");
-        const std::string name = path.substr(path.size() - std::min(path.size(), path.size() - dir.file("").size()));
+        const std::string name = path.substr(dir.file("").size());
         EXPECT_LE(name.size(), longest_file_name) << c.what;
         EXPECT_TRUE(name.ends_with(suffix)) << c.what;
         const std::string kept = name.substr(0, name.size() - suffix.size());
