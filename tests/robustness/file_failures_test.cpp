@@ -176,6 +176,14 @@ TEST_F(FileFailures, OutputNamesAtTheSystemsLimits)
         {"a folder 312 characters deep", deep, "document.htm", true},
         {"a name of 256 bytes", dir.file("at-256"), std::string(252, 'n') + ".htm", false},
     };
+    // A path longer than any the system takes (4096 bytes on Linux, 32767 characters on Windows),
+    // in folders that are not there: every writer fails at once.
+    std::string too_long = dir.file("too-long");
+    while (too_long.size() < 40000)
+        too_long += sep + std::string(200, 'f');
+    for (const writer &w : writers())
+        EXPECT_EQ(w.write(too_long + sep), 0) << w.name << " into a path of 40000 characters";
+    EXPECT_EQ(directory_entries(dir.path()).size(), 4u) << "the inputs only";
     message_capture messages;
     for (const place &p : places) {
         std::filesystem::create_directories(p.directory);
