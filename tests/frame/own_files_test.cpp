@@ -276,6 +276,31 @@ TEST(WholeFiles, WaitAMomentForADestinationThatAnotherProgramHolds)
 }
 #endif
 
+#if defined(_WIN32)
+// A page written under its own name that a scanner holds for a moment takes its page name once
+// the scanner lets it go; one held for long is no page, and stays the call's own to remove.
+TEST(OwnFiles, ClaimWaitsAMomentForAFileThatAnotherProgramHolds)
+{
+    using namespace std::chrono_literals;
+    scratch_directory dir;
+    {
+        own_file page = written_own_file(dir.file("IT000001"), "the new page\n");
+        held_file scanner(page.path(), 0, 300ms);
+        EXPECT_EQ(claim_name(page, dir.file("IT000001.htm")), claim::claimed);
+    }
+    EXPECT_EQ(read_file(dir.file("IT000001.htm")), as_written("the new page\n"));
+    {
+        own_file page = written_own_file(dir.file("IT000002"), "the next page\n");
+        const auto start = std::chrono::steady_clock::now();
+        held_file scanner(page.path(), 0, 3000ms);
+        EXPECT_EQ(claim_name(page, dir.file("IT000002.htm")), claim::failed);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 2500ms) << "the claim waited too long";
+        EXPECT_TRUE(page);
+    }
+    EXPECT_EQ(directory_entries(dir.path()), std::vector<std::string>{"IT000001.htm"});
+}
+#endif
+
 TEST(WholeFiles, KeepALinkAndWriteADeviceInPlace)
 {
 #if defined(_WIN32)
