@@ -72,6 +72,13 @@ std::string convert_one(const std::string &report, const std::string &output, co
     return record;
 }
 
+// What a conversion says with -v names its staging folder: the run names the final paths instead.
+struct details_withheld {
+    const verbosity was = current_verbosity();
+    details_withheld() { current_verbosity() = std::min(was, verbosity::normal); }
+    ~details_withheld() { current_verbosity() = was; }
+};
+
 // Folder names after the reports, made distinct: "x", "x-2", ...
 std::vector<std::string> folder_names(const std::vector<std::string> &reports)
 {
@@ -114,7 +121,7 @@ public:
         app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)");
         app.add_option("-j,--jobs", parallel_, "Reports converted at once, in processes of their own (default: the "
                                                "number of cores)")
-            ->check(CLI::PositiveNumber);
+            ->check(whole_number_at_least_one("-j"));
         add_item_list_option(app, items_);
         add_object_db_option(app, object_db_);
         add_encoding_option(app, encoding_);
@@ -123,6 +130,8 @@ public:
     int run() override
     {
         const auto started = std::chrono::steady_clock::now();
+        refuse_folder_on_standard_output(output_, "convert");
+        refuse_standard_input_twice(reports_);
         for (const auto &[path, what] : {std::pair{items_, "item list"}, std::pair{object_db_, "object database"}})
             if (path)
                 require_input_file(*path, what);
@@ -139,9 +148,14 @@ public:
                                                         " that the conversion replaces: name another output folder");
         // The item list is read once here, so that a list that is none fails before any report
         // is converted; an empty one is told here, once, and its reports get no items.
-        const bool empty_item_list = items_ && !check_item_list(*items_, encoding_);
+        const bool empty_item_list = items_ && [&] {
+            const details_withheld withheld;  // the final paths are what -v names
+            return !check_item_list(*items_, encoding_);
+        }();
         const std::optional<std::string> item_list = empty_item_list ? std::nullopt : items_;
         make_folder(output_, "output folder");
+        // Said here: the jobs keep their details to themselves.
+        remove_leftovers_of_ended_runs(output_);
 
         std::vector<converted_report> converted(reports_.size());
         std::vector<job> jobs;
@@ -160,6 +174,7 @@ public:
                 continue;
             }
             jobs.push_back({[this, report, item_list, empty_item_list, name = names[i]] {
+                                const details_withheld withheld;
                                 return convert_one(report, output_, name, item_list, object_db_, encoding_,
                                                    empty_item_list);
                             },
@@ -174,7 +189,7 @@ public:
             }
 
         progress_line progress;
-        std::size_t finished = 0;
+        std::size_t finished = 0, pages_done = 0, pages_shown = 0;
         run_jobs(
             runnable, parallel_.value_or(default_parallel_jobs()),
             [&](std::size_t k, const job_outcome &outcome) {
@@ -200,10 +215,17 @@ public:
                     }
                 }
                 r.items = items.size();
+                pages_done += r.pages.size();
+                for (const std::string &document : r.documents)
+                    say_detail("wrote " + in_quotes(output_ + "/" + document));
+                say_detail("wrote " + counted(r.pages.size(), "page") + " in " + in_quotes(output_ + "/" + r.folder + "/pages"));
             },
             [&] {
+                // The pages of the reports still converting are in their staging folders; a report
+                // whose folder has moved into place but is not yet counted keeps the count as it was.
+                pages_shown = std::max(pages_shown, pages_done + look_into_staging(output_, false).pages);
                 progress.show(std::to_string(finished) + " of " + std::to_string(runnable.size()) +
-                              " reports converted");
+                              " reports converted, " + counted(pages_shown, "page"));
             });
         progress.clear();
 

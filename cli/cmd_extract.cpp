@@ -65,23 +65,6 @@ std::string compared(std::string_view name)
     return text;
 }
 
-std::size_t edit_distance(const std::string &a, const std::string &b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
-}
-
 // Up to three block names closest to what was asked: those equal but for case and trailing
 // blanks first, then those that hold it or are a few edits from it.
 std::vector<std::string> closest_names(const std::string &asked, const std::vector<std::string> &names)
@@ -153,22 +136,32 @@ public:
 private:
     int list_blocks()
     {
+        refuse_standard_input_twice(arguments_);
+        if (output_)
+            refuse_output_over_inputs(*output_, arguments_);
+        // Standard output gets each document's names as they are read; a file gets them all at once.
+        const std::string into = output_.value_or("-");
         int code = exit_code::done;
+        std::string listing;
         for (const std::string &document : arguments_) {
             try {
                 require_input_file(document, "document");
                 const std::string path = document == "-" ? standard_input_as_file("document.htm") : document;
-                std::string listing;
                 const std::vector<std::string> names = block_names(path);
                 require_blocks(document, path, names);
                 for (const std::string &name : names)
                     listing += (arguments_.size() > 1 ? document + ": " : std::string()) + name + "\n";
-                write_output(output_.value_or("-"), listing);
+                if (into == "-") {
+                    write_output(into, listing);
+                    listing.clear();
+                }
             } catch (const failure &error) {
                 say_error(error.what());
                 code = std::max(code, error.exit_code);
             }
         }
+        if (into != "-")
+            write_output(into, listing);
         return code;
     }
 

@@ -39,6 +39,7 @@ public:
     }
     int run() override
     {
+        refuse_standard_input_twice(files_);
         int code = exit_code::done;
         for (const std::string &file : files_) {
             try {

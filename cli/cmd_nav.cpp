@@ -104,15 +104,17 @@ public:
     }
     void declare(CLI::App &app) override
     {
-        app.add_option("REPORT", reports_, "The project reports")->required();
+        app.add_option("REPORT", reports_, "The project reports ('-': standard input)")->required();
     }
     int run() override
     {
+        refuse_standard_input_twice(reports_);
         int code = exit_code::done;
-        for (const std::string &report : reports_) {
+        for (const std::string &named : reports_) {
             try {
-                require_input_file(report, "report");
-                refuse_empty_report(report, report);
+                require_input_file(named, "report");
+                const std::string report = named == "-" ? standard_input_as_file("report.txt") : named;
+                refuse_empty_report(report, named);
                 std::vector<std::vector<std::string>> lines;
                 try {
                     lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt,
@@ -123,7 +125,7 @@ public:
                 std::size_t chapters = 0;
                 for (std::size_t i = 1; i < lines.size(); ++i)
                     chapters += lines[i].at(0) == "0";
-                std::printf("%s: %s, %zu chapters, %s topics\n", report.c_str(),
+                std::printf("%s: %s, %zu chapters, %s topics\n", named.c_str(),
                             report_kind_name(tell_report_kind(report)), chapters, lines.at(0).at(0).c_str());
                 print_tree_record(lines, 1);
                 std::fflush(stdout);

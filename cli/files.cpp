@@ -1,6 +1,7 @@
 #include "files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <iostream>
 #include <memory>
 #include <set>
+#include <string_view>
 #include <system_error>
 #include <utility>
 
@@ -687,25 +689,50 @@ void remove_leftovers_of_ended_runs(const std::string &folder)
     }
 }
 
+namespace {
+
+// A page's name as the library makes it: two letters, six digits, ".htm".
+bool is_page_name(std::string_view name)
+{
+    return name.size() == 12 && name.ends_with(".htm") && std::isalpha(static_cast<unsigned char>(name[0])) &&
+           std::isalpha(static_cast<unsigned char>(name[1])) &&
+           std::all_of(name.begin() + 2, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Counts a folder's files, then those of its folders: a page that moves meanwhile from a folder
+// inside into the folder itself (a convert's pages out of the split's own staging folder) is
+// counted once at most.
+void count_files(const fs::path &folder, bool sizes, staging_contents &found)
+{
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code gone;  // a file moved on meanwhile is no reason to stop looking
+        if (entry->is_directory(gone)) {
+            folders.push_back(entry->path());
+            continue;
+        }
+        ++(is_page_name(entry->path().filename().string()) ? found.pages : found.files);
+        if (sizes) {
+            const std::uintmax_t size = entry->file_size(gone);
+            if (!gone)
+                found.bytes += size;
+        }
+    }
+    for (const fs::path &inner : folders)
+        count_files(inner, sizes, found);
+}
+
+}  // namespace
+
 staging_contents look_into_staging(const std::string &folder, bool sizes)
 {
     staging_contents found;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!name.starts_with(".rptlink.") || !name.ends_with(".tmp"))
-            continue;
-        std::error_code inner;
-        for (fs::directory_iterator file(entry->path(), inner), last; !inner && file != last; file.increment(inner)) {
-            const std::string file_name = file->path().filename().string();
-            ++(file_name.ends_with(".htm") && file_name.size() == 12 ? found.pages : found.files);
-            if (sizes) {
-                std::error_code no_size;
-                const std::uintmax_t size = file->file_size(no_size);
-                if (!no_size)
-                    found.bytes += size;
-            }
-        }
+        if (name.starts_with(".rptlink.") && name.ends_with(".tmp"))
+            count_files(entry->path(), sizes, found);
     }
     return found;
 }

@@ -16,7 +16,7 @@ namespace {
 bool same_file(const std::string &a, const std::string &b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+    return std::filesystem::equivalent(std::filesystem::path(system_path(a)), std::filesystem::path(system_path(b)), error) && !error;
 }
 
 // True when writing `output` would overwrite one of the inputs.
@@ -29,7 +29,9 @@ bool overwrites_input(const std::string &output, const std::string &report, cons
 
 std::string body_stem_beside(std::string_view document_path, std::string_view body_stem)
 {
-    const std::size_t separator = document_path.find_last_of(directory_separator);
+    // The system's separators: on Windows a host's path may separate its last folders with a
+    // forward slash, and the scratch file still goes beside the document.
+    const std::size_t separator = document_path.find_last_of(path_separators);
     std::string path(separator == std::string_view::npos ? std::string_view() : document_path.substr(0, separator + 1));
     path += body_stem;
     return path;

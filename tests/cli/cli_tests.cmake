@@ -46,7 +46,7 @@ rptlink_cli_case(help EXIT 0 ARGS --help STDOUT "convert.*kind.*Exit codes: 0 do
 rptlink_cli_case(kind_help EXIT 0 ARGS kind|--help STDOUT "FILE")
 rptlink_cli_case(wrap_help EXIT 0 ARGS wrap|--help STDOUT "--output")
 rptlink_cli_case(no_subcommand EXIT 2 ARGS "" STDERR "^rptlink: no subcommand given" STDERR_LINES 1)
-rptlink_cli_case(unknown_subcommand EXIT 2 ARGS frobnicate STDERR "^rptlink: unknown subcommand or option 'frobnicate' \\(see 'rptlink --help'\\)@NL@$")
+rptlink_cli_case(unknown_subcommand EXIT 2 ARGS frobnicate STDERR "^rptlink: unknown subcommand 'frobnicate' \\(see 'rptlink --help'\\)@NL@$")
 rptlink_cli_case(unknown_option EXIT 2 ARGS item-doc|--frob
   STDERR "^rptlink: unknown option '--frob' of 'rptlink item-doc' \\(see 'rptlink item-doc --help'\\)@NL@$")
 rptlink_cli_case(missing_argument EXIT 2 ARGS sections STDERR "^rptlink: sections: REPORT is required" STDERR_LINES 1)
@@ -106,7 +106,7 @@ rptlink_cli_case(item_pages_output_is_a_file EXIT 1 ARGS item-pages|${example_re
 # continued on the next page, a component data sheet, an area bulk page, the component
 # design-data table and the detailed bulk listing.
 rptlink_cli_case(item_pages_example EXIT 0 ARGS item-pages|${example_report}|-o|pages|--items|${example_items}
-  STDOUT "^1\t1\tIT000001.htm\t119,227@NL@.*@NL@21 items, 21 pages written in pages@NL@$"
+  STDOUT "^item\tkind\tpage\tdirect@NL@1\tequipment design data\tIT000001.htm\t119,227@NL@.*@NL@21 items, 21 pages written in pages@NL@$"
   FILE pages/IT000001.htm REGEX "<title>Item 1 E001 REFLUX PUMP #1 A</title>" ABSENT pages/.rptlink)
 rptlink_cli_case(item_pages_own_template EXIT 0
   ARGS item-pages|${example_report}|-o|.|-t|${cli_examples}/template.htm
@@ -123,14 +123,14 @@ rptlink_cli_case(item_pages_bad_item_list EXIT 1 ARGS item-pages|${example_repor
   STDERR "^rptlink: item list '.*bad-items.csv' row 3: expected number,name@NL@$")
 rptlink_cli_case(project_pages_fixture EXIT 0
   ARGS project-pages|${project_report}|-o|.|--items|${project_items}
-  STDOUT "^101\t1\tCP000001.htm\t2,000@NL@102\t2\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\t0\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
+  STDOUT "^item\tkind\tpage\tcomponent@NL@101\tequipment design data\tCP000001.htm\t2,000@NL@102\tcomponent design data\tCP000002.htm\t41,200 / 310@NL@.*@NL@105\tbulk lines\tCP000006.htm\t3,900 / 24@NL@6 items, 6 pages written in .@NL@$"
   FILE CP000001.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>@NL@.*DESCRIPTION[^@NL@]*@NL@ @NL@ D E S I G N.*DESIGN PRESSURE")
 rptlink_cli_case(project_pages_own_template EXIT 0 ARGS project-pages|${project_report}|-o|.|-t|${cli_examples}/template.htm
   STDOUT "6 items, 6 pages written" FILE CP000003.htm REGEX "^<! RUV FILE>@NL@page of 103 \\(SD103 PIPE RACK SUPPORTS\\) caption Area Bulks Report@NL@$")
 rptlink_cli_case(project_pages_cut_report EXIT 1 ARGS project-pages|${cli_examples}/project-cut.txt|-o|.
   STDERR "^rptlink: cannot split '.*project-cut.txt' into pages in '.' \\(the library says: Error in Get_ItemPage_and_comp2\\)@NL@$")
 rptlink_cli_case(project_pages_example EXIT 0 ARGS project-pages|${contents_report}|-o|.|--items|${example_items}
-  STDOUT "^5\t3\tCP000001.htm\t48,062@NL@.*@NL@3\t2\tCP000007.htm\t73,236 / 334@NL@.*@NL@10\t1\tCP000012.htm\t@NL@.*@NL@21 items, 21 pages written in .@NL@$"
+  STDOUT "^item\tkind\tpage\tcomponent@NL@5\tarea bulks\tCP000001.htm\t48,062@NL@.*@NL@3\tcomponent design data\tCP000007.htm\t73,236 / 334@NL@.*@NL@10\tequipment design data\tCP000012.htm\t@NL@.*@NL@21 items, 21 pages written in .@NL@$"
   FILE CP000012.htm REGEX " N30 [^@NL@]*@NL@ MARK [^@NL@]*@NL@ N31 .* N61 ")
 
 # Scans.
@@ -162,7 +162,7 @@ rptlink_cli_case(convert_examples EXIT 0
   ARGS convert|${example_report}|project-report-contents.txt|project-report-contract.txt|-o|out|--items|${example_items}|-j|2
   COPY ${contents_report}|${contract_report}
   STDOUT "item-report.txt: item report, 21 items, 21 pages in out/item-report@NL@project-report-contents.txt: project report \\(table of contents\\), 21 items, 21 pages in out/project-report-contents@NL@.*@NL@3 reports, 3 converted, 0 failed or skipped; 6[0-9] items, 63 pages; [0-9.]+ s@NL@out/index.html@NL@$"
-  FILE out/index.html REGEX "<h2>.*item-report.txt</h2>@NL@<p>item report</p>@NL@<p>Document: <a href=\"item-report/item-report.htm\">.*<td>1</td><td>E001 REFLUX PUMP #1 A</td><td><a class=\"page\" href=\"item-report/pages/IT000001.htm\" target=\"view\" [^>]*>equipment design data</a>.*project-report-contract/project-report-contract.htm"
+  FILE out/index.html REGEX "<h2>.*item-report.txt</h2>@NL@<p>item report</p>@NL@<p>Document: <a href=\"item-report/item-report.htm\">.*<td>1</td><td>E001 REFLUX PUMP #1 A</td><td><a href=\"item-report/pages/IT000001.htm\" target=\"view\">equipment design data</a>.*project-report-contract/project-report-contract.htm"
   ABSENT out/.rptlink)
 rptlink_cli_case(convert_mixed EXIT 3 ARGS convert|${example_report}|${cli_examples}/plain.txt|${cli_examples}/item.htm|no-such.txt|-o|out|--json
   STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",\"message\":\"\",\"folder\":\"out/item-report\",\"documents\":\\[\"out/item-report/item-report.htm\"\\],\"items\":2[01],\"pages\":21,\"index\":\"out/index.html\"\\}@NL@\\{[^@NL@]*\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'[^']*plain.txt' is neither an item report[^@NL@]*@NL@\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@\\{\"report\":\"no-such.txt\",\"kind\":\"\",\"result\":\"failed\",\"message\":\"cannot open the report 'no-such.txt': No such file or directory\"[^@NL@]*@NL@$"
@@ -186,14 +186,75 @@ foreach(step IN LISTS cli_scenarios)
             -P ${CMAKE_CURRENT_LIST_DIR}/scenarios.cmake)
 endforeach()
 
+# A bash script of large conversions (reports made by the generator), passed when it prints
+# its pass line and nothing holding "FAIL:".
+function(rptlink_cli_script name script pass)
+  add_test(NAME cli.${name}
+    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/${script} $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen>
+            ${cli_work}/${name})
+  set_tests_properties(cli.${name} PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "${pass}" FAIL_REGULAR_EXPRESSION "FAIL:")
+endfunction()
+
 # Interrupts at several points of large conversions. POSIX only: signals, and a shell with job
 # control to start and signal the runs.
 if(NOT WIN32)
-  add_test(NAME cli.interrupts
-    COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/interrupts.sh $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen>
-            ${cli_work}/interrupts)
-  set_tests_properties(cli.interrupts PROPERTIES TIMEOUT 300 PASS_REGULAR_EXPRESSION "left its folder clean"
-                       FAIL_REGULAR_EXPRESSION "FAIL:")
+  rptlink_cli_script(interrupts interrupts.sh "left its folder clean")
+endif()
+
+# The command line's own words: a mistyped word named as typed with the closest one it takes, a
+# count checked in words, a subcommand's option before it taken, standard input read once, a
+# folder never written to standard output (all exit 2, one line, nothing made).
+foreach(case
+    "convrt|convrt|item-report.txt|unknown subcommand 'convrt': did you mean 'convert'\\? \\(see 'rptlink --help'\\)"
+    "help_mistyped|help|sectoins|unknown subcommand 'sectoins': did you mean 'sections'\\?"
+    "item_option|convert|item-report.txt|--item|items.csv|unknown option '--item' of 'rptlink convert': did you mean '--items'\\? \\(see 'rptlink convert --help'\\)"
+    "jobs_zero|convert|item-report.txt|-j|0|convert: -j takes a whole number, at least 1, not '0' \\(see 'rptlink convert --help'\\)"
+    "jobs_word|convert|item-report.txt|--jobs|abc|convert: -j takes a whole number, at least 1, not 'abc'"
+    "option_without_its_subcommand|--json|'--json' is an option of 'rptlink convert': write it after the subcommand"
+    "standard_input_twice|convert|-|-|-o|out|standard input can be read once: name '-' for one input only"
+    "kind_standard_input_twice|kind|-|-|standard input can be read once"
+    "convert_to_standard_output|convert|item-report.txt|-o|-|convert writes a folder, which cannot go to standard output: name a folder with -o"
+    "item_pages_to_standard_output|item-pages|item-report.txt|-o|-|item-pages writes a folder, which cannot go to standard output"
+    "item_list_on_standard_input|item-doc|item-report.txt|-o|doc.htm|--items|-|item-doc: --items names a file: standard input \\('-'\\) is taken for the report only")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(POP_BACK fields message)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(words_${name} EXIT 2 ARGS "${arguments}" STDIN ${example_report} STDERR "^rptlink: ${message}[^@NL@]*@NL@$"
+    ABSENT out|-|doc.htm)
+endforeach()
+
+rptlink_cli_case(words_option_before_subcommand EXIT 0 ARGS --json|-o|out|convert|${example_report}|-q
+  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",[^@NL@]*\"folder\":\"out/item-report\"[^@NL@]*@NL@$")
+rptlink_cli_case(words_output_with_equals EXIT 0 ARGS item-pages|${example_report}|-o=pages|-q
+  FILE pages/IT000021.htm REGEX "</html>" ABSENT =pages)
+rptlink_cli_case(words_help EXIT 0 ARGS help
+  STDOUT "^rptlink: linked HTML[^@NL@]*@NL@Usage: rptlink \\[OPTIONS\\] \\[SUBCOMMAND\\]@NL@.*  convert .*  help ")
+rptlink_cli_case(words_help_of_a_subcommand EXIT 0 ARGS help|convert STDOUT "^Convert reports[^@NL@]*@NL@Usage: rptlink convert \\[OPTIONS\\] REPORT\\.\\.\\..*-j,--jobs")
+rptlink_cli_case(words_version_after_subcommand EXIT 0 ARGS convert|--version STDOUT "^rptlink ${PROJECT_VERSION}@NL@$")
+
+# "-" for the report of every subcommand that reads one.
+rptlink_cli_case(words_sections_of_standard_input EXIT 0 ARGS sections|- STDIN ${contents_report}
+  STDOUT "^-: project report \\(table of contents\\), 4 chapters, [0-9]+ topics@NL@  \"Introduction\"@NL@")
+rptlink_cli_case(words_scan_of_standard_input EXIT 0 ARGS scan|sheets|- STDIN ${example_report}
+  STDOUT "^item 1\tkind 1\tat 0\t.*@NL@20 sheets, ending at [0-9]+@NL@$")
+
+# What a run says: -v names the final paths, never a staging folder; a listing into a file holds
+# every document's names; a split that fails removes the output folders it made.
+rptlink_cli_case(words_verbose_final_paths EXIT 0 ARGS convert|${example_report}|-o|out|-v|--items|${example_items}
+  STDERR "^rptlink: made the folder 'out'@NL@rptlink: wrote 'out/item-report/item-report.htm'@NL@rptlink: wrote 21 pages in 'out/item-report/pages'@NL@rptlink: wrote 'out/index.html'@NL@")
+rptlink_cli_case(words_lists_of_two_into_a_file EXIT 0
+  ARGS extract|${cli_examples}/navigation.htm|${cli_examples}/navigation-markers-amid-tags.htm|--list|-o|lists.txt
+  STDOUT "^$" FILE lists.txt REGEX "^[^@NL@]*navigation.htm: Project_Information@NL@.*navigation-markers-amid-tags.htm: [^@NL@]+@NL@$")
+rptlink_cli_case(words_failed_split_leaves_no_folder EXIT 1 ARGS item-pages|${cli_examples}/plain.txt|-o|new/pages
+  STDERR "no items found" ABSENT new)
+rptlink_cli_case(words_failed_project_split_leaves_no_folder EXIT 1 ARGS project-pages|${cli_examples}/project-cut.txt|-o|pages
+  STDERR "cannot split" ABSENT pages)
+
+# The progress line on a terminal only counts up (script(1) makes the terminal).
+find_program(RPTLINK_SCRIPT script)
+if(NOT WIN32 AND RPTLINK_SCRIPT)
+  rptlink_cli_script(progress_counts_up progress.sh "every count only grew")
 endif()
 
 # Outputs that are no files, leftovers of runs that ended, and names at the system's limits.
