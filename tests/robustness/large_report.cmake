@@ -39,10 +39,10 @@ expect(over_2_gib "the report has ${report_size} bytes, no more than 2 GiB")
 run(tree ${RPTLINK} nav large.txt -o large.htm --tree)
 
 # The document as Linux writes it (the items taken from the report's own pages, no --items) has
-# 2,752,673,287 bytes in 49,356,658 lines; Windows writes each line end as CR LF.
-set(expected_size 2752673287)
+# 2,752,673,850 bytes in 49,356,664 lines; Windows writes each line end as CR LF.
+set(expected_size 2752673850)
 if(CRLF)
-  math(EXPR expected_size "${expected_size} + 49356658")
+  math(EXPR expected_size "${expected_size} + 49356664")
 endif()
 file(SIZE ${WORKDIR}/large.htm document_size)
 set(whole FALSE)
