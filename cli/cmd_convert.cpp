@@ -1,14 +1,25 @@
-// rptlink convert REPORT...: each report converted by its kind, in parallel processes, into a
-// folder of its own in the output folder, with an index of everything converted.
+// rptlink convert REPORT|FOLDER...: each report converted by its kind, in parallel processes,
+// into a folder of its own in the output folder (folders of reports mirrored), with an index of
+// everything converted. A re-run converts again only what changed since the manifest was written;
+// --shard K/N converts one of N slices, for N jobs that share one output folder.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <set>
 
+#include "archive_walk.h"
 #include "command.h"
+#include "content_hash.h"
+#include "default_item_page_template.h"
+#include "default_item_report_template.h"
+#include "default_navigation_template.h"
 #include "files.h"
 #include "host.h"
 #include "jobs.h"
+#include "manifest.h"
 #include "record.h"
 #include "report_set.h"
 #include "voice.h"
@@ -19,9 +30,65 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Converts one report into a staging folder, which replaces the report's folder when all of it
-// is written. Its record: the kind, then "document" and "page" lines.
-std::string convert_one(const std::string &report, const std::string &output, const std::string &folder_name,
+// A path relative to the output folder ('/' between its parts) as the system writes it.
+std::string native(const std::string &relative)
+{
+    std::string path = relative;
+    std::replace(path.begin(), path.end(), '/', separator[0]);
+    return path;
+}
+
+std::string under(const std::string &output, const std::string &relative)
+{
+    return output + separator + native(relative);
+}
+
+// A name as the file system compares it: without case on Windows.
+std::string as_compared(std::string name)
+{
+#if defined(_WIN32)
+    for (char &c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+#endif
+    return name;
+}
+
+std::string parent_of(const std::string &relative)
+{
+    const std::size_t slash = relative.rfind('/');
+    return slash == std::string::npos ? std::string() : relative.substr(0, slash);
+}
+
+std::string leaf_of(const std::string &relative) { return relative.substr(relative.rfind('/') + 1); }
+
+// Which report a folder is for: the report's path relative to the output folder, so that it
+// stays the same from any working folder and on any machine that mounts both alike.
+std::string key_of(const std::string &report, const std::string &output)
+{
+    if (report == "-")
+        return "-";
+    std::error_code error;
+    const fs::path file = fs::absolute(report, error).lexically_normal();
+    const fs::path base = fs::absolute(output, error).lexically_normal();
+    const fs::path relative = file.lexically_relative(base);
+    return (relative.empty() ? file : relative).generic_string();
+}
+
+// The shard that converts a report: by its key, so that a report stays in its slice as the
+// archive grows.
+int shard_of(const std::string &key, int shards)
+{
+    content_hash hash;
+    hash.add(key);
+    return static_cast<int>(hash.value() % static_cast<std::uint64_t>(shards)) + 1;
+}
+
+// Converts one report into a staging folder beside its folder, which replaces the folder when
+// all of it is written, if the folder is not there or is one that rptlink made for this report
+// (or for a report gone from the archive). Its record: the kind, then "document" and "page" lines.
+std::string convert_one(const std::string &report, const std::string &output, const std::string &folder,
+                        const std::string &key, const std::vector<std::string> &replaceable,
                         const std::optional<std::string> &items, const std::optional<std::string> &object_db)
 {
     std::string record;
@@ -37,17 +104,19 @@ std::string convert_one(const std::string &report, const std::string &output, co
                                              " is neither an item report (no item sheet) nor a project report (no "
                                              "contents heading): skipped");
     const host_lists lists(items, object_db);
-    staging_folder staging(output);
-    const std::string document = folder_name + "/" + folder_name + ".htm";
+    const std::string parent = parent_of(folder).empty() ? output : under(output, parent_of(folder));
+    const std::string leaf = leaf_of(folder);
+    staging_folder staging(parent);
     const bool project = is_project(kind);
     if (project)
-        write_navigation(report, std::nullopt, staging.file(folder_name + ".htm"), lists);
+        write_navigation(report, std::nullopt, staging.file(leaf + ".htm"), lists);
     else
-        write_item_document(report, std::nullopt, staging.file(folder_name + ".htm"), lists, false);
+        write_item_document(report, std::nullopt, staging.file(leaf + ".htm"), lists, false);
     make_folder(staging.file("pages"), "page folder");  // relative names below are the index's links
     const std::vector<page_row> rows = split_into_pages(project, report, std::nullopt, staging.file("pages"), lists);
+    write_folder_mark(staging.path(), key);
     add_field(record, "document");
-    add_field(record, document);
+    add_field(record, folder + "/" + leaf + ".htm");
     end_line(record);
     for (const page_row &row : rows) {
         if (row.page.empty())
@@ -56,38 +125,137 @@ std::string convert_one(const std::string &report, const std::string &output, co
         add_field(record, row.number);
         add_field(record, lists.name_of(std::atol(row.number.c_str())));
         add_field(record, page_kind_name(row.kind));
-        add_field(record, folder_name + "/pages/" + row.page);
+        add_field(record, folder + "/pages/" + row.page);
         end_line(record);
     }
-    swap_folder_into_place(staging.path(), output + separator + folder_name);
+    const std::string destination = under(output, folder);
+    std::error_code error;
+    if (fs::exists(fs::symlink_status(destination, error))) {
+        const std::optional<std::string> made_for = key_of_marked_folder(destination);
+        if (!made_for || std::find(replaceable.begin(), replaceable.end(), *made_for) == replaceable.end())
+            throw failure(exit_code::failed, in_quotes(destination) +
+                                                 " appeared during the run and is not a folder rptlink made for " +
+                                                 in_quotes(report) + ": left as it is");
+    }
+    swap_folder_into_place(staging.path(), destination);
     return record;
 }
 
-// Folder names after the reports, made distinct: "x", "x-2", ...
-std::vector<std::string> folder_names(const std::vector<std::string> &reports)
+// The stem a report's folder is named after.
+std::string stem_for(const walked_report &input)
 {
-    std::vector<std::string> names;
-    std::set<std::string> taken{"index.html"};
-    for (const std::string &report : reports) {
-        std::string stem = report == "-" ? "standard-input" : stem_of(report);
-        if (stem.empty() || stem.starts_with('.'))
-            stem = "report" + stem;
-        std::string name = stem;
-        for (int n = 2; taken.count(name); ++n)
-            name = stem + "-" + std::to_string(n);
-        taken.insert(name);
-        names.push_back(name);
-    }
-    return names;
+    std::string stem = input.path == "-" ? "standard-input" : stem_of(input.path);
+    if (stem.empty() || stem.starts_with('.'))
+        stem = "report" + stem;
+    return input.mirror.empty() ? stem : input.mirror + "/" + stem;
 }
 
-bool lies_within(const std::string &path, const std::string &folder)
+// What a run knows of one report before it converts anything.
+struct planned_report {
+    walked_report input;
+    std::string key;
+    std::string folder;  // relative to the output folder
+    std::string note;    // why the folder is not the report's first name
+    std::vector<std::string> replaceable;  // the reports whose marked folder there may be replaced
+    const manifest_entry *prior = nullptr;
+    bool mine = true;
+};
+
+// The folder names of the reports, in their order, alike in every shard: the report's name
+// (in its mirrored folders), else the first of "x-2", "x-3", ... that no other report of the
+// run, no folder of mirrored reports, no report kept from earlier runs and nothing of the
+// user's holds. A folder that rptlink made for the same report, or for a report gone from the
+// archive, is the report's to replace.
+void name_folders(std::vector<planned_report> &plan, const std::string &output, const std::set<std::string> &gone,
+                  const std::set<std::string> &kept_folders)
+{
+    std::set<std::string> taken{as_compared("index.html")}, holding;
+    for (const std::string &folder : kept_folders)
+        taken.insert(as_compared(folder));
+    for (const planned_report &p : plan)
+        for (std::string parent = p.input.mirror; !parent.empty(); parent = parent_of(parent))
+            holding.insert(as_compared(parent));
+    for (planned_report &p : plan) {
+        const std::string stem = stem_for(p.input);
+        std::string first_why;
+        for (int n = 1;; ++n) {
+            const std::string name = n == 1 ? stem : stem + "-" + std::to_string(n);
+            std::string why;
+            if (taken.count(as_compared(name))) {
+                why = "the folder of another report";
+            } else if (holding.count(as_compared(name))) {
+                why = "the folder of other reports' folders";
+            } else {
+                const std::string path = under(output, name);
+                std::error_code error;
+                if (fs::exists(fs::symlink_status(path, error))) {
+                    const std::optional<std::string> made_for = key_of_marked_folder(path);
+                    if (made_for && (*made_for == p.key || gone.count(*made_for)))
+                        p.replaceable = {*made_for, p.key};
+                    else
+                        why = made_for ? "the folder of another report" : "not a folder rptlink made for this report";
+                }
+            }
+            if (why.empty()) {
+                p.folder = name;
+                taken.insert(as_compared(name));
+                if (n > 1)
+                    p.note = in_quotes(output + separator + native(stem)) + " is " + first_why + ": its outputs go to " +
+                             in_quotes(output + separator + native(name));
+                p.replaceable.push_back(p.key);
+                break;
+            }
+            if (n == 1)
+                first_why = why;
+        }
+    }
+}
+
+// Whether the outputs a manifest names for a report are all there, in its marked folder.
+bool outputs_present(const manifest_entry &entry, const std::string &output)
+{
+    if (key_of_marked_folder(under(output, entry.report.folder)) != entry.key)
+        return false;
+    std::error_code error;
+    for (const std::string &document : entry.report.documents)
+        if (!fs::exists(under(output, document), error))
+            return false;
+    for (const converted_page &page : entry.report.pages)
+        if (!fs::exists(under(output, page.file), error))
+            return false;
+    return true;
+}
+
+// What else than the report a conversion's outputs are made from: the item list, the object
+// database, the built-in templates, the version and the settings that reach the outputs.
+std::string inputs_hash_of(const std::optional<std::string> &items, const std::optional<std::string> &object_db)
+{
+    content_hash hash;
+    hash.add_field(RPTLINK_VERSION);
+    for (const std::string_view text : {default_item_page_template, default_item_report_template,
+                                        default_navigation_template})
+        hash.add_field(text);
+    for (const std::optional<std::string> &list : {items, object_db}) {
+        const std::optional<std::string> of_list = list ? hash_of_file(*list) : std::nullopt;
+        hash.add_field(list ? of_list.value_or("unreadable") : "none");
+    }
+    const char *epoch = std::getenv("SOURCE_DATE_EPOCH");  // the documents' time of writing
+    hash.add_field(epoch ? epoch : "");
+    return hash.hex();
+}
+
+// Whether path (a file named on the command line) lies in one of the folders, by their real
+// paths.
+bool lies_in_any(const std::string &path, const std::set<std::string> &folders)
 {
     std::error_code error;
-    const fs::path file = fs::weakly_canonical(path, error), base = fs::weakly_canonical(folder, error);
-    const auto [end, rest] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
-    (void)rest;
-    return end == base.end();
+    for (fs::path part = fs::weakly_canonical(path, error).parent_path(); !part.empty(); part = part.parent_path()) {
+        if (folders.count(as_compared(part.generic_string())))
+            return true;
+        if (part == part.parent_path())
+            break;
+    }
+    return false;
 }
 
 class convert_command : public command {
@@ -95,12 +263,15 @@ public:
     const char *name() const override { return "convert"; }
     const char *summary() const override
     {
-        return "Convert reports by their kind, many at once: each into a folder of its own (its linked or "
-               "navigation document and its item pages), with an index.html of them all";
+        return "Convert reports and folders of reports by their kind, many at once: each into a folder of its "
+               "own (its linked or navigation document and its item pages), with an index.html of them all; a "
+               "re-run converts only what changed";
     }
     void declare(CLI::App &app) override
     {
-        app.add_option("REPORT", reports_, "The reports (item reports and project reports, '-': standard input)")
+        app.add_option("REPORT", reports_,
+                       "The reports (item reports and project reports, '-': standard input), and folders of "
+                       "them, walked for reports")
             ->required();
         app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)");
         app.add_option("-j,--jobs", parallel_, "Reports converted at once, in processes of their own (default: the "
@@ -108,60 +279,201 @@ public:
             ->check(CLI::PositiveNumber);
         add_item_list_option(app, items_);
         add_object_db_option(app, object_db_);
+        app.add_flag("--force", force_, "Convert every report again, also those whose outputs are up to date");
+        app.add_option("--shard", shard_option_,
+                       "K/N: convert only the K-th of N slices of the reports, for N jobs sharing one output "
+                       "folder ('rptlink index' makes the index when all are done)");
         app.add_flag("--json", json_, "Print one JSON object per report (paths, counts, result, message)");
     }
     int run() override
     {
         const auto started = std::chrono::steady_clock::now();
+        read_shard();
         for (const auto &[path, what] : {std::pair{items_, "item list"}, std::pair{object_db_, "object database"}})
             if (path)
                 require_input_file(*path, what);
-        std::vector<std::string> inputs = reports_;
-        inputs.push_back(items_.value_or(""));
-        inputs.push_back(object_db_.value_or(""));
-        refuse_output_over_inputs(output_ + "/index.html", inputs);
-        const std::vector<std::string> names = folder_names(reports_);
-        for (std::size_t i = 0; i < reports_.size(); ++i)
-            for (const std::string &input : inputs)
-                if (!input.empty() && input != "-" && lies_within(input, output_ + "/" + names[i]))
-                    throw failure(exit_code::usage, "the input " + in_quotes(input) + " lies in the folder " +
-                                                        in_quotes(output_ + "/" + names[i]) +
-                                                        " that the conversion replaces: name another output folder");
+        std::vector<std::string> named = reports_;
+        named.push_back(items_.value_or(""));
+        named.push_back(object_db_.value_or(""));
+        refuse_output_over_inputs(output_ + "/index.html", named);
         make_folder(output_, "output folder");
 
-        std::vector<converted_report> converted(reports_.size());
+        const archive_inputs inputs = walk_inputs(reports_, output_, [](const std::string &path) {
+            const report_kind kind = tell_report_kind(path);
+            return kind == report_kind::item || is_project(kind) ? std::optional<std::string>()
+                                                                 : std::optional<std::string>(report_kind_name(kind));
+        });
+        for (const passed_over_file &file : inputs.passed_over)
+            say_detail("passed over " + in_quotes(file.path) + ": " + file.why);
+
+        // What earlier runs made: the entries of every manifest, one per report.
+        const std::vector<shard_manifest> manifests = read_manifests(output_);
+        std::map<std::string, const manifest_entry *> earlier;
+        for (const bool own_shards : {true, false})
+            for (const shard_manifest &manifest : manifests)
+                if ((manifest.shards == shards_) == own_shards)
+                    for (const manifest_entry &entry : manifest.entries)
+                        earlier.emplace(entry.key, &entry);
+
+        std::vector<planned_report> plan;
+        std::set<std::string> keys;
+        for (const walked_report &input : inputs.reports) {
+            planned_report p;
+            p.input = input;
+            p.key = key_of(input.path, output_);
+            if (!keys.insert(p.key).second)
+                continue;  // the same report twice (named twice, or met twice through links)
+            p.mine = shard_of(p.key, shards_) == shard_;
+            if (const auto found = earlier.find(p.key); found != earlier.end())
+                p.prior = found->second;
+            plan.push_back(std::move(p));
+        }
+        // The reports of earlier runs that this run does not name: gone from the archive when
+        // their file is, or when a walk of this run should have met them; else kept.
+        std::vector<std::string> walked_keys;
+        for (const std::string &folder : inputs.walked_folders)
+            walked_keys.push_back(key_of(folder, output_) + "/");
+        std::set<std::string> gone, kept_folders;
+        std::vector<const manifest_entry *> kept, gone_entries;
+        for (const auto &[key, entry] : earlier) {
+            if (keys.count(key))
+                continue;
+            std::error_code error;
+            const fs::path file = fs::path(key).is_absolute() ? fs::path(key) : fs::path(output_) / key;
+            const bool walked_past = std::any_of(walked_keys.begin(), walked_keys.end(),
+                                                 [&](const std::string &folder) { return key.starts_with(folder); });
+            if (key == "-" || walked_past || !fs::exists(file, error)) {
+                gone.insert(key);
+                gone_entries.push_back(entry);
+            } else {
+                kept_folders.insert(entry->report.folder);
+                if (shard_of(key, shards_) == shard_)
+                    kept.push_back(entry);
+            }
+        }
+        name_folders(plan, output_, gone, kept_folders);
+
+        // Out with the folders of reports that are gone, or that moved to another name.
+        for (const manifest_entry *entry : gone_entries)
+            if (shard_of(entry->key, shards_) == shard_)
+                remove_made_folder(*entry, "its report is gone");
+        for (const planned_report &p : plan)
+            if (p.mine && p.prior && p.prior->report.folder != p.folder)
+                remove_made_folder(*p.prior, "its report's outputs go to " + in_quotes(under(output_, p.folder)));
+
+        run_conversions(plan, kept);
+        const shard_manifest made = manifest_of_run(plan, kept);
+        write_if_changed(manifest_name(shard_, shards_), manifest_text(made), true);
+        remove_manifests_of_other_runs(output_, shards_);
+        if (shards_ == 1)
+            write_if_changed("index.html", index_of_entries(made.entries), false);
+        stop_if_interrupted();
+        return say_what_was_done(inputs, started);
+    }
+
+private:
+    void read_shard()
+    {
+        if (!shard_option_)
+            return;
+        const std::string &text = *shard_option_;
+        const std::size_t slash = text.find('/');
+        char *end = nullptr;
+        const long k = slash == std::string::npos ? 0 : std::strtol(text.c_str(), &end, 10);
+        const bool k_whole = slash != std::string::npos && end == text.c_str() + slash;
+        const long n = k_whole ? std::strtol(text.c_str() + slash + 1, &end, 10) : 0;
+        if (!k_whole || *end != '\0' || n < 1 || k < 1 || k > n || n > 1000000)
+            throw failure(exit_code::usage, "--shard takes K/N, two whole numbers with 1 <= K <= N (as 3/8), not " +
+                                                in_quotes(text));
+        shard_ = static_cast<int>(k);
+        shards_ = static_cast<int>(n);
+    }
+
+    void remove_made_folder(const manifest_entry &entry, const std::string &why)
+    {
+        const std::string folder = under(output_, entry.report.folder);
+        if (entry.report.folder.empty() || key_of_marked_folder(folder) != entry.key)
+            return;
+        remove_quietly(folder);
+        say_detail("removed " + in_quotes(folder) + ": " + why);
+    }
+
+    // Converts this shard's reports whose outputs are not up to date, and puts what they wrote
+    // on the disk.
+    void run_conversions(std::vector<planned_report> &plan, const std::vector<const manifest_entry *> &kept)
+    {
+        const std::string inputs_hash = inputs_hash_of(items_, object_db_);
+        converted_.assign(plan.size(), {});
+        report_hashes_.assign(plan.size(), {});
         std::vector<job> jobs;
-        for (std::size_t i = 0; i < reports_.size(); ++i) {
-            converted[i].report = reports_[i];
-            std::string report = reports_[i];
+        std::vector<std::size_t> which;
+        std::set<std::string> converted_folders;
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            planned_report &p = plan[i];
+            if (!p.mine)
+                continue;
+            converted_report &r = converted_[i];
+            r.report = p.input.path;
+            r.note = p.note;
+            std::string report = p.input.path;
             try {
                 require_input_file(report, "report");
                 if (report == "-")
-                    report = standard_input_as_file(names[i] + ".txt");
+                    report = standard_input_as_file(leaf_of(p.folder) + ".txt");
             } catch (const failure &error) {
-                converted[i].result = "failed";
-                converted[i].message = error.what();
-                converted[i].exit_code = error.exit_code;
-                jobs.push_back({});
+                r.result = "failed";
+                r.message = error.what();
+                r.exit_code = error.exit_code;
                 continue;
             }
-            jobs.push_back({[this, report, name = names[i]] { return convert_one(report, output_, name, items_, object_db_); },
-                            {output_}});
-        }
-        std::vector<job> runnable;
-        std::vector<std::size_t> which;
-        for (std::size_t i = 0; i < jobs.size(); ++i)
-            if (jobs[i].work) {
-                runnable.push_back(jobs[i]);
-                which.push_back(i);
+            report_hashes_[i] = hash_of_file(report).value_or("");
+            const manifest_entry *prior = p.prior;
+            if (!force_ && prior && prior->report.result == "done" && prior->report.folder == p.folder &&
+                prior->report_hash == report_hashes_[i] && prior->inputs_hash == inputs_hash &&
+                outputs_present(*prior, output_)) {
+                r = prior->report;
+                r.report = p.input.path;
+                r.note = p.note;
+                r.converted = false;
+                continue;
             }
+            if (!parent_of(p.folder).empty()) {
+                try {
+                    make_folder(under(output_, parent_of(p.folder)), "output folder");
+                } catch (const failure &error) {
+                    r.result = "failed";
+                    r.message = error.what();
+                    r.exit_code = error.exit_code;
+                    continue;
+                }
+            }
+            converted_folders.insert(as_compared(fs::weakly_canonical(under(output_, p.folder)).generic_string()));
+            jobs.push_back({[this, report, folder = p.folder, key = p.key, replaceable = p.replaceable] {
+                                return convert_one(report, output_, folder, key, replaceable, items_, object_db_);
+                            },
+                            {parent_of(p.folder).empty() ? output_ : under(output_, parent_of(p.folder))}});
+            which.push_back(i);
+        }
+        inputs_hash_ = inputs_hash;
+        if (jobs.empty())
+            return;
+        // An input in a folder that is about to be replaced would go with it.
+        for (const std::string &input : reports_)
+            if (input != "-" && lies_in_any(input, converted_folders))
+                throw failure(exit_code::usage, "the input " + in_quotes(input) +
+                                                    " lies in a report folder that the conversion replaces: name "
+                                                    "another output folder");
+        // Until the new outputs are on the disk, the manifest names none of the reports that
+        // are converted again, so that a crash or a power loss leaves them to the next run.
+        if (std::any_of(which.begin(), which.end(), [&](std::size_t i) { return plan[i].prior != nullptr; }))
+            write_manifest(output_, manifest_of_run(plan, kept, &which));
 
         progress_line progress;
         std::size_t finished = 0;
         run_jobs(
-            runnable, parallel_.value_or(default_parallel_jobs()),
+            jobs, parallel_.value_or(default_parallel_jobs()),
             [&](std::size_t k, const job_outcome &outcome) {
-                converted_report &r = converted[which[k]];
+                converted_report &r = converted_[which[k]];
                 ++finished;
                 if (outcome.exit_code != exit_code::done) {
                     r.result = outcome.payload.find(": skipped") != std::string::npos ? "skipped" : "failed";
@@ -176,7 +488,7 @@ public:
                         r.kind = line[0];
                     } else if (line[0] == "document") {
                         r.documents.push_back(line[1]);
-                        r.folder = fs::path(line[1]).parent_path().string();
+                        r.folder = parent_of(line[1]);
                     } else if (line[0] == "page") {
                         r.pages.push_back({line[1], line[2], line[3], line[4]});
                         items.insert(line[1]);
@@ -185,56 +497,136 @@ public:
                 r.items = items.size();
             },
             [&] {
-                progress.show(std::to_string(finished) + " of " + std::to_string(runnable.size()) +
+                progress.show(std::to_string(finished) + " of " + std::to_string(jobs.size()) +
                               " reports converted");
             });
         progress.clear();
+        std::vector<std::string> written;
+        for (const std::size_t i : which)
+            if (converted_[i].result == "done") {
+                written.push_back(under(output_, converted_[i].folder + "/" + folder_mark_name));
+                for (const std::string &document : converted_[i].documents)
+                    written.push_back(under(output_, document));
+                for (const converted_page &page : converted_[i].pages)
+                    written.push_back(under(output_, page.file));
+            }
+        flush_to_disk(output_, written);
+    }
 
-        write_output(output_ + "/index.html", index_page(converted));
-        stop_if_interrupted();
+    // This shard's manifest: its reports of this run in their order, then those kept from
+    // earlier runs; with only, just the reports that were not converted again (up to date,
+    // failed, or kept).
+    shard_manifest manifest_of_run(const std::vector<planned_report> &plan, const std::vector<const manifest_entry *> &kept,
+                                   const std::vector<std::size_t> *converting = nullptr) const
+    {
+        shard_manifest manifest{shard_, shards_, {}};
+        for (std::size_t i = 0; i < plan.size(); ++i) {
+            if (!plan[i].mine)
+                continue;
+            if (converting && std::find(converting->begin(), converting->end(), i) != converting->end())
+                continue;
+            manifest_entry entry{static_cast<long long>(i), plan[i].key, report_hashes_[i], inputs_hash_,
+                                 converted_[i]};
+            if (entry.report.folder.empty())
+                entry.report.folder = plan[i].folder;  // a failed report's earlier folder, removed when it goes
+            manifest.entries.push_back(std::move(entry));
+        }
+        for (const manifest_entry *entry : kept) {
+            manifest_entry copy = *entry;
+            copy.ordinal += static_cast<long long>(plan.size());
+            manifest.entries.push_back(std::move(copy));
+        }
+        return manifest;
+    }
 
+    void write_if_changed(const std::string &name, const std::string &text, bool is_manifest)
+    {
+        const std::string path = output_ + separator + name;
+        if (text_of_file(path) == text)
+            return;
+        if (is_manifest) {
+            std::optional<shard_manifest> manifest = parse_manifest(text);
+            write_manifest(output_, *manifest);
+        } else {
+            write_output(path, text);
+        }
+    }
+
+    int say_what_was_done(const archive_inputs &inputs, std::chrono::steady_clock::time_point started)
+    {
+        std::vector<converted_report> mine;
+        for (const converted_report &r : converted_)
+            if (!r.report.empty())
+                mine.push_back(r);
         int code = exit_code::done;
-        std::size_t items = 0, pages = 0, failed = 0;
-        for (const converted_report &r : converted) {
+        std::size_t items = 0, pages = 0, failed = 0, up_to_date = 0;
+        for (const converted_report &r : mine) {
             code = std::max(code, r.exit_code);
             items += r.items;
             pages += r.pages.size();
+            up_to_date += !r.converted;
             if (r.result != "done") {
                 ++failed;
                 if (!json_)
                     say_error(r.message);
             }
+            if (!r.note.empty() && !json_)
+                say_note(in_quotes(r.report) + ": " + r.note);
         }
         if (!items_)
             say_note("no item list given: the links tables are empty (name one with --items)");
-        if (json_)
-            std::fputs(json_lines(converted, output_).c_str(), stdout);
+        if (json_) {
+            std::vector<converted_report> lines = mine;
+            for (const passed_over_file &file : inputs.passed_over) {
+                converted_report passed;
+                passed.report = file.path;
+                passed.result = "passed over";
+                passed.message = file.why;
+                passed.converted = false;
+                lines.push_back(passed);
+            }
+            std::fputs(json_lines(lines, output_).c_str(), stdout);
+        }
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         char timing[32];
         std::snprintf(timing, sizeof timing, "%.1f s", seconds);
-        const std::string summary = counted(converted.size(), "report") + ", " +
-                                    std::to_string(converted.size() - failed) + " converted, " + std::to_string(failed) +
-                                    " failed or skipped; " + counted(items, "item") + ", " + counted(pages, "page") +
-                                    "; " + timing;
+        std::string summary = counted(mine.size(), "report") + ", " +
+                              std::to_string(mine.size() - failed - up_to_date) + " converted, ";
+        if (up_to_date)
+            summary += std::to_string(up_to_date) + " up to date, ";
+        summary += std::to_string(failed) + " failed or skipped; ";
+        if (!inputs.passed_over.empty())
+            summary += counted(inputs.passed_over.size(), "file") + " passed over; ";
+        summary += counted(items, "item") + ", " + counted(pages, "page") + "; " + timing;
+        if (shards_ > 1)
+            summary = "shard " + std::to_string(shard_) + " of " + std::to_string(shards_) + ": " + summary;
+        const std::string index = shards_ > 1 ? "run 'rptlink index " + output_ + "' when every shard is done"
+                                              : output_ + "/index.html";
         if (json_) {
             say_note(summary);
         } else if (current_verbosity() != verbosity::quiet) {
-            for (const converted_report &r : converted)
+            for (const converted_report &r : mine)
                 if (r.result == "done")
-                    std::printf("%s: %s, %s, %s in %s\n", r.report.c_str(), r.kind.c_str(), counted(r.items, "item").c_str(),
-                                counted(r.pages.size(), "page").c_str(), (output_ + "/" + r.folder).c_str());
-            std::printf("%s\n%s/index.html\n", summary.c_str(), output_.c_str());
+                    std::printf("%s: %s, %s, %s in %s%s\n", r.report.c_str(), r.kind.c_str(),
+                                counted(r.items, "item").c_str(), counted(r.pages.size(), "page").c_str(),
+                                (output_ + "/" + r.folder).c_str(), r.converted ? "" : " (up to date)");
+            std::printf("%s\n%s\n", summary.c_str(), index.c_str());
         }
         std::fflush(stdout);
         return code;
     }
 
-private:
     std::vector<std::string> reports_;
     std::string output_ = ".";
     std::optional<int> parallel_;
     std::optional<std::string> items_, object_db_;
+    std::optional<std::string> shard_option_;
+    bool force_ = false;
     bool json_ = false;
+    int shard_ = 1, shards_ = 1;
+    std::vector<converted_report> converted_;
+    std::vector<std::string> report_hashes_;
+    std::string inputs_hash_;
 };
 
 }  // namespace

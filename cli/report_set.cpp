@@ -166,7 +166,8 @@ std::string json_lines(const std::vector<converted_report> &reports, const std::
         for (std::size_t i = 0; i < r.documents.size(); ++i)
             lines += (i ? "," : "") + json(base + r.documents[i]);
         lines += "],\"items\":" + std::to_string(r.items) + ",\"pages\":" + std::to_string(r.pages.size()) +
-                 ",\"index\":" + json(base + "index.html") + "}\n";
+                 ",\"index\":" + json(base + "index.html") + ",\"converted\":" + (r.converted ? "true" : "false") +
+                 ",\"note\":" + json(r.note) + "}\n";
     }
     return lines;
 }
