@@ -570,7 +570,7 @@ private:
                 if (!json_)
                     say_error(r.message);
             }
-            if (!r.note.empty() && !json_)
+            if (!r.note.empty())
                 say_note(in_quotes(r.report) + ": " + r.note);
         }
         if (!items_)
