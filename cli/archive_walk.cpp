@@ -42,8 +42,8 @@ std::string joined(const std::string &folder, const std::string &name)
 
 class walker {
 public:
-    walker(archive_inputs &found, const std::string &output_folder, const report_test &is_report)
-        : found_(found), output_(folder_identity(output_folder)), is_report_(is_report)
+    walker(archive_inputs &found, const std::string &output_folder)
+        : found_(found), output_(folder_identity(output_folder))
     {
     }
 
@@ -84,8 +84,6 @@ public:
                 walk(path, mirror.empty() ? name : mirror + "/" + name);
             } else if (!fs::is_regular_file(status)) {
                 found_.passed_over.push_back({path, status_error ? "a link that leads nowhere" : "not a file"});
-            } else if (const std::optional<std::string> why = is_report_(path)) {
-                found_.passed_over.push_back({path, *why});
             } else {
                 found_.reports.push_back({path, mirror, false});
             }
@@ -96,7 +94,6 @@ public:
 private:
     archive_inputs &found_;
     std::string output_;
-    const report_test &is_report_;
     std::vector<std::string> ancestors_;
 };
 
@@ -104,11 +101,10 @@ private:
 
 bool is_mark_of_output(const std::string &name) { return name == folder_mark_name || is_manifest_name(name); }
 
-archive_inputs walk_inputs(const std::vector<std::string> &inputs, const std::string &output_folder,
-                           const report_test &is_report)
+archive_inputs walk_inputs(const std::vector<std::string> &inputs, const std::string &output_folder)
 {
     archive_inputs found;
-    walker walk(found, output_folder, is_report);
+    walker walk(found, output_folder);
     for (const std::string &input : inputs) {
         std::error_code error;
         if (input != "-" && fs::is_directory(input, error)) {

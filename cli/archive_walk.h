@@ -1,11 +1,9 @@
 // The inputs of convert: files named on the command line, and folders walked recursively, in a
 // stable order (by name, byte for byte, a folder's files and subfolders in one order), for the
-// reports in them. What a walk meets that is not a report is passed over with its reason.
+// files in them. What a walk meets that cannot be a report is passed over with its reason.
 #ifndef RPTLINK_CLI_ARCHIVE_WALK_H
 #define RPTLINK_CLI_ARCHIVE_WALK_H
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,17 +26,13 @@ struct archive_inputs {
     std::vector<std::string> walked_folders;  // the folders named on the command line, as named
 };
 
-// Whether a file met by a walk is a report: nothing when it is, else why not.
-using report_test = std::function<std::optional<std::string>(const std::string &path)>;
-
 // The names that mark an output folder of rptlink (its manifests, a report folder's mark): a
 // folder holding one is an earlier output, or a part of one, and is passed over whole.
 bool is_mark_of_output(const std::string &name);
 
 // Walks the inputs. The output folder is never walked, nor anything hidden (a name starting with
 // a dot); symbolic links are followed, a link back into a folder being walked is passed over.
-archive_inputs walk_inputs(const std::vector<std::string> &inputs, const std::string &output_folder,
-                           const report_test &is_report);
+archive_inputs walk_inputs(const std::vector<std::string> &inputs, const std::string &output_folder);
 
 }  // namespace rptlink::cli
 

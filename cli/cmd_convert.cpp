@@ -3,12 +3,15 @@
 // everything converted. A re-run converts again only what changed since the manifest was written;
 // --shard K/N converts one of N slices, for N jobs that share one output folder.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
+#include <thread>
 
 #include "archive_walk.h"
 #include "command.h"
@@ -157,6 +160,7 @@ struct planned_report {
     std::string folder;  // relative to the output folder
     std::string note;    // why the folder is not the report's first name
     std::vector<std::string> replaceable;  // the reports whose marked folder there may be replaced
+    std::string report_hash;
     const manifest_entry *prior = nullptr;
     bool mine = true;
 };
@@ -211,19 +215,55 @@ void name_folders(std::vector<planned_report> &plan, const std::string &output, 
     }
 }
 
-// Whether the outputs a manifest names for a report are all there, in its marked folder.
+// The names in a folder.
+std::set<std::string> names_in(const std::string &folder)
+{
+    std::set<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        names.insert(entry->path().filename().string());
+    return names;
+}
+
+// Whether the outputs a manifest names for a report are all there, in its marked folder: the
+// folder and its page folder listed once, rather than each file looked up.
 bool outputs_present(const manifest_entry &entry, const std::string &output)
 {
-    if (key_of_marked_folder(under(output, entry.report.folder)) != entry.key)
+    const std::string folder = entry.report.folder;
+    if (key_of_marked_folder(under(output, folder)) != entry.key)
         return false;
-    std::error_code error;
+    std::map<std::string, std::set<std::string>> listed;
+    const auto there = [&](const std::string &file) {
+        const std::string parent = parent_of(file);
+        auto found = listed.find(parent);
+        if (found == listed.end())
+            found = listed.emplace(parent, names_in(under(output, parent))).first;
+        return found->second.count(leaf_of(file)) > 0;
+    };
     for (const std::string &document : entry.report.documents)
-        if (!fs::exists(under(output, document), error))
+        if (!there(document))
             return false;
     for (const converted_page &page : entry.report.pages)
-        if (!fs::exists(under(output, page.file), error))
+        if (!there(page.file))
             return false;
     return true;
+}
+
+// Calls work(i) for i = 0 .. count - 1 in up to `threads` threads.
+void in_threads(std::size_t count, int threads, const std::function<void(std::size_t)> &work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto some = [&] {
+        for (std::size_t i; (i = next++) < count;)
+            work(i);
+    };
+    const std::size_t helpers_wanted = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), count / 8 + 1);
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < helpers_wanted; ++t)
+        helpers.emplace_back(some);
+    some();
+    for (std::thread &helper : helpers)
+        helper.join();
 }
 
 // What else than the report a conversion's outputs are made from: the item list, the object
@@ -298,14 +338,6 @@ public:
         refuse_output_over_inputs(output_ + "/index.html", named);
         make_folder(output_, "output folder");
 
-        const archive_inputs inputs = walk_inputs(reports_, output_, [](const std::string &path) {
-            const report_kind kind = tell_report_kind(path);
-            return kind == report_kind::item || is_project(kind) ? std::optional<std::string>()
-                                                                 : std::optional<std::string>(report_kind_name(kind));
-        });
-        for (const passed_over_file &file : inputs.passed_over)
-            say_detail("passed over " + in_quotes(file.path) + ": " + file.why);
-
         // What earlier runs made: the entries of every manifest, one per report.
         const std::vector<shard_manifest> manifests = read_manifests(output_);
         std::map<std::string, const manifest_entry *> earlier;
@@ -314,12 +346,19 @@ public:
                 if ((manifest.shards == shards_) == own_shards)
                     for (const manifest_entry &entry : manifest.entries)
                         earlier.emplace(entry.key, &entry);
+        archive_inputs inputs = walk_inputs(reports_, output_);
+        keep_reports(inputs, hashes_of(inputs.reports), earlier);
+        const std::vector<std::string> &hashes = hashes_;
+        for (const passed_over_file &file : inputs.passed_over)
+            say_detail("passed over " + in_quotes(file.path) + ": " + file.why);
 
         std::vector<planned_report> plan;
         std::set<std::string> keys;
-        for (const walked_report &input : inputs.reports) {
+        for (std::size_t i = 0; i < inputs.reports.size(); ++i) {
+            const walked_report &input = inputs.reports[i];
             planned_report p;
             p.input = input;
+            p.report_hash = hashes[i];
             p.key = key_of(input.path, output_);
             if (!keys.insert(p.key).second)
                 continue;  // the same report twice (named twice, or met twice through links)
@@ -389,6 +428,44 @@ private:
         shards_ = static_cast<int>(n);
     }
 
+    // The hashes of the files' bytes ("" for one that cannot be read, and for standard input),
+    // in threads of their own.
+    std::vector<std::string> hashes_of(const std::vector<walked_report> &files) const
+    {
+        std::vector<std::string> hashes(files.size());
+        in_threads(files.size(), parallel_.value_or(default_parallel_jobs()), [&](std::size_t i) {
+            if (files[i].path != "-")
+                hashes[i] = hash_of_file(files[i].path).value_or("");
+        });
+        return hashes;
+    }
+
+    // Leaves among the files a walk met only the reports: a file whose bytes a manifest has
+    // seen converted is one; any other is told by its text, and passed over unless a report.
+    void keep_reports(archive_inputs &inputs, const std::vector<std::string> &hashes,
+                      const std::map<std::string, const manifest_entry *> &earlier)
+    {
+        std::vector<walked_report> reports;
+        std::vector<std::string> kept_hashes;
+        for (std::size_t i = 0; i < inputs.reports.size(); ++i) {
+            const walked_report &file = inputs.reports[i];
+            if (!file.named) {
+                const auto found = earlier.find(key_of(file.path, output_));
+                const bool seen = found != earlier.end() && found->second->report.result == "done" &&
+                                  !hashes[i].empty() && found->second->report_hash == hashes[i];
+                const report_kind kind = seen ? report_kind::item : tell_report_kind(file.path);
+                if (kind != report_kind::item && !is_project(kind)) {
+                    inputs.passed_over.push_back({file.path, report_kind_name(kind)});
+                    continue;
+                }
+            }
+            reports.push_back(file);
+            kept_hashes.push_back(hashes[i]);
+        }
+        inputs.reports = std::move(reports);
+        hashes_ = std::move(kept_hashes);
+    }
+
     void remove_made_folder(const manifest_entry &entry, const std::string &why)
     {
         const std::string folder = under(output_, entry.report.folder);
@@ -405,6 +482,16 @@ private:
         const std::string inputs_hash = inputs_hash_of(items_, object_db_);
         converted_.assign(plan.size(), {});
         report_hashes_.assign(plan.size(), {});
+        // Whether each report's outputs are as its manifest entry says, looked at in threads.
+        std::vector<char> up_to_date(plan.size(), 0);
+        in_threads(plan.size(), parallel_.value_or(default_parallel_jobs()), [&](std::size_t i) {
+            const planned_report &p = plan[i];
+            const manifest_entry *prior = p.prior;
+            up_to_date[i] = !force_ && p.mine && p.input.path != "-" && prior && prior->report.result == "done" &&
+                            prior->report.folder == p.folder && !p.report_hash.empty() &&
+                            prior->report_hash == p.report_hash && prior->inputs_hash == inputs_hash &&
+                            outputs_present(*prior, output_);
+        });
         std::vector<job> jobs;
         std::vector<std::size_t> which;
         std::set<std::string> converted_folders;
@@ -426,11 +513,9 @@ private:
                 r.exit_code = error.exit_code;
                 continue;
             }
-            report_hashes_[i] = hash_of_file(report).value_or("");
+            report_hashes_[i] = p.input.path == "-" ? hash_of_file(report).value_or("") : p.report_hash;
             const manifest_entry *prior = p.prior;
-            if (!force_ && prior && prior->report.result == "done" && prior->report.folder == p.folder &&
-                prior->report_hash == report_hashes_[i] && prior->inputs_hash == inputs_hash &&
-                outputs_present(*prior, output_)) {
+            if (up_to_date[i]) {
                 r = prior->report;
                 r.report = p.input.path;
                 r.note = p.note;
@@ -626,6 +711,7 @@ private:
     int shard_ = 1, shards_ = 1;
     std::vector<converted_report> converted_;
     std::vector<std::string> report_hashes_;
+    std::vector<std::string> hashes_;  // of the reports of the walk, in their order
     std::string inputs_hash_;
 };
 
