@@ -58,32 +58,38 @@ public:
             found_.passed_over.push_back({folder, "a link back into a folder that holds it"});
             return;
         }
-        std::vector<std::string> names;
+        // Each name with what it is, as the listing says (a link is looked through below).
+        std::vector<std::pair<std::string, fs::file_type>> entries;
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-            names.push_back(entry->path().filename().string());
+        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+            std::error_code type_error;
+            entries.emplace_back(entry->path().filename().string(), entry->symlink_status(type_error).type());
+        }
         if (error) {
             found_.passed_over.push_back({folder, "the folder cannot be read: " + error.message()});
             return;
         }
-        if (std::any_of(names.begin(), names.end(), is_mark_of_output)) {
+        std::sort(entries.begin(), entries.end());
+        if (std::any_of(entries.begin(), entries.end(), [](const auto &entry) { return is_mark_of_output(entry.first); })) {
             found_.passed_over.push_back({folder, "an output folder of rptlink"});
             return;
         }
-        std::sort(names.begin(), names.end());
         ancestors_.push_back(identity);
-        for (const std::string &name : names) {
+        for (const auto &[name, listed_type] : entries) {
             const std::string path = joined(folder, name);
             if (name.starts_with('.')) {
                 found_.passed_over.push_back({path, "hidden"});
                 continue;
             }
             std::error_code status_error;
-            const fs::file_status status = fs::status(path, status_error);  // links followed
-            if (fs::is_directory(status)) {
+            const fs::file_type type =
+                listed_type == fs::file_type::symlink ? fs::status(path, status_error).type() : listed_type;
+            if (type == fs::file_type::directory) {
                 walk(path, mirror.empty() ? name : mirror + "/" + name);
-            } else if (!fs::is_regular_file(status)) {
-                found_.passed_over.push_back({path, status_error ? "a link that leads nowhere" : "not a file"});
+            } else if (type != fs::file_type::regular) {
+                found_.passed_over.push_back({path, status_error || type == fs::file_type::not_found
+                                                        ? "a link that leads nowhere"
+                                                        : "not a file"});
             } else {
                 found_.reports.push_back({path, mirror, false});
             }

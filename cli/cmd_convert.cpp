@@ -163,7 +163,25 @@ struct planned_report {
     std::string report_hash;
     const manifest_entry *prior = nullptr;
     bool mine = true;
+    bool marked_for_it = false;  // the folder is there and holds the mark of this report
 };
+
+// Calls work(i) for i = 0 .. count - 1 in up to `threads` threads.
+void in_threads(std::size_t count, int threads, const std::function<void(std::size_t)> &work)
+{
+    std::atomic<std::size_t> next{0};
+    const auto some = [&] {
+        for (std::size_t i; (i = next++) < count;)
+            work(i);
+    };
+    const std::size_t helpers_wanted = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), count / 8 + 1);
+    std::vector<std::thread> helpers;
+    for (std::size_t t = 1; t < helpers_wanted; ++t)
+        helpers.emplace_back(some);
+    some();
+    for (std::thread &helper : helpers)
+        helper.join();
+}
 
 // The folder names of the reports, in their order, alike in every shard: the report's name
 // (in its mirrored folders), else the first of "x-2", "x-3", ... that no other report of the
@@ -171,8 +189,19 @@ struct planned_report {
 // user's holds. A folder that rptlink made for the same report, or for a report gone from the
 // archive, is the report's to replace.
 void name_folders(std::vector<planned_report> &plan, const std::string &output, const std::set<std::string> &gone,
-                  const std::set<std::string> &kept_folders)
+                  const std::set<std::string> &kept_folders, int threads)
 {
+    // What stands at each report's first name, looked at in threads: most are there already.
+    std::vector<std::optional<std::string>> first_marks(plan.size());
+    std::vector<char> first_there(plan.size(), 0);
+    in_threads(plan.size(), threads, [&](std::size_t i) {
+        const std::string path = under(output, stem_for(plan[i].input));
+        std::error_code error;
+        first_there[i] = fs::exists(fs::symlink_status(path, error));
+        if (first_there[i])
+            first_marks[i] = key_of_marked_folder(path);
+    });
+    std::size_t index = 0;
     std::set<std::string> taken{as_compared("index.html")}, holding;
     for (const std::string &folder : kept_folders)
         taken.insert(as_compared(folder));
@@ -180,6 +209,7 @@ void name_folders(std::vector<planned_report> &plan, const std::string &output, 
         for (std::string parent = p.input.mirror; !parent.empty(); parent = parent_of(parent))
             holding.insert(as_compared(parent));
     for (planned_report &p : plan) {
+        const std::size_t i = index++;
         const std::string stem = stem_for(p.input);
         std::string first_why;
         for (int n = 1;; ++n) {
@@ -192,8 +222,9 @@ void name_folders(std::vector<planned_report> &plan, const std::string &output, 
             } else {
                 const std::string path = under(output, name);
                 std::error_code error;
-                if (fs::exists(fs::symlink_status(path, error))) {
-                    const std::optional<std::string> made_for = key_of_marked_folder(path);
+                if (n == 1 ? first_there[i] : fs::exists(fs::symlink_status(path, error))) {
+                    const std::optional<std::string> made_for = n == 1 ? first_marks[i] : key_of_marked_folder(path);
+                    p.marked_for_it = made_for == p.key;
                     if (made_for && (*made_for == p.key || gone.count(*made_for)))
                         p.replaceable = {*made_for, p.key};
                     else
@@ -227,10 +258,9 @@ std::set<std::string> names_in(const std::string &folder)
 
 // Whether the outputs a manifest names for a report are all there, in its marked folder: the
 // folder and its page folder listed once, rather than each file looked up.
-bool outputs_present(const manifest_entry &entry, const std::string &output)
+bool outputs_present(const manifest_entry &entry, const std::string &output, bool marked)
 {
-    const std::string folder = entry.report.folder;
-    if (key_of_marked_folder(under(output, folder)) != entry.key)
+    if (!marked && key_of_marked_folder(under(output, entry.report.folder)) != entry.key)
         return false;
     std::map<std::string, std::set<std::string>> listed;
     const auto there = [&](const std::string &file) {
@@ -247,23 +277,6 @@ bool outputs_present(const manifest_entry &entry, const std::string &output)
         if (!there(page.file))
             return false;
     return true;
-}
-
-// Calls work(i) for i = 0 .. count - 1 in up to `threads` threads.
-void in_threads(std::size_t count, int threads, const std::function<void(std::size_t)> &work)
-{
-    std::atomic<std::size_t> next{0};
-    const auto some = [&] {
-        for (std::size_t i; (i = next++) < count;)
-            work(i);
-    };
-    const std::size_t helpers_wanted = std::min<std::size_t>(static_cast<std::size_t>(std::max(threads, 1)), count / 8 + 1);
-    std::vector<std::thread> helpers;
-    for (std::size_t t = 1; t < helpers_wanted; ++t)
-        helpers.emplace_back(some);
-    some();
-    for (std::thread &helper : helpers)
-        helper.join();
 }
 
 // What else than the report a conversion's outputs are made from: the item list, the object
@@ -390,7 +403,7 @@ public:
                     kept.push_back(entry);
             }
         }
-        name_folders(plan, output_, gone, kept_folders);
+        name_folders(plan, output_, gone, kept_folders, parallel_.value_or(default_parallel_jobs()));
 
         // Out with the folders of reports that are gone, or that moved to another name.
         for (const manifest_entry *entry : gone_entries)
@@ -401,11 +414,13 @@ public:
                 remove_made_folder(*p.prior, "its report's outputs go to " + in_quotes(under(output_, p.folder)));
 
         run_conversions(plan, kept);
-        const shard_manifest made = manifest_of_run(plan, kept);
-        write_if_changed(manifest_name(shard_, shards_), manifest_text(made), true);
+        shard_manifest made = manifest_of_run(plan, kept);
+        const bool manifest_changed = write_if_changed(manifest_name(shard_, shards_), manifest_text(made), true);
         remove_manifests_of_other_runs(output_, shards_);
-        if (shards_ == 1)
-            write_if_changed("index.html", index_of_entries(made.entries), false);
+        // The index is made from the manifest alone: an unchanged manifest keeps it as it is.
+        std::error_code error;
+        if (shards_ == 1 && (manifest_changed || !fs::exists(output_ + separator + "index.html", error)))
+            write_if_changed("index.html", index_of_entries(std::move(made.entries)), false);
         stop_if_interrupted();
         return say_what_was_done(inputs, started);
     }
@@ -490,7 +505,7 @@ private:
             up_to_date[i] = !force_ && p.mine && p.input.path != "-" && prior && prior->report.result == "done" &&
                             prior->report.folder == p.folder && !p.report_hash.empty() &&
                             prior->report_hash == p.report_hash && prior->inputs_hash == inputs_hash &&
-                            outputs_present(*prior, output_);
+                            outputs_present(*prior, output_, p.marked_for_it);
         });
         std::vector<job> jobs;
         std::vector<std::size_t> which;
@@ -624,17 +639,19 @@ private:
         return manifest;
     }
 
-    void write_if_changed(const std::string &name, const std::string &text, bool is_manifest)
+    // Writes the file unless it holds the text already; whether it wrote.
+    bool write_if_changed(const std::string &name, const std::string &text, bool is_manifest)
     {
         const std::string path = output_ + separator + name;
         if (text_of_file(path) == text)
-            return;
+            return false;
         if (is_manifest) {
             std::optional<shard_manifest> manifest = parse_manifest(text);
             write_manifest(output_, *manifest);
         } else {
             write_output(path, text);
         }
+        return true;
     }
 
     int say_what_was_done(const archive_inputs &inputs, std::chrono::steady_clock::time_point started)

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <sstream>
 
 #include "files.h"
 #include "record.h"
@@ -54,6 +53,34 @@ void sync_folder(const std::string &folder)
 #else
     (void)folder;
 #endif
+}
+
+// The fields of one line of a manifest, their escapes undone, into fields (its strings reused).
+void split_line(std::string_view line, std::vector<std::string> &fields, std::size_t &count)
+{
+    count = 0;
+    const auto next_field = [&]() -> std::string & {
+        if (fields.size() <= count)
+            fields.emplace_back();
+        std::string &field = fields[count++];
+        field.clear();
+        return field;
+    };
+    std::string *field = &next_field();
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\' && i + 1 < line.size()) {
+            const char escaped = line[++i];
+            *field += escaped == 't' ? '\t' : escaped == 'n' ? '\n' : escaped;
+        } else if (c == '\t') {
+            field = &next_field();
+        } else {
+            const std::size_t plain = line.find_first_of("\\\t", i);
+            const std::size_t end = plain == std::string_view::npos ? line.size() : plain;
+            field->append(line.substr(i, end - i));
+            i = end - 1;
+        }
+    }
 }
 
 long long number_of(const std::string &text)
@@ -140,32 +167,40 @@ std::optional<shard_manifest> parse_manifest(std::string_view text)
         return std::nullopt;
     shard_manifest manifest;
     bool shard_known = false;
-    for (const std::vector<std::string> &line : read_record(text.substr(manifest_heading.size() + 1))) {
-        if (line[0] == "shard" && line.size() == 3) {
+    std::vector<std::string> line;
+    std::size_t fields = 0;
+    for (std::size_t at = manifest_heading.size() + 1; at < text.size();) {
+        const std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos)
+            return std::nullopt;  // cut short
+        split_line(text.substr(at, end - at), line, fields);
+        at = end + 1;
+        if (line[0] == "shard" && fields == 3) {
             manifest.shard = static_cast<int>(number_of(line[1]));
             manifest.shards = static_cast<int>(number_of(line[2]));
             shard_known = true;
-        } else if (line[0] == "report" && line.size() == 13) {
+        } else if (line[0] == "report" && fields == 13) {
             manifest_entry entry;
             entry.ordinal = number_of(line[1]);
-            entry.key = line[2];
+            entry.key = std::move(line[2]);
             converted_report &r = entry.report;
-            r.report = line[3];
-            r.kind = line[4];
-            r.folder = line[5];
-            r.result = line[6];
+            r.report = std::move(line[3]);
+            r.kind = std::move(line[4]);
+            r.folder = std::move(line[5]);
+            r.result = std::move(line[6]);
             r.exit_code = static_cast<int>(number_of(line[7]));
-            r.message = line[8];
-            r.note = line[9];
+            r.message = std::move(line[8]);
+            r.note = std::move(line[9]);
             r.items = static_cast<std::size_t>(number_of(line[10]));
             r.converted = false;
-            entry.report_hash = line[11];
-            entry.inputs_hash = line[12];
+            entry.report_hash = std::move(line[11]);
+            entry.inputs_hash = std::move(line[12]);
             manifest.entries.push_back(std::move(entry));
-        } else if (line[0] == "document" && line.size() == 2 && !manifest.entries.empty()) {
-            manifest.entries.back().report.documents.push_back(line[1]);
-        } else if (line[0] == "page" && line.size() == 5 && !manifest.entries.empty()) {
-            manifest.entries.back().report.pages.push_back({line[1], line[2], line[3], line[4]});
+        } else if (line[0] == "document" && fields == 2 && !manifest.entries.empty()) {
+            manifest.entries.back().report.documents.push_back(std::move(line[1]));
+        } else if (line[0] == "page" && fields == 5 && !manifest.entries.empty()) {
+            manifest.entries.back().report.pages.push_back(
+                {std::move(line[1]), std::move(line[2]), std::move(line[3]), std::move(line[4])});
         } else {
             return std::nullopt;  // not written by this version: as if there were none
         }
@@ -177,14 +212,16 @@ std::optional<shard_manifest> parse_manifest(std::string_view text)
 
 std::optional<std::string> text_of_file(const std::string &path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+    if (!file)
         return std::nullopt;
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
+    std::string text;
+    char block[16384];
+    for (std::size_t got; (got = std::fread(block, 1, sizeof block, file.get())) > 0;)
+        text.append(block, got);
+    if (std::ferror(file.get()))
         return std::nullopt;
-    return std::move(text).str();
+    return text;
 }
 
 std::vector<shard_manifest> read_manifests(const std::string &folder)

@@ -147,6 +147,13 @@ if(STEP STREQUAL "walk")
     rptlink(0 convert reports -o reports/site --items ${items} --json)
     must_match("${out}" "\"report\":\"reports${S}plant B${S}loop\",[^\n]*\"message\":\"a link back into a folder that holds it" "loop")
     must_exist("reports/site/plant B/link/linked/linked.htm")
+    # A name with the manifest's escape character in it is read back as it was written.
+    file(COPY_FILE ${item_report} "${WORK}/back\\slash.txt")
+    foreach(run 1 2)
+      execute_process(COMMAND ${EMULATOR} ${RPTLINK} convert "back\\slash.txt" -o named WORKING_DIRECTORY ${WORK}
+                      OUTPUT_VARIABLE out ERROR_VARIABLE err)
+    endforeach()
+    must_match("${out}" "1 report, 0 converted, 1 up to date" "a name with a backslash")
   endif()
 elseif(STEP STREQUAL "incremental")
   make_archive()
