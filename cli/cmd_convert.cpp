@@ -75,7 +75,10 @@ std::string key_of(const std::string &report, const std::string &output)
     const fs::path file = fs::absolute(report, error).lexically_normal();
     const fs::path base = fs::absolute(output, error).lexically_normal();
     const fs::path relative = file.lexically_relative(base);
-    return (relative.empty() ? file : relative).generic_string();
+    std::string key = (relative.empty() ? file : relative).generic_string();
+    while (key.size() > 1 && key.back() == '/')
+        key.pop_back();  // a folder named with a separator at its end
+    return key;
 }
 
 // The shard that converts a report: by its key, so that a report stays in its slice as the
@@ -397,7 +400,9 @@ public:
             if (key == "-" || walked_past || !fs::exists(file, error)) {
                 gone.insert(key);
                 gone_entries.push_back(entry);
-            } else {
+            } else if (entry->report.result == "done") {
+                // (A report that failed is not kept from one run to the next; a folder it had
+                // from an earlier good run stays, marked.)
                 kept_folders.insert(entry->report.folder);
                 if (shard_of(key, shards_) == shard_)
                     kept.push_back(entry);

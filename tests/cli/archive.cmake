@@ -207,6 +207,12 @@ elseif(STEP STREQUAL "incremental")
     message(FATAL_ERROR "the index still names the removed report")
   endif()
   must_match("${out}" "3 reports, 0 converted, 3 up to date" "after a removal")
+  # A report that is no longer one (the walk, named with a separator at its end, passes it
+  # over) is gone as well.
+  file(WRITE "${WORK}/reports/plant A/project.txt" "no longer a report\n")
+  rptlink(0 convert reports/ -o site --items items.csv)
+  must_not_exist("site/plant A/project")
+  must_match("${out}" "2 reports, 0 converted, 2 up to date" "a report that is no longer one")
 elseif(STEP STREQUAL "shards")
   make_archive()
   rptlink(0 convert reports -o one --items ${items} -q)
