@@ -390,7 +390,8 @@ public:
             walked_keys.push_back(key_of(folder, output_) + "/");
         std::set<std::string> gone, kept_folders;
         std::vector<const manifest_entry *> kept, gone_entries;
-        for (const auto &[key, entry] : earlier) {
+        for (const auto &[earlier_key, entry] : earlier) {
+            const std::string &key = earlier_key;  // (a binding cannot be captured before C++20's later fixes)
             if (keys.count(key))
                 continue;
             std::error_code error;
