@@ -21,13 +21,7 @@ std::string folder_identity(const fs::path &folder)
     fs::path real = fs::canonical(folder, error);
     if (error)
         real = fs::absolute(folder, error).lexically_normal();
-    std::string text = real.generic_string();
-#if defined(_WIN32)
-    for (char &c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-#endif
-    return text;
+    return as_compared(real.generic_string());
 }
 
 std::string joined(const std::string &folder, const std::string &name)
@@ -104,6 +98,16 @@ private:
 };
 
 }  // namespace
+
+std::string as_compared(std::string name)
+{
+#if defined(_WIN32)
+    for (char &c : name)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+#endif
+    return name;
+}
 
 bool is_mark_of_output(const std::string &name) { return name == folder_mark_name || is_manifest_name(name); }
 

@@ -26,6 +26,9 @@ struct archive_inputs {
     std::vector<std::string> walked_folders;  // the folders named on the command line, as named
 };
 
+// A name or path as the file system compares it: without case on Windows (its letters A to Z).
+std::string as_compared(std::string name);
+
 // The names that mark an output folder of rptlink (its manifests, a report folder's mark): a
 // folder holding one is an earlier output, or a part of one, and is passed over whole.
 bool is_mark_of_output(const std::string &name);

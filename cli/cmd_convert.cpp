@@ -46,17 +46,6 @@ std::string under(const std::string &output, const std::string &relative)
     return output + separator + native(relative);
 }
 
-// A name as the file system compares it: without case on Windows.
-std::string as_compared(std::string name)
-{
-#if defined(_WIN32)
-    for (char &c : name)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-#endif
-    return name;
-}
-
 std::string parent_of(const std::string &relative)
 {
     const std::size_t slash = relative.rfind('/');

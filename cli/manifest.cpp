@@ -83,6 +83,19 @@ void split_line(std::string_view line, std::vector<std::string> &fields, std::si
     }
 }
 
+// A file of the run's own beside its destination: removed when it goes, unless it was moved
+// into place.
+struct own_partial_file {
+    std::string path;
+    bool moved = false;
+    ~own_partial_file()
+    {
+        if (!moved)
+            remove_quietly(path);
+        forget_for_removal(path);
+    }
+};
+
 long long number_of(const std::string &text)
 {
     return std::strtoll(text.c_str(), nullptr, 10);
@@ -246,27 +259,16 @@ void write_manifest(const std::string &folder, const shard_manifest &manifest)
 {
     const std::string path = folder + separator + manifest_name(manifest.shard, manifest.shards);
     const std::string text = manifest_text(manifest);
-    const std::string partial = folder + separator + own_name(manifest_name(manifest.shard, manifest.shards));
-    register_for_removal(partial);
+    own_partial_file partial{folder + separator + own_name(manifest_name(manifest.shard, manifest.shards))};
+    register_for_removal(partial.path);
     {
-        const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(partial.c_str(), "wb"), &std::fclose);
+        const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(partial.path.c_str(), "wb"), &std::fclose);
         errno = 0;
-        if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || !sync_file(file.get())) {
-            const int error_number = errno;
-            remove_quietly(partial);
-            forget_for_removal(partial);
-            throw failure(exit_code::failed, "cannot write the manifest " + in_quotes(path) + ": " +
-                                                 system_reason(error_number));
-        }
+        if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size() || !sync_file(file.get()))
+            throw failure(exit_code::failed, "cannot write the manifest " + in_quotes(path) + ": " + system_reason(errno));
     }
-    try {
-        move_into_place(partial, path);
-    } catch (...) {
-        remove_quietly(partial);
-        forget_for_removal(partial);
-        throw;
-    }
-    forget_for_removal(partial);
+    move_into_place(partial.path, path);
+    partial.moved = true;
     sync_folder(folder);
 }
 
