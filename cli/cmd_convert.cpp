@@ -56,14 +56,18 @@ std::string leaf_of(const std::string &relative) { return relative.substr(relati
 
 // Which report a folder is for: the report's path relative to the output folder, so that it
 // stays the same from any working folder and on any machine that mounts both alike.
-std::string key_of(const std::string &report, const std::string &output)
+std::string key_of(const std::string &report, const fs::path &output_base, const fs::path &working_folder)
 {
     if (report == "-")
         return "-";
+    const fs::path named(report);
     std::error_code error;
-    const fs::path file = fs::absolute(report, error).lexically_normal();
-    const fs::path base = fs::absolute(output, error).lexically_normal();
-    const fs::path relative = file.lexically_relative(base);
+    // (The working folder is asked once a run, not once a report.)
+    const fs::path file = (named.is_absolute()                                 ? named
+                           : named.has_root_name() || named.has_root_directory() ? fs::absolute(named, error)
+                                                                                 : working_folder / named)
+                              .lexically_normal();
+    const fs::path relative = file.lexically_relative(output_base);
     std::string key = (relative.empty() ? file : relative).generic_string();
     while (key.size() > 1 && key.back() == '/')
         key.pop_back();  // a folder named with a separator at its end
@@ -342,6 +346,9 @@ public:
         named.push_back(object_db_.value_or(""));
         refuse_output_over_inputs(output_ + "/index.html", named);
         make_folder(output_, "output folder");
+        std::error_code error;
+        working_folder_ = fs::current_path(error);
+        output_base_ = fs::absolute(output_, error).lexically_normal();
 
         // What earlier runs made: the entries of every manifest, one per report.
         const std::vector<shard_manifest> manifests = read_manifests(output_);
@@ -364,7 +371,7 @@ public:
             planned_report p;
             p.input = input;
             p.report_hash = hashes[i];
-            p.key = key_of(input.path, output_);
+            p.key = key_of(input.path);
             if (!keys.insert(p.key).second)
                 continue;  // the same report twice (named twice, or met twice through links)
             p.mine = shard_of(p.key, shards_) == shard_;
@@ -376,7 +383,7 @@ public:
         // their file is, or when a walk of this run should have met them; else kept.
         std::vector<std::string> walked_keys;
         for (const std::string &folder : inputs.walked_folders)
-            walked_keys.push_back(key_of(folder, output_) + "/");
+            walked_keys.push_back(key_of(folder) + "/");
         std::set<std::string> gone, kept_folders;
         std::vector<const manifest_entry *> kept, gone_entries;
         for (const auto &[earlier_key, entry] : earlier) {
@@ -413,7 +420,6 @@ public:
         const bool manifest_changed = write_if_changed(manifest_name(shard_, shards_), manifest_text(made), true);
         remove_manifests_of_other_runs(output_, shards_);
         // The index is made from the manifest alone: an unchanged manifest keeps it as it is.
-        std::error_code error;
         if (shards_ == 1 && (manifest_changed || !fs::exists(output_ + separator + "index.html", error)))
             write_if_changed("index.html", index_of_entries(std::move(made.entries)), false);
         stop_if_interrupted();
@@ -421,6 +427,11 @@ public:
     }
 
 private:
+    std::string key_of(const std::string &report) const
+    {
+        return cli::key_of(report, output_base_, working_folder_);
+    }
+
     void read_shard()
     {
         if (!shard_option_)
@@ -460,7 +471,7 @@ private:
         for (std::size_t i = 0; i < inputs.reports.size(); ++i) {
             const walked_report &file = inputs.reports[i];
             if (!file.named) {
-                const auto found = earlier.find(key_of(file.path, output_));
+                const auto found = earlier.find(key_of(file.path));
                 const bool seen = found != earlier.end() && found->second->report.result == "done" &&
                                   !hashes[i].empty() && found->second->report_hash == hashes[i];
                 const report_kind kind = seen ? report_kind::item : tell_report_kind(file.path);
@@ -504,7 +515,12 @@ private:
         });
         std::vector<job> jobs;
         std::vector<std::size_t> which;
-        std::set<std::string> converted_folders;
+        std::set<std::string> converted_folders, made_parents;
+        // Only a file named on the command line can lie in an output folder (the walk keeps out
+        // of it).
+        const bool files_named = std::any_of(plan.begin(), plan.end(), [](const planned_report &p) {
+            return p.input.named && p.input.path != "-";
+        });
         for (std::size_t i = 0; i < plan.size(); ++i) {
             planned_report &p = plan[i];
             if (!p.mine)
@@ -514,7 +530,8 @@ private:
             r.note = p.note;
             std::string report = p.input.path;
             try {
-                require_input_file(report, "report");
+                if (p.input.named)  // (a walk met the others, and read them for their hashes)
+                    require_input_file(report, "report");
                 if (report == "-")
                     report = standard_input_as_file(leaf_of(p.folder) + ".txt");
             } catch (const failure &error) {
@@ -532,7 +549,7 @@ private:
                 r.converted = false;
                 continue;
             }
-            if (!parent_of(p.folder).empty()) {
+            if (!parent_of(p.folder).empty() && made_parents.insert(parent_of(p.folder)).second) {
                 try {
                     make_folder(under(output_, parent_of(p.folder)), "output folder");
                 } catch (const failure &error) {
@@ -542,7 +559,9 @@ private:
                     continue;
                 }
             }
-            converted_folders.insert(as_compared(fs::weakly_canonical(under(output_, p.folder)).generic_string()));
+            if (files_named)
+                converted_folders.insert(
+                    as_compared(fs::weakly_canonical(under(output_, p.folder)).generic_string()));
             jobs.push_back({[this, report, folder = p.folder, key = p.key, replaceable = p.replaceable] {
                                 return convert_one(report, output_, folder, key, replaceable, items_, object_db_);
                             },
@@ -721,6 +740,7 @@ private:
     bool force_ = false;
     bool json_ = false;
     int shard_ = 1, shards_ = 1;
+    fs::path working_folder_, output_base_;
     std::vector<converted_report> converted_;
     std::vector<std::string> report_hashes_;
     std::vector<std::string> hashes_;  // of the reports of the walk, in their order
