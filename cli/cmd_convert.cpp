@@ -55,7 +55,8 @@ std::string parent_of(const std::string &relative)
 std::string leaf_of(const std::string &relative) { return relative.substr(relative.rfind('/') + 1); }
 
 // Which report a folder is for: the report's path relative to the output folder, so that it
-// stays the same from any working folder and on any machine that mounts both alike.
+// stays the same from any working folder and on any machine that mounts both alike (without
+// case on Windows).
 std::string key_of(const std::string &report, const fs::path &output_base, const fs::path &working_folder)
 {
     if (report == "-")
@@ -71,7 +72,7 @@ std::string key_of(const std::string &report, const fs::path &output_base, const
     std::string key = (relative.empty() ? file : relative).generic_string();
     while (key.size() > 1 && key.back() == '/')
         key.pop_back();  // a folder named with a separator at its end
-    return key;
+    return as_compared(key);  // on Windows, "Reports" and "reports" are one folder
 }
 
 // The shard that converts a report: by its key, so that a report stays in its slice as the
@@ -412,7 +413,7 @@ public:
             if (shard_of(entry->key, shards_) == shard_)
                 remove_made_folder(*entry, "its report is gone");
         for (const planned_report &p : plan)
-            if (p.mine && p.prior && p.prior->report.folder != p.folder)
+            if (p.mine && p.prior && as_compared(p.prior->report.folder) != as_compared(p.folder))
                 remove_made_folder(*p.prior, "its report's outputs go to " + in_quotes(under(output_, p.folder)));
 
         run_conversions(plan, kept);
@@ -509,7 +510,8 @@ private:
             const planned_report &p = plan[i];
             const manifest_entry *prior = p.prior;
             up_to_date[i] = !force_ && p.mine && p.input.path != "-" && prior && prior->report.result == "done" &&
-                            prior->report.folder == p.folder && !p.report_hash.empty() &&
+                            as_compared(prior->report.folder) == as_compared(p.folder) &&
+                            !p.report_hash.empty() &&
                             prior->report_hash == p.report_hash && prior->inputs_hash == inputs_hash &&
                             outputs_present(*prior, output_, p.marked_for_it);
         });
