@@ -360,8 +360,7 @@ public:
                     for (const manifest_entry &entry : manifest.entries)
                         earlier.emplace(entry.key, &entry);
         archive_inputs inputs = walk_inputs(reports_, output_);
-        keep_reports(inputs, hashes_of(inputs.reports), earlier);
-        const std::vector<std::string> &hashes = hashes_;
+        const std::vector<std::string> hashes = keep_reports(inputs, hashes_of(inputs.reports), earlier);
         for (const passed_over_file &file : inputs.passed_over)
             say_detail("passed over " + in_quotes(file.path) + ": " + file.why);
 
@@ -380,44 +379,19 @@ public:
                 p.prior = found->second;
             plan.push_back(std::move(p));
         }
-        // The reports of earlier runs that this run does not name: gone from the archive when
-        // their file is, or when a walk of this run should have met them; else kept.
-        std::vector<std::string> walked_keys;
-        for (const std::string &folder : inputs.walked_folders)
-            walked_keys.push_back(key_of(folder) + "/");
-        std::set<std::string> gone, kept_folders;
-        std::vector<const manifest_entry *> kept, gone_entries;
-        for (const auto &[earlier_key, entry] : earlier) {
-            const std::string &key = earlier_key;  // (a binding cannot be captured before C++20's later fixes)
-            if (keys.count(key))
-                continue;
-            std::error_code error;
-            const fs::path file = fs::path(key).is_absolute() ? fs::path(key) : fs::path(output_) / key;
-            const bool walked_past = std::any_of(walked_keys.begin(), walked_keys.end(),
-                                                 [&](const std::string &folder) { return key.starts_with(folder); });
-            if (key == "-" || walked_past || !fs::exists(file, error)) {
-                gone.insert(key);
-                gone_entries.push_back(entry);
-            } else if (entry->report.result == "done") {
-                // (A report that failed is not kept from one run to the next; a folder it had
-                // from an earlier good run stays, marked.)
-                kept_folders.insert(entry->report.folder);
-                if (shard_of(key, shards_) == shard_)
-                    kept.push_back(entry);
-            }
-        }
-        name_folders(plan, output_, gone, kept_folders, parallel_.value_or(default_parallel_jobs()));
+        const earlier_reports before = sort_out_earlier(earlier, keys, inputs.walked_folders);
+        name_folders(plan, output_, before.gone, before.kept_folders, parallel_.value_or(default_parallel_jobs()));
 
         // Out with the folders of reports that are gone, or that moved to another name.
-        for (const manifest_entry *entry : gone_entries)
+        for (const manifest_entry *entry : before.gone_entries)
             if (shard_of(entry->key, shards_) == shard_)
                 remove_made_folder(*entry, "its report is gone");
         for (const planned_report &p : plan)
             if (p.mine && p.prior && as_compared(p.prior->report.folder) != as_compared(p.folder))
                 remove_made_folder(*p.prior, "its report's outputs go to " + in_quotes(under(output_, p.folder)));
 
-        run_conversions(plan, kept);
-        shard_manifest made = manifest_of_run(plan, kept);
+        run_conversions(plan, before.kept);
+        shard_manifest made = manifest_of_run(plan, before.kept);
         const bool manifest_changed = write_if_changed(manifest_name(shard_, shards_), manifest_text(made), true);
         remove_manifests_of_other_runs(output_, shards_);
         // The index is made from the manifest alone: an unchanged manifest keeps it as it is.
@@ -428,6 +402,41 @@ public:
     }
 
 private:
+    // The reports of earlier runs that this run does not name: gone from the archive when their
+    // file is, or when a walk of this run should have met them; else kept (in the index, and
+    // their folders), those of this shard in its manifest. A report that failed is not kept
+    // from one run to the next; a folder it had from an earlier good run stays, marked.
+    struct earlier_reports {
+        std::set<std::string> gone, kept_folders;
+        std::vector<const manifest_entry *> kept, gone_entries;
+    };
+    earlier_reports sort_out_earlier(const std::map<std::string, const manifest_entry *> &earlier,
+                                     const std::set<std::string> &named, const std::vector<std::string> &walked) const
+    {
+        std::vector<std::string> walked_keys;
+        for (const std::string &folder : walked)
+            walked_keys.push_back(key_of(folder) + "/");
+        earlier_reports sorted;
+        for (const auto &[key, entry] : earlier) {
+            if (named.count(key))
+                continue;
+            std::error_code error;
+            const fs::path file = fs::path(key).is_absolute() ? fs::path(key) : fs::path(output_) / key;
+            const std::string &report = key;  // (clang captures no structured binding)
+            const bool walked_past = std::any_of(walked_keys.begin(), walked_keys.end(),
+                                                 [&](const std::string &folder) { return report.starts_with(folder); });
+            if (key == "-" || walked_past || !fs::exists(file, error)) {
+                sorted.gone.insert(key);
+                sorted.gone_entries.push_back(entry);
+            } else if (entry->report.result == "done") {
+                sorted.kept_folders.insert(entry->report.folder);
+                if (shard_of(key, shards_) == shard_)
+                    sorted.kept.push_back(entry);
+            }
+        }
+        return sorted;
+    }
+
     std::string key_of(const std::string &report) const
     {
         return cli::key_of(report, output_base_, working_folder_);
@@ -462,9 +471,10 @@ private:
         return hashes;
     }
 
-    // Leaves among the files a walk met only the reports: a file whose bytes a manifest has
-    // seen converted is one; any other is told by its text, and passed over unless a report.
-    void keep_reports(archive_inputs &inputs, const std::vector<std::string> &hashes,
+    // Leaves among the files a walk met only the reports, and returns their hashes: a file whose
+    // bytes a manifest has seen converted is one; any other is told by its text, and passed over
+    // unless a report.
+    std::vector<std::string> keep_reports(archive_inputs &inputs, const std::vector<std::string> &hashes,
                       const std::map<std::string, const manifest_entry *> &earlier)
     {
         std::vector<walked_report> reports;
@@ -485,7 +495,7 @@ private:
             kept_hashes.push_back(hashes[i]);
         }
         inputs.reports = std::move(reports);
-        hashes_ = std::move(kept_hashes);
+        return kept_hashes;
     }
 
     void remove_made_folder(const manifest_entry &entry, const std::string &why)
@@ -745,7 +755,6 @@ private:
     fs::path working_folder_, output_base_;
     std::vector<converted_report> converted_;
     std::vector<std::string> report_hashes_;
-    std::vector<std::string> hashes_;  // of the reports of the walk, in their order
     std::string inputs_hash_;
 };
 
