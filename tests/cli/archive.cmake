@@ -7,6 +7,8 @@
 #   incremental   a re-run with nothing changed touches no file; one changed report, a changed
 #                 item list, --force, a page removed by hand, a report gone from the archive
 #   shards        three shards joined by 'rptlink index' give what one run gives, byte for byte
+#   killed        a run killed at any moment (SIGKILL, POSIX only), then run again, leaves what
+#                 one whole run leaves
 #   own_folders   a user's folder at a report's name is left as it is and the next free name is
 #                 taken (said in the summary, the JSON and the index); a folder rptlink made for
 #                 the same report is replaced; names that differ in case are one name on Windows
@@ -239,6 +241,27 @@ elseif(STEP STREQUAL "shards")
   rptlink(2 convert reports -o sharded --shard 4/3)
   must_match("${err}" "^rptlink: --shard takes K/N" "a wrong shard")
   rptlink(3 index "sharded/plant A")
+elseif(STEP STREQUAL "killed")
+  make_archive()
+  foreach(copy RANGE 1 12)
+    file(COPY_FILE ${item_report} "${WORK}/reports/plant B/copy ${copy}.txt")
+  endforeach()
+  rptlink(0 convert reports -o whole --items ${items} -q)
+  foreach(delay 0.05 0.2 0.5)
+    file(REMOVE_RECURSE ${WORK}/site)
+    execute_process(COMMAND timeout -s KILL ${delay} ${RPTLINK} convert reports -o site --items ${items} -j 3 -q
+                    WORKING_DIRECTORY ${WORK} OUTPUT_QUIET ERROR_QUIET)
+    # Its children may still be writing: they end by themselves.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E sleep 2)
+    rptlink(0 convert reports -o site --items ${items} -q)
+    # What the killed run left of its own (staging folders) aside.
+    file(GLOB_RECURSE left LIST_DIRECTORIES true ${WORK}/site/*)
+    list(FILTER left INCLUDE REGEX "/\\.rptlink[^/]*\\.tmp$")
+    if(left)
+      file(REMOVE_RECURSE ${left})
+    endif()
+    same_trees(${WORK}/whole ${WORK}/site)
+  endforeach()
 elseif(STEP STREQUAL "own_folders")
   file(MAKE_DIRECTORY ${WORK}/a ${WORK}/b ${WORK}/out/report/sub)
   file(COPY_FILE ${item_report} ${WORK}/a/report.txt)

@@ -197,7 +197,11 @@ endif()
 
 # convert over an archive: the walk, re-runs that convert only what changed, shards joined by
 # 'rptlink index', and folders that are not rptlink's own left alone.
-foreach(step walk incremental shards own_folders)
+set(archive_steps walk incremental shards own_folders)
+if(NOT WIN32)
+  list(APPEND archive_steps killed)  # SIGKILL
+endif()
+foreach(step IN LISTS archive_steps)
   add_test(NAME cli.archive_${step}
     COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
             -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DWORK=${cli_work}/archive_${step} -DWINDOWS=${WIN32}
