@@ -40,6 +40,7 @@ std::unique_ptr<command> make_nav_command();
 std::unique_ptr<command> make_extract_command();
 std::unique_ptr<command> make_sections_command();
 std::unique_ptr<command> make_scan_command();
+std::unique_ptr<command> make_index_command();
 
 // The shared option groups.
 void add_output_option(CLI::App &app, std::string &path, const char *what);            // -o, required

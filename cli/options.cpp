@@ -22,6 +22,7 @@ std::vector<std::unique_ptr<command>> make_commands()
     commands.push_back(make_wrap_command());
     commands.push_back(make_sections_command());
     commands.push_back(make_scan_command());
+    commands.push_back(make_index_command());
     return commands;
 }
 

@@ -165,7 +165,7 @@ rptlink_cli_case(convert_examples EXIT 0
   FILE out/index.html REGEX "<h2>.*item-report.txt</h2>@NL@<p>item report</p>@NL@<p>Document: <a href=\"item-report/item-report.htm\">.*<td>1</td><td>E001 REFLUX PUMP #1 A</td><td><a href=\"item-report/pages/IT000001.htm\" target=\"view\">equipment design data</a>.*project-report-contract/project-report-contract.htm"
   ABSENT out/.rptlink)
 rptlink_cli_case(convert_mixed EXIT 3 ARGS convert|${example_report}|${cli_examples}/plain.txt|${cli_examples}/item.htm|no-such.txt|-o|out|--json
-  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",\"message\":\"\",\"folder\":\"out/item-report\",\"documents\":\\[\"out/item-report/item-report.htm\"\\],\"items\":2[01],\"pages\":21,\"index\":\"out/index.html\"\\}@NL@\\{[^@NL@]*\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'[^']*plain.txt' is neither an item report[^@NL@]*@NL@\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@\\{\"report\":\"no-such.txt\",\"kind\":\"\",\"result\":\"failed\",\"message\":\"cannot open the report 'no-such.txt': No such file or directory\"[^@NL@]*@NL@$"
+  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",\"message\":\"\",\"folder\":\"out/item-report\",\"documents\":\\[\"out/item-report/item-report.htm\"\\],\"items\":2[01],\"pages\":21,\"index\":\"out/index.html\",\"converted\":true,\"note\":\"\"\\}@NL@\\{[^@NL@]*\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'[^']*plain.txt' is neither an item report[^@NL@]*@NL@\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@\\{\"report\":\"no-such.txt\",\"kind\":\"\",\"result\":\"failed\",\"message\":\"cannot open the report 'no-such.txt': No such file or directory\"[^@NL@]*@NL@$"
   FILE out/index.html REGEX "class=\"failed\">@NL@<h2>[^<]*plain.txt</h2>@NL@<p>not a report: skipped</p>@NL@<p class=\"why\">"
   ABSENT out/plain|out/item)
 rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_report} STDOUT "^$" FILE out/standard-input/pages/IT000021.htm REGEX "</html>")
@@ -401,3 +401,16 @@ rptlink_cli_case(items_semicolons_row_wrong EXIT 1 ARGS item-doc|${example_repor
   STDERR "^rptlink: item list '[^']*bad-semicolons.csv' row 3: expected number;name \\(read as UTF-8, semicolon-separated\\)@NL@$")
 rptlink_cli_case(encoding_unknown EXIT 2 ARGS item-doc|${example_report}|-o|doc.htm|--encoding|klingon
   STDERR "^rptlink: item-doc: --encoding: unknown code page 'klingon': use windows-1250 to windows-1258[^@NL@]*@NL@$")
+
+# convert over an archive: the walk, re-runs that convert only what changed, shards joined by
+# 'rptlink index', and folders that are not rptlink's own left alone.
+set(archive_steps walk incremental shards own_folders)
+if(NOT WIN32)
+  list(APPEND archive_steps killed)  # SIGKILL
+endif()
+foreach(step IN LISTS archive_steps)
+  add_test(NAME cli.archive_${step}
+    COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DWORK=${cli_work}/archive_${step} -DWINDOWS=${WIN32}
+            -DSTEP=${step} -P ${CMAKE_CURRENT_LIST_DIR}/archive.cmake)
+endforeach()
