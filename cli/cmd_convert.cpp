@@ -11,6 +11,7 @@
 #include "jobs.h"
 #include "record.h"
 #include "report_set.h"
+#include "system.h"
 #include "voice.h"
 
 namespace rptlink::cli {
@@ -59,9 +60,15 @@ std::string convert_one(const std::string &report, const std::string &output, co
         add_field(record, folder_name + "/pages/" + row.page);
         end_line(record);
     }
-    swap_folder_into_place(staging.path(), output + separator + folder_name);
+    swap_folder_into_place(staging.path(), join_path(output, folder_name));
     return record;
 }
+
+// The job of one report: report, output folder, folder name, item list, object database.
+const job_work convert_report{"convert-report", [](const std::vector<std::string> &arguments) {
+                                  return convert_one(arguments.at(0), arguments.at(1), arguments.at(2),
+                                                     optional_of(arguments.at(3)), optional_of(arguments.at(4)));
+                              }};
 
 // Folder names after the reports, made distinct: "x", "x-2", ...
 std::vector<std::string> folder_names(const std::vector<std::string> &reports)
@@ -84,7 +91,7 @@ std::vector<std::string> folder_names(const std::vector<std::string> &reports)
 bool lies_within(const std::string &path, const std::string &folder)
 {
     std::error_code error;
-    const fs::path file = fs::weakly_canonical(path, error), base = fs::weakly_canonical(folder, error);
+    const fs::path file = fs::weakly_canonical(to_path(path), error), base = fs::weakly_canonical(to_path(folder), error);
     const auto [end, rest] = std::mismatch(base.begin(), base.end(), file.begin(), file.end());
     (void)rest;
     return end == base.end();
@@ -119,13 +126,13 @@ public:
         std::vector<std::string> inputs = reports_;
         inputs.push_back(items_.value_or(""));
         inputs.push_back(object_db_.value_or(""));
-        refuse_output_over_inputs(output_ + "/index.html", inputs);
+        refuse_output_over_inputs(join_path(output_, "index.html"), inputs);
         const std::vector<std::string> names = folder_names(reports_);
         for (std::size_t i = 0; i < reports_.size(); ++i)
             for (const std::string &input : inputs)
-                if (!input.empty() && input != "-" && lies_within(input, output_ + "/" + names[i]))
+                if (!input.empty() && input != "-" && lies_within(input, join_path(output_, names[i])))
                     throw failure(exit_code::usage, "the input " + in_quotes(input) + " lies in the folder " +
-                                                        in_quotes(output_ + "/" + names[i]) +
+                                                        in_quotes(shown_path(join_path(output_, names[i]))) +
                                                         " that the conversion replaces: name another output folder");
         make_folder(output_, "output folder");
 
@@ -145,13 +152,14 @@ public:
                 jobs.push_back({});
                 continue;
             }
-            jobs.push_back({[this, report, name = names[i]] { return convert_one(report, output_, name, items_, object_db_); },
+            jobs.push_back({&convert_report,
+                            {report, output_, names[i], optional_argument(items_), optional_argument(object_db_)},
                             {output_}});
         }
         std::vector<job> runnable;
         std::vector<std::size_t> which;
         for (std::size_t i = 0; i < jobs.size(); ++i)
-            if (jobs[i].work) {
+            if (jobs[i].work) {  // the others failed their checks
                 runnable.push_back(jobs[i]);
                 which.push_back(i);
             }
@@ -176,7 +184,7 @@ public:
                         r.kind = line[0];
                     } else if (line[0] == "document") {
                         r.documents.push_back(line[1]);
-                        r.folder = fs::path(line[1]).parent_path().string();
+                        r.folder = from_path(to_path(line[1]).parent_path());
                     } else if (line[0] == "page") {
                         r.pages.push_back({line[1], line[2], line[3], line[4]});
                         items.insert(line[1]);
@@ -190,7 +198,7 @@ public:
             });
         progress.clear();
 
-        write_output(output_ + "/index.html", index_page(converted));
+        write_output(join_path(output_, "index.html"), with_system_line_ends(index_page(converted)));
         stop_if_interrupted();
 
         int code = exit_code::done;
@@ -222,8 +230,8 @@ public:
             for (const converted_report &r : converted)
                 if (r.result == "done")
                     std::printf("%s: %s, %s, %s in %s\n", r.report.c_str(), r.kind.c_str(), counted(r.items, "item").c_str(),
-                                counted(r.pages.size(), "page").c_str(), (output_ + "/" + r.folder).c_str());
-            std::printf("%s\n%s/index.html\n", summary.c_str(), output_.c_str());
+                                counted(r.pages.size(), "page").c_str(), shown_path(join_path(output_, r.folder)).c_str());
+            std::printf("%s\n%s\n", summary.c_str(), shown_path(join_path(output_, "index.html")).c_str());
         }
         std::fflush(stdout);
         return code;

@@ -23,6 +23,23 @@ std::string shown_text(std::string text, bool project)
     return text;
 }
 
+// The split in a job of its own (project or not, report, template, folder, item list): its
+// record is a line for each item (number, page kind, page file, text).
+const job_work split_job{"pages", [](const std::vector<std::string> &arguments) {
+                             const host_lists lists(optional_of(arguments.at(4)), std::nullopt);
+                             std::string record;
+                             for (const page_row &row : split_into_pages(flag_of(arguments.at(0)), arguments.at(1),
+                                                                         optional_of(arguments.at(2)), arguments.at(3),
+                                                                         lists)) {
+                                 add_field(record, row.number);
+                                 add_field(record, std::to_string(row.kind));
+                                 add_field(record, row.page);
+                                 add_field(record, row.text);
+                                 end_line(record);
+                             }
+                             return record;
+                         }};
+
 class pages_command : public command {
 public:
     explicit pages_command(bool project) : project_(project) {}
@@ -54,18 +71,8 @@ public:
         make_folder(folder_, "output folder");
 
         progress_line progress;
-        const job split{[&] {
-                            const host_lists lists(items_, std::nullopt);
-                            std::string record;
-                            for (const page_row &row : split_into_pages(project_, report, template_, folder_, lists)) {
-                                add_field(record, row.number);
-                                add_field(record, std::to_string(row.kind));
-                                add_field(record, row.page);
-                                add_field(record, row.text);
-                                end_line(record);
-                            }
-                            return record;
-                        },
+        const job split{&split_job,
+                        {flag_argument(project_), report, optional_argument(template_), folder_, optional_argument(items_)},
                         {folder_}};
         const std::string record = run_job(split, [&] {
             const staging_contents staged = look_into_staging(folder_, false);

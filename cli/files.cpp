@@ -8,6 +8,7 @@
 #include <iostream>
 #include <system_error>
 
+#include "system.h"
 #include "voice.h"
 
 #if defined(_WIN32)
@@ -35,7 +36,7 @@ struct file_identity {
 std::optional<file_identity> identity_of(const std::string &path)
 {
 #if defined(_WIN32)
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(to_wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
@@ -90,7 +91,7 @@ void require_input_file(const std::string &path, const char *what)
     if (path == "-")
         return;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(to_path(path), error);
     if (error || !fs::exists(status))
         throw failure(exit_code::no_input, std::string("cannot open the ") + what + " " + in_quotes(path) + ": " +
                                                system_reason(error ? error.value() : ENOENT));
@@ -123,18 +124,18 @@ void refuse_output_over_inputs(const std::string &output, const std::vector<std:
 void make_folder(const std::string &path, const char *what)
 {
     std::error_code error;
-    if (fs::is_directory(path, error))
+    if (fs::is_directory(to_path(path), error))
         return;
     // The first part of the path that is there must be a folder.
-    for (fs::path part = fs::path(path); !part.empty(); part = part.parent_path()) {
+    for (fs::path part = to_path(path); !part.empty(); part = part.parent_path()) {
         if (fs::exists(part, error) && !fs::is_directory(part, error))
             throw failure(exit_code::failed, std::string("the ") + what + " " + in_quotes(path) + " cannot be made: " +
-                                                 in_quotes(part.string()) + " exists and is not a folder");
+                                                 in_quotes(from_path(part)) + " exists and is not a folder");
         if (part == part.parent_path())
             break;
     }
-    fs::create_directories(path, error);
-    if (error && !fs::is_directory(path))
+    fs::create_directories(to_path(path), error);
+    if (error && !fs::is_directory(to_path(path)))
         throw failure(exit_code::failed,
                       std::string("cannot make the ") + what + " " + in_quotes(path) + ": " + error.message());
     say_detail("made the folder " + in_quotes(path));
@@ -142,16 +143,16 @@ void make_folder(const std::string &path, const char *what)
 
 std::string parent_folder_of(const std::string &file)
 {
-    const fs::path parent = fs::path(file).parent_path();
+    const fs::path parent = to_path(file).parent_path();
     if (parent.empty())
         return ".";
-    make_folder(parent.string(), "output folder");
-    return parent.string();
+    make_folder(from_path(parent), "output folder");
+    return from_path(parent);
 }
 
-std::string file_name_of(const std::string &path) { return fs::path(path).filename().string(); }
+std::string file_name_of(const std::string &path) { return from_path(to_path(path).filename()); }
 
-std::string stem_of(const std::string &path) { return fs::path(path).stem().string(); }
+std::string stem_of(const std::string &path) { return from_path(to_path(path).stem()); }
 
 std::string own_name(const std::string &base)
 {
@@ -166,8 +167,8 @@ namespace {
 std::string make_own_folder(const std::string &parent, const std::string &base, std::error_code &error)
 {
     for (;;) {
-        const std::string path = parent + separator + own_name(base);
-        if (fs::create_directory(path, error)) {
+        const std::string path = join_path(parent, own_name(base));
+        if (fs::create_directory(to_path(path), error)) {
             register_for_removal(path);
             return path;
         }
@@ -180,9 +181,9 @@ std::string make_own_folder(const std::string &parent, const std::string &base, 
 std::string unused_own_path(const std::string &parent, const std::string &base)
 {
     for (;;) {
-        std::string path = parent + separator + own_name(base);
+        std::string path = join_path(parent, own_name(base));
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(path, error)))
+        if (!fs::exists(fs::symlink_status(to_path(path), error)))
             return path;
     }
 }
@@ -206,7 +207,7 @@ staging_folder::~staging_folder()
 void move_into_place(const std::string &from, const std::string &to)
 {
     std::error_code error;
-    fs::rename(from, to, error);
+    fs::rename(to_path(from), to_path(to), error);
     if (error)
         throw failure(exit_code::failed, "cannot move the finished output into " + in_quotes(to) + ": " + error.message());
 }
@@ -216,9 +217,9 @@ std::string claim_page_name(const std::string &from, const std::string &folder, 
     for (;; ++*number) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%06d.htm", prefix.c_str(), *number);
-        const std::string to = folder + separator + name;
+        const std::string to = join_path(folder, name);
 #if defined(_WIN32)
-        if (MoveFileExA(from.c_str(), to.c_str(), 0))
+        if (MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0))
             return name;
         const DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
@@ -242,22 +243,22 @@ void swap_folder_into_place(const std::string &from, const std::string &to)
 {
     std::error_code error;
     std::string earlier;
-    if (fs::exists(to, error)) {
-        if (!fs::is_directory(to, error))
+    if (fs::exists(to_path(to), error)) {
+        if (!fs::is_directory(to_path(to), error))
             throw failure(exit_code::failed, in_quotes(to) + " exists and is not a folder");
-        earlier = fs::path(to).parent_path().string();
+        earlier = from_path(to_path(to).parent_path());
         earlier = unused_own_path(earlier.empty() ? std::string(".") : earlier, ".rptlink-earlier");
         register_for_removal(earlier);
-        fs::rename(to, earlier, error);
+        fs::rename(to_path(to), to_path(earlier), error);
         if (error) {
             forget_for_removal(earlier);
             throw failure(exit_code::failed, "cannot replace the folder " + in_quotes(to) + ": " + error.message());
         }
     }
-    fs::rename(from, to, error);
+    fs::rename(to_path(from), to_path(to), error);
     if (error) {
         if (!earlier.empty())
-            fs::rename(earlier, to, error);
+            fs::rename(to_path(earlier), to_path(to), error);
         throw failure(exit_code::failed, "cannot move the finished folder into " + in_quotes(to) + ": " + error.message());
     }
     if (!earlier.empty()) {
@@ -279,7 +280,7 @@ void write_output(const std::string &path, const std::string &text)
     const std::string partial = unused_own_path(folder, file_name_of(path));
     register_for_removal(partial);
     {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        std::ofstream out(to_path(partial), std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!out.flush()) {
             const int error_number = errno;
@@ -306,12 +307,12 @@ std::string standard_input_as_file(const std::string &base)
     if (error)
         temporary = ".";
     // A folder of its own, so that what the library writes beside its input goes with it.
-    const std::string folder = make_own_folder(temporary.string(), "rptlink-input", error);
+    const std::string folder = make_own_folder(from_path(temporary), "rptlink-input", error);
     if (folder.empty())
-        throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(temporary.string()) + ": " +
+        throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(from_path(temporary)) + ": " +
                                              error.message());
-    const std::string path = folder + separator + base;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string path = join_path(folder, base);
+    std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
     out << std::cin.rdbuf();
     if (!out.flush())
         throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(path) + ": " + system_reason(errno));
@@ -321,7 +322,7 @@ std::string standard_input_as_file(const std::string &base)
 void remove_quietly(const std::string &path)
 {
     std::error_code ignored;
-    fs::remove_all(path, ignored);
+    fs::remove_all(to_path(path), ignored);
 }
 
 void register_for_removal(const std::string &path) { registered().push_back(path); }
@@ -344,10 +345,10 @@ void remove_leftovers_of(long pid, const std::vector<std::string> &folders)
     const std::string mark = "." + std::to_string(pid) + "-";
     for (const std::string &folder : folders) {
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-            const std::string name = entry->path().filename().string();
+        for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = from_path(entry->path().filename());
             if (name.find(mark) != std::string::npos && (name.ends_with(".tmp") || name.ends_with(".rrr")))
-                remove_quietly(entry->path().string());
+                remove_quietly(from_path(entry->path()));
         }
     }
 }
@@ -356,13 +357,13 @@ staging_contents look_into_staging(const std::string &folder, bool sizes)
 {
     staging_contents found;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+    for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = from_path(entry->path().filename());
         if (!name.starts_with(".rptlink.") || !name.ends_with(".tmp"))
             continue;
         std::error_code inner;
         for (fs::directory_iterator file(entry->path(), inner), last; !inner && file != last; file.increment(inner)) {
-            const std::string file_name = file->path().filename().string();
+            const std::string file_name = from_path(file->path().filename());
             ++(file_name.ends_with(".htm") && file_name.size() == 12 ? found.pages : found.files);
             if (sizes) {
                 std::error_code no_size;

@@ -10,6 +10,7 @@
 #include "docs.h"
 #include "files.h"
 #include "jobs.h"
+#include "system.h"
 #include "voice.h"
 
 namespace {
@@ -47,6 +48,15 @@ int usage_error(const CLI::App &app, const CLI::ParseError &error)
 
 int main(int argc, char **argv)
 {
+    // The arguments in the code page that the library and the file system are handed (on
+    // Windows from the UTF-16 command line, not from the lossy argv).
+    std::vector<std::string> arguments = program_arguments(argc, argv);
+    if (const std::optional<int> code = run_as_child({arguments.begin() + 1, arguments.end()}))
+        return *code;
+    std::vector<char *> words;
+    for (std::string &argument : arguments)
+        words.push_back(argument.data());
+
     CLI::App app{"rptlink: linked HTML from the reports of the cost-estimating application"};
     app.set_version_flag("--version", std::string("rptlink ") + RPTLINK_VERSION);
     app.require_subcommand(0, 1);
@@ -71,7 +81,7 @@ int main(int argc, char **argv)
     }
 
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(words.size()), words.data());
     } catch (const CLI::CallForHelp &help) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp &help) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "system.h"
 #include "vrutil.h"
 
 #if defined(_WIN32)
@@ -20,7 +21,7 @@ namespace {
 void say(std::string_view line)
 {
     std::fflush(stdout);  // what came before on standard output stays before the message
-    std::fprintf(stderr, "rptlink: %.*s\n", static_cast<int>(line.size()), line.data());
+    write_text(stderr, "rptlink: " + std::string(line) + "\n");
     std::fflush(stderr);
 }
 

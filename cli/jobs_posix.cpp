@@ -1,0 +1,161 @@
+// Jobs on POSIX systems: each in a fork of this process, its record back through a pipe.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "files.h"
+#include "jobs_system.h"
+#include "voice.h"
+
+namespace rptlink::cli {
+
+namespace {
+
+void on_signal(int signal_number) { interrupt_received = signal_number; }
+
+struct running_child {
+    pid_t pid = 0;
+    int pipe = -1;
+    std::size_t index = 0;
+    std::string payload;
+};
+
+void end_children(std::vector<running_child> &running, const std::vector<job> &jobs)
+{
+    for (const running_child &child : running)
+        kill(child.pid, SIGKILL);
+    for (running_child &child : running) {
+        int status = 0;
+        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        close(child.pipe);
+        remove_leftovers_of(child.pid, jobs[child.index].folders);
+    }
+    running.clear();
+}
+
+running_child start_child(const job &one, std::size_t index)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
+    if (pid == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        close(ends[0]);
+        int code = exit_code::done;
+        {
+            job_outcome outcome = run_here(one);
+            code = outcome.exit_code;
+            const char *data = outcome.payload.data();
+            std::size_t left = outcome.payload.size();
+            while (left > 0) {
+                const ssize_t written = write(ends[1], data, left);
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written <= 0) {
+                    code = exit_code::failed;
+                    break;
+                }
+                data += written;
+                left -= static_cast<std::size_t>(written);
+            }
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(code);
+    }
+    close(ends[1]);
+    return {pid, ends[0], index, {}};
+}
+
+}  // namespace
+
+std::optional<int> run_as_child(const std::vector<std::string> &) { return std::nullopt; }
+
+void answer_interrupts()
+{
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        struct sigaction earlier {};
+        sigaction(signal_number, nullptr, &earlier);
+        if (earlier.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = on_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: a wait returns at once
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+void run_jobs(const std::vector<job> &jobs, int parallel,
+              const std::function<void(std::size_t, const job_outcome &)> &done, const std::function<void()> &tick)
+{
+    std::vector<running_child> running;
+    std::size_t next = 0;
+    try {
+        while (next < jobs.size() || !running.empty()) {
+            if (interrupt_received) {
+                end_children(running, jobs);
+                leave_after_interrupt();
+            }
+            while (next < jobs.size() && static_cast<int>(running.size()) < std::max(1, parallel)) {
+                running.push_back(start_child(jobs[next], next));
+                ++next;
+            }
+            std::vector<pollfd> watched;
+            for (const running_child &child : running)
+                watched.push_back({child.pipe, POLLIN, 0});
+            const int ready = poll(watched.data(), watched.size(), 200);
+            if (tick)
+                tick();
+            if (ready <= 0)
+                continue;
+            for (std::size_t i = running.size(); i-- > 0;) {
+                if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
+                    continue;
+                running_child &child = running[i];
+                char block[65536];
+                const ssize_t got = read(child.pipe, block, sizeof block);
+                if (got > 0) {
+                    child.payload.append(block, static_cast<std::size_t>(got));
+                    continue;
+                }
+                if (got < 0 && errno == EINTR)
+                    continue;
+                // The pipe is closed: the child has ended.
+                int status = 0;
+                while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+                }
+                close(child.pipe);
+                job_outcome outcome;
+                if (WIFEXITED(status)) {
+                    outcome = {WEXITSTATUS(status), std::move(child.payload)};
+                } else {
+                    remove_leftovers_of(child.pid, jobs[child.index].folders);
+                    outcome = {exit_code::failed, "the job's process ended by signal " +
+                                                      std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
+                }
+                const std::size_t index = child.index;
+                running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+                done(index, outcome);
+            }
+        }
+    } catch (...) {
+        end_children(running, jobs);
+        throw;
+    }
+    stop_if_interrupted();
+}
+
+}  // namespace rptlink::cli
