@@ -10,6 +10,7 @@
 #include "files.h"
 #include "jobs.h"
 #include "rptlink/rptlink.h"
+#include "system.h"
 #include "voice.h"
 
 namespace rptlink::cli {
@@ -132,7 +133,7 @@ public:
                 message += "?";
             throw failure(exit_code::failed, message + " ('rptlink extract " + document + " --list' lists them all)");
         }
-        write_output(output_.value_or("-"), block.get());
+        write_output(output_.value_or("-"), with_system_line_ends(block.get()));
         return exit_code::done;
     }
 
@@ -147,7 +148,7 @@ private:
                 std::string listing;
                 for (const std::string &name : block_names(path))
                     listing += (arguments_.size() > 1 ? document + ": " : std::string()) + name + "\n";
-                write_output(output_.value_or("-"), listing);
+                write_output(output_.value_or("-"), with_system_line_ends(listing));
             } catch (const failure &error) {
                 say_error(error.what());
                 code = std::max(code, error.exit_code);

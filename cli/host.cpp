@@ -14,6 +14,7 @@
 #include "files.h"
 #include "item_list_csv.h"
 #include "rptlink/rptlink.h"
+#include "system.h"
 #include "voice.h"
 #include "vrbsob.h"
 #if defined(_WIN32)
@@ -198,7 +199,7 @@ int convert_earlier(std::string report, std::string page_template, std::string d
 std::string navigation_failure(const std::string &report, int code)
 {
     if (code == RPTLINK_LOAD_PART_FILE_NOT_CREATED) {
-        const std::string folder = fs::path(report).parent_path().empty() ? "." : fs::path(report).parent_path().string();
+        const std::string folder = to_path(report).parent_path().empty() ? "." : from_path(to_path(report).parent_path());
         return "cannot convert " + in_quotes(report) + ": the project report load keeps an empty part file (" +
                stem_of(report) + ".1p) beside the report and cannot create it in " + in_quotes(folder) +
                ": make that folder writable, or copy the report into a folder you can write to";
@@ -233,7 +234,7 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
 
 staged_document::staged_document(const std::string &destination)
     : destination_(destination),
-      staging_(destination == "-" ? fs::temp_directory_path().string() : parent_folder_of(destination)),
+      staging_(destination == "-" ? from_path(fs::temp_directory_path()) : parent_folder_of(destination)),
       path_(staging_.file(destination == "-" ? "document.htm" : file_name_of(destination)))
 {
 }
@@ -292,7 +293,7 @@ std::string template_path_for(const std::optional<std::string> &chosen, template
     if (chosen) {
         require_input_file(*chosen, "template");
         std::error_code error;
-        if (*chosen != "-" && fs::file_size(*chosen, error) == 0 && !error)
+        if (*chosen != "-" && fs::file_size(to_path(*chosen), error) == 0 && !error)
             throw failure(exit_code::failed, "the template " + in_quotes(*chosen) + " is empty");
         return *chosen;
     }
@@ -300,7 +301,7 @@ std::string template_path_for(const std::optional<std::string> &chosen, template
                                   : kind == template_kind::item_report ? default_item_report_template
                                                                        : default_navigation_template;
     const std::string path = staging_folder + separator + "built-in-template.htm";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.flush())
         throw failure(exit_code::failed, "cannot write the built-in template into " + in_quotes(staging_folder) + ": " +

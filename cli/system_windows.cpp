@@ -10,6 +10,7 @@
 #include <io.h>
 
 #include <cstdlib>
+#include <cwctype>
 
 #include "voice.h"
 
@@ -94,7 +95,31 @@ bool is_console(std::FILE *stream, HANDLE *handle)
 
 std::wstring to_wide(std::string_view narrow) { return wide_of(narrow); }
 
-std::filesystem::path to_path(const std::string &narrow) { return std::filesystem::path(wide_of(narrow)); }
+// The file system's path of a narrow one. A drive-relative path ("Z:doc.htm", "Z:" alone) is in
+// that drive's current folder, which only the system knows: the path is made full, so that its
+// parts are folders that are there ("Z:" is no folder of its own to std::filesystem). A path
+// with the prefix \\?\ is the path after it (\\?\UNC\server\share is \\server\share), which
+// std::filesystem takes apart as it should; the manifest's long paths make the prefix needless.
+std::filesystem::path to_path(const std::string &narrow)
+{
+    std::wstring wide = wide_of(narrow);
+    if (wide.starts_with(L"\\\\?\\UNC\\"))
+        wide = L"\\\\" + wide.substr(8);
+    else if (wide.starts_with(L"\\\\?\\") && wide.size() >= 6 && wide[5] == L':')
+        wide = wide.substr(4);
+    const bool drive_relative = wide.size() >= 2 && wide[1] == L':' && std::iswalpha(wide[0]) &&
+                                (wide.size() == 2 || (wide[2] != L'\\' && wide[2] != L'/'));
+    if (drive_relative) {
+        const DWORD length = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+        std::wstring full(length, L'\0');
+        const DWORD written = GetFullPathNameW(wide.c_str(), length, full.data(), nullptr);
+        if (written > 0 && written < length) {
+            full.resize(written);
+            wide = full;
+        }
+    }
+    return std::filesystem::path(wide);
+}
 
 std::string from_path(const std::filesystem::path &path) { return narrow_of(path.native()); }
 
