@@ -153,7 +153,14 @@ void end_children(std::vector<running_child> &running, const std::vector<job> &j
         WaitForSingleObject(child.process, INFINITE);
         child.reader.join();
         CloseHandle(child.process);
-        remove_leftovers_of(static_cast<long>(child.pid), jobs[child.index].folders);
+    }
+    // An ended process's files may close a moment after it is seen to end (Wine closes them
+    // after), and Windows removes no file that is open: what stays is tried again.
+    for (int pass = 0; pass < 4; ++pass) {
+        if (pass > 0)
+            Sleep(100);
+        for (const running_child &child : running)
+            remove_leftovers_of(static_cast<long>(child.pid), jobs[child.index].folders);
     }
     running.clear();
 }
