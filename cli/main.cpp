@@ -53,6 +53,7 @@ int main(int argc, char **argv)
     std::vector<std::string> arguments = program_arguments(argc, argv);
     if (const std::optional<int> code = run_as_child({arguments.begin() + 1, arguments.end()}))
         return *code;
+    prepare_console();
     std::vector<char *> words;
     for (std::string &argument : arguments)
         words.push_back(argument.data());

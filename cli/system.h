@@ -39,6 +39,10 @@ std::string shown_path(std::string path);
 // elsewhere the text as it is.
 std::string with_system_line_ends(std::string text);
 
+// Standard output on a console shows the narrow bytes that the program prints as the characters
+// they stand for (on Windows: the console takes the program's code page while it runs).
+void prepare_console();
+
 // Writes text to a standard stream: a console gets it as the characters it stands for (the
 // console's own API on Windows), anything else the narrow bytes.
 void write_text(std::FILE *stream, std::string_view text);

@@ -26,6 +26,8 @@ std::string shown_path(std::string path) { return path; }
 
 std::string with_system_line_ends(std::string text) { return text; }
 
+void prepare_console() {}
+
 void write_text(std::FILE *stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
 
 }  // namespace rptlink::cli

@@ -185,6 +185,24 @@ std::string with_system_line_ends(std::string text)
     return ended;
 }
 
+namespace {
+
+UINT console_code_page_before = 0;
+
+void restore_console_code_page() { SetConsoleOutputCP(console_code_page_before); }
+
+}  // namespace
+
+void prepare_console()
+{
+    HANDLE console;
+    if (!is_console(stdout, &console) || GetConsoleOutputCP() == GetACP())
+        return;
+    console_code_page_before = GetConsoleOutputCP();
+    if (SetConsoleOutputCP(GetACP()))
+        std::atexit(restore_console_code_page);
+}
+
 void write_text(std::FILE *stream, std::string_view text)
 {
     HANDLE console;
