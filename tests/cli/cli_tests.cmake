@@ -220,4 +220,18 @@ if(WIN32)
   add_test(NAME cli.windows_long_paths
     COMMAND windows_paths $<TARGET_FILE:rptlink_cli> ${PROJECT_SOURCE_DIR}/examples ${cli_work}/windows_long_paths long)
   set_tests_properties(cli.windows_long_paths PROPERTIES TIMEOUT 600 DISABLED TRUE)
+
+  # The jobs' child processes: -j 4 runs several at once, they end with a parent ended hard, and
+  # Ctrl-C ends convert, item-doc, item-pages and nav cleanly with 130. Wine delivers console
+  # events only to programs on a terminal's console, so the run goes under script(1).
+  find_program(RPTLINK_SCRIPT script)
+  add_executable(windows_interrupts ${CMAKE_CURRENT_LIST_DIR}/windows_interrupts.cpp)
+  target_link_options(windows_interrupts PRIVATE -municode)
+  target_link_libraries(windows_interrupts PRIVATE rptlink_warnings)
+  if(RPTLINK_SCRIPT)
+    set(interrupts_work ${cli_work}/windows_interrupts)
+    add_test(NAME cli.windows_interrupts
+      COMMAND bash -c "rm -rf ${interrupts_work} && mkdir -p ${interrupts_work} && ${RPTLINK_SCRIPT} -qec '${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:windows_interrupts> $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen> ${interrupts_work}/run ${interrupts_work}/report.txt' /dev/null >/dev/null; status=$?; cat ${interrupts_work}/report.txt; exit $status")
+    set_tests_properties(cli.windows_interrupts PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  endif()
 endif()
