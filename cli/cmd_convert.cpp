@@ -39,6 +39,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
                                              "contents heading): skipped");
     const host_lists lists(items, object_db);
     staging_folder staging(output);
+    show_in_messages_as(staging.path(), join_path(output, folder_name));
     const std::string document = folder_name + "/" + folder_name + ".htm";
     const bool project = is_project(kind);
     if (project)
