@@ -235,3 +235,21 @@ if(WIN32)
     set_tests_properties(cli.windows_interrupts PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
   endif()
 endif()
+
+# A host that hands the DLL narrow paths in its code page: the ANSI code page (no manifest) and
+# UTF-8 (rptlink.exe's manifest), in folders that ASCII cannot name.
+if(WIN32)
+  foreach(variant ansi utf8)
+    add_executable(narrow_host_${variant} ${CMAKE_CURRENT_LIST_DIR}/narrow_host.c)
+    target_link_options(narrow_host_${variant} PRIVATE -municode)
+    target_link_libraries(narrow_host_${variant} PRIVATE rptlink Vrlista rptlink_warnings)
+    add_test(NAME cli.narrow_host_${variant}
+      COMMAND narrow_host_${variant} ${PROJECT_SOURCE_DIR}/examples ${cli_work}/narrow_host_${variant})
+    set_tests_properties(cli.narrow_host_${variant} PROPERTIES FIXTURES_REQUIRED narrow_host_${variant}_clean)
+    add_test(NAME cli.narrow_host_${variant}_clean
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${cli_work}/narrow_host_${variant})
+    set_tests_properties(cli.narrow_host_${variant}_clean PROPERTIES FIXTURES_SETUP narrow_host_${variant}_clean)
+  endforeach()
+  target_sources(narrow_host_utf8 PRIVATE ${PROJECT_SOURCE_DIR}/cli/rptlink.rc)
+  target_include_directories(narrow_host_utf8 PRIVATE ${PROJECT_SOURCE_DIR}/cli)
+endif()
