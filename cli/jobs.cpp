@@ -1,5 +1,6 @@
 #include "jobs.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -74,6 +75,36 @@ int default_parallel_jobs()
 {
     const unsigned cores = std::thread::hardware_concurrency();
     return cores ? static_cast<int>(cores) : 1;
+}
+
+void run_jobs(const std::vector<job> &jobs, int parallel,
+              const std::function<void(std::size_t, const job_outcome &)> &done, const std::function<void()> &tick)
+{
+    const std::size_t at_once = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(1, parallel)), 1,
+                                                        running_children::most_at_once());
+    running_children running;
+    std::size_t next = 0;
+    try {
+        while (next < jobs.size() || running.count() > 0) {
+            if (interrupt_received) {
+                running.end_all(jobs);
+                leave_after_interrupt();
+            }
+            while (next < jobs.size() && running.count() < at_once) {
+                running.start(jobs[next], next);
+                ++next;
+            }
+            const auto ended = running.wait_a_moment(jobs);
+            if (tick)
+                tick();
+            for (const auto &[index, outcome] : ended)
+                done(index, outcome);
+        }
+    } catch (...) {
+        running.end_all(jobs);
+        throw;
+    }
+    stop_if_interrupted();
 }
 
 std::string run_job(const job &one, const std::function<void()> &tick)

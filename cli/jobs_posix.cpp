@@ -18,28 +18,37 @@ namespace {
 
 void on_signal(int signal_number) { interrupt_received = signal_number; }
 
-struct running_child {
+}  // namespace
+
+struct running_children::child {
     pid_t pid = 0;
     int pipe = -1;
     std::size_t index = 0;
     std::string payload;
 };
 
-void end_children(std::vector<running_child> &running, const std::vector<job> &jobs)
+running_children::running_children() = default;
+running_children::~running_children() = default;
+
+std::size_t running_children::count() const { return children_.size(); }
+
+std::size_t running_children::most_at_once() { return static_cast<std::size_t>(-1); }
+
+void running_children::end_all(const std::vector<job> &jobs)
 {
-    for (const running_child &child : running)
-        kill(child.pid, SIGKILL);
-    for (running_child &child : running) {
+    for (const child &each : children_)
+        kill(each.pid, SIGKILL);
+    for (child &each : children_) {
         int status = 0;
-        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
+        while (waitpid(each.pid, &status, 0) < 0 && errno == EINTR) {
         }
-        close(child.pipe);
-        remove_leftovers_of(child.pid, jobs[child.index].folders);
+        close(each.pipe);
+        remove_leftovers_of(each.pid, jobs[each.index].folders);
     }
-    running.clear();
+    children_.clear();
 }
 
-running_child start_child(const job &one, std::size_t index)
+void running_children::start(const job &one, std::size_t index)
 {
     int ends[2];
     if (pipe(ends) != 0)
@@ -76,10 +85,47 @@ running_child start_child(const job &one, std::size_t index)
         _exit(code);
     }
     close(ends[1]);
-    return {pid, ends[0], index, {}};
+    children_.push_back({pid, ends[0], index, {}});
 }
 
-}  // namespace
+std::vector<std::pair<std::size_t, job_outcome>> running_children::wait_a_moment(const std::vector<job> &jobs)
+{
+    std::vector<std::pair<std::size_t, job_outcome>> ended;
+    std::vector<pollfd> watched;
+    for (const child &each : children_)
+        watched.push_back({each.pipe, POLLIN, 0});
+    if (poll(watched.data(), watched.size(), 200) <= 0)
+        return ended;
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        child &each = children_[i];
+        char block[65536];
+        const ssize_t got = read(each.pipe, block, sizeof block);
+        if (got > 0) {
+            each.payload.append(block, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        // The pipe is closed: the child has ended.
+        int status = 0;
+        while (waitpid(each.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        close(each.pipe);
+        job_outcome outcome;
+        if (WIFEXITED(status)) {
+            outcome = {WEXITSTATUS(status), std::move(each.payload)};
+        } else {
+            remove_leftovers_of(each.pid, jobs[each.index].folders);
+            outcome = {exit_code::failed, "the job's process ended by signal " +
+                                              std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
+        }
+        ended.emplace_back(each.index, std::move(outcome));
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return ended;
+}
 
 std::optional<int> run_as_child(const std::vector<std::string> &) { return std::nullopt; }
 
@@ -96,66 +142,6 @@ void answer_interrupts()
         action.sa_flags = 0;  // no restart: a wait returns at once
         sigaction(signal_number, &action, nullptr);
     }
-}
-
-void run_jobs(const std::vector<job> &jobs, int parallel,
-              const std::function<void(std::size_t, const job_outcome &)> &done, const std::function<void()> &tick)
-{
-    std::vector<running_child> running;
-    std::size_t next = 0;
-    try {
-        while (next < jobs.size() || !running.empty()) {
-            if (interrupt_received) {
-                end_children(running, jobs);
-                leave_after_interrupt();
-            }
-            while (next < jobs.size() && static_cast<int>(running.size()) < std::max(1, parallel)) {
-                running.push_back(start_child(jobs[next], next));
-                ++next;
-            }
-            std::vector<pollfd> watched;
-            for (const running_child &child : running)
-                watched.push_back({child.pipe, POLLIN, 0});
-            const int ready = poll(watched.data(), watched.size(), 200);
-            if (tick)
-                tick();
-            if (ready <= 0)
-                continue;
-            for (std::size_t i = running.size(); i-- > 0;) {
-                if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                    continue;
-                running_child &child = running[i];
-                char block[65536];
-                const ssize_t got = read(child.pipe, block, sizeof block);
-                if (got > 0) {
-                    child.payload.append(block, static_cast<std::size_t>(got));
-                    continue;
-                }
-                if (got < 0 && errno == EINTR)
-                    continue;
-                // The pipe is closed: the child has ended.
-                int status = 0;
-                while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-                }
-                close(child.pipe);
-                job_outcome outcome;
-                if (WIFEXITED(status)) {
-                    outcome = {WEXITSTATUS(status), std::move(child.payload)};
-                } else {
-                    remove_leftovers_of(child.pid, jobs[child.index].folders);
-                    outcome = {exit_code::failed, "the job's process ended by signal " +
-                                                      std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
-                }
-                const std::size_t index = child.index;
-                running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
-                done(index, outcome);
-            }
-        }
-    } catch (...) {
-        end_children(running, jobs);
-        throw;
-    }
-    stop_if_interrupted();
 }
 
 }  // namespace rptlink::cli

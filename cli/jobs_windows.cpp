@@ -83,14 +83,6 @@ HANDLE inheritable(DWORD standard)
     return copy;
 }
 
-struct running_child {
-    HANDLE process = nullptr;
-    DWORD pid = 0;
-    std::size_t index = 0;
-    std::unique_ptr<std::string> payload;
-    std::thread reader;
-};
-
 // Reads a child's standard output to its end (the child ended or closed it).
 void read_to_end(HANDLE pipe, std::string *payload)
 {
@@ -101,7 +93,51 @@ void read_to_end(HANDLE pipe, std::string *payload)
     CloseHandle(pipe);
 }
 
-running_child start_child(const job &one, std::size_t index)
+// The main thread acts on an interrupt at its next step: within a fifth of a second while it
+// waits for jobs, whose children it ends first. When it does not (it is busy in work of its own),
+// the handler removes the run's files itself and ends the process, after a bound; the children
+// end with the job object then.
+BOOL WINAPI on_console_event(DWORD event)
+{
+    if (event == CTRL_C_EVENT)
+        interrupt_received = SIGINT;
+    else if (event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT ||
+             event == CTRL_SHUTDOWN_EVENT)
+        interrupt_received = SIGTERM;
+    else
+        return FALSE;
+    // A closed console ends the process when the handler returns, so it returns only after the
+    // main thread has had its time (the system waits five seconds at most).
+    Sleep(3000);
+    if (children_job())
+        TerminateJobObject(children_job(), exit_code::terminated);
+    Sleep(100);  // the ended children's files are closed
+    remove_registered();
+    ExitProcess(interrupt_received == SIGINT ? exit_code::interrupted : exit_code::terminated);
+}
+
+// A child leaves console events to its parent, which ends it.
+BOOL WINAPI ignore_console_event(DWORD) { return TRUE; }
+
+}  // namespace
+
+struct running_children::child {
+    HANDLE process = nullptr;
+    DWORD pid = 0;
+    std::size_t index = 0;
+    std::unique_ptr<std::string> payload;
+    std::thread reader;
+};
+
+running_children::running_children() = default;
+running_children::~running_children() = default;
+
+std::size_t running_children::count() const { return children_.size(); }
+
+// One wait watches at most MAXIMUM_WAIT_OBJECTS children.
+std::size_t running_children::most_at_once() { return MAXIMUM_WAIT_OBJECTS; }
+
+void running_children::start(const job &one, std::size_t index)
 {
     SECURITY_ATTRIBUTES inherited{sizeof inherited, nullptr, TRUE};
     HANDLE read_end = nullptr, write_end = nullptr;
@@ -140,58 +176,58 @@ running_child start_child(const job &one, std::size_t index)
         AssignProcessToJobObject(children_job(), started.hProcess);
     ResumeThread(started.hThread);
     CloseHandle(started.hThread);
-    running_child child{started.hProcess, started.dwProcessId, index, std::make_unique<std::string>(), {}};
-    child.reader = std::thread(read_to_end, read_end, child.payload.get());
-    return child;
+    child made_child{started.hProcess, started.dwProcessId, index, std::make_unique<std::string>(), {}};
+    made_child.reader = std::thread(read_to_end, read_end, made_child.payload.get());
+    children_.push_back(std::move(made_child));
 }
 
-void end_children(std::vector<running_child> &running, const std::vector<job> &jobs)
+void running_children::end_all(const std::vector<job> &jobs)
 {
-    for (const running_child &child : running)
-        TerminateProcess(child.process, exit_code::terminated);
-    for (running_child &child : running) {
-        WaitForSingleObject(child.process, INFINITE);
-        child.reader.join();
-        CloseHandle(child.process);
+    for (const child &each : children_)
+        TerminateProcess(each.process, exit_code::terminated);
+    for (child &each : children_) {
+        WaitForSingleObject(each.process, INFINITE);
+        each.reader.join();
+        CloseHandle(each.process);
     }
     // An ended process's files may close a moment after it is seen to end (Wine closes them
     // after), and Windows removes no file that is open: what stays is tried again.
     for (int pass = 0; pass < 4; ++pass) {
         if (pass > 0)
             Sleep(100);
-        for (const running_child &child : running)
-            remove_leftovers_of(static_cast<long>(child.pid), jobs[child.index].folders);
+        for (const child &each : children_)
+            remove_leftovers_of(static_cast<long>(each.pid), jobs[each.index].folders);
     }
-    running.clear();
+    children_.clear();
 }
 
-// The main thread acts on an interrupt at its next step: within a fifth of a second while it
-// waits for jobs, whose children it ends first. When it does not (it is busy in work of its own),
-// the handler removes the run's files itself and ends the process, after a bound; the children
-// end with the job object then.
-BOOL WINAPI on_console_event(DWORD event)
+std::vector<std::pair<std::size_t, job_outcome>> running_children::wait_a_moment(const std::vector<job> &jobs)
 {
-    if (event == CTRL_C_EVENT)
-        interrupt_received = SIGINT;
-    else if (event == CTRL_BREAK_EVENT || event == CTRL_CLOSE_EVENT || event == CTRL_LOGOFF_EVENT ||
-             event == CTRL_SHUTDOWN_EVENT)
-        interrupt_received = SIGTERM;
-    else
-        return FALSE;
-    // A closed console ends the process when the handler returns, so it returns only after the
-    // main thread has had its time (the system waits five seconds at most).
-    Sleep(3000);
-    if (children_job())
-        TerminateJobObject(children_job(), exit_code::terminated);
-    Sleep(100);  // the ended children's files are closed
-    remove_registered();
-    ExitProcess(interrupt_received == SIGINT ? exit_code::interrupted : exit_code::terminated);
+    std::vector<std::pair<std::size_t, job_outcome>> ended;
+    std::vector<HANDLE> processes;
+    for (const child &each : children_)
+        processes.push_back(each.process);
+    const DWORD woken = WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), FALSE, 200);
+    if (woken >= WAIT_OBJECT_0 + processes.size())
+        return ended;
+    child &each = children_[woken - WAIT_OBJECT_0];
+    each.reader.join();
+    DWORD status = 0;
+    GetExitCodeProcess(each.process, &status);
+    CloseHandle(each.process);
+    job_outcome outcome;
+    if (status <= 255) {
+        outcome = {static_cast<int>(status), std::move(*each.payload)};
+    } else {
+        remove_leftovers_of(static_cast<long>(each.pid), jobs[each.index].folders);
+        char code[16];
+        std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(status));
+        outcome = {exit_code::failed, std::string("the job's process ended with exception ") + code};
+    }
+    ended.emplace_back(each.index, std::move(outcome));
+    children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(woken - WAIT_OBJECT_0));
+    return ended;
 }
-
-// A child leaves console events to its parent, which ends it.
-BOOL WINAPI ignore_console_event(DWORD) { return TRUE; }
-
-}  // namespace
 
 std::optional<int> run_as_child(const std::vector<std::string> &arguments)
 {
@@ -224,56 +260,5 @@ std::optional<int> run_as_child(const std::vector<std::string> &arguments)
 }
 
 void answer_interrupts() { SetConsoleCtrlHandler(on_console_event, TRUE); }
-
-void run_jobs(const std::vector<job> &jobs, int parallel,
-              const std::function<void(std::size_t, const job_outcome &)> &done, const std::function<void()> &tick)
-{
-    // One wait watches at most MAXIMUM_WAIT_OBJECTS children.
-    const int at_once = std::clamp(parallel, 1, static_cast<int>(MAXIMUM_WAIT_OBJECTS));
-    std::vector<running_child> running;
-    std::size_t next = 0;
-    try {
-        while (next < jobs.size() || !running.empty()) {
-            if (interrupt_received) {
-                end_children(running, jobs);
-                leave_after_interrupt();
-            }
-            while (next < jobs.size() && static_cast<int>(running.size()) < at_once) {
-                running.push_back(start_child(jobs[next], next));
-                ++next;
-            }
-            std::vector<HANDLE> processes;
-            for (const running_child &child : running)
-                processes.push_back(child.process);
-            const DWORD woken =
-                WaitForMultipleObjects(static_cast<DWORD>(processes.size()), processes.data(), FALSE, 200);
-            if (tick)
-                tick();
-            if (woken >= WAIT_OBJECT_0 + processes.size())
-                continue;
-            running_child &child = running[woken - WAIT_OBJECT_0];
-            child.reader.join();
-            DWORD status = 0;
-            GetExitCodeProcess(child.process, &status);
-            CloseHandle(child.process);
-            job_outcome outcome;
-            if (status <= 255) {
-                outcome = {static_cast<int>(status), std::move(*child.payload)};
-            } else {
-                remove_leftovers_of(static_cast<long>(child.pid), jobs[child.index].folders);
-                char code[16];
-                std::snprintf(code, sizeof code, "0x%08lX", static_cast<unsigned long>(status));
-                outcome = {exit_code::failed, std::string("the job's process ended with exception ") + code};
-            }
-            const std::size_t index = child.index;
-            running.erase(running.begin() + static_cast<std::ptrdiff_t>(woken - WAIT_OBJECT_0));
-            done(index, outcome);
-        }
-    } catch (...) {
-        end_children(running, jobs);
-        throw;
-    }
-    stop_if_interrupted();
-}
 
 }  // namespace rptlink::cli

@@ -213,7 +213,7 @@ int wmain(int argc, wchar_t **argv)
     };
     const std::vector<call> calls = {
         {"convert -j 2", L" convert -q -j 2 -o \"unterbrochen Ä\"" + reports, L"unterbrochen Ä", 700},
-        {"item-doc", L" item-doc -q \"Bericht Ä.txt\" -o \"Dokument Ä\\doc.htm\"", L"Dokument Ä", 150},
+        {"item-doc", L" item-doc -q \"Bericht Ä.txt\" -o \"Dokument Ä\\doc.htm\"", L"Dokument Ä", 50},
         {"item-pages", L" item-pages -q \"Bericht Ä.txt\" -o \"Seiten Ä\"", L"Seiten Ä", 500},
         {"nav", L" nav -q project.txt -o \"Navigation\\nav.htm\"", L"Navigation", 100},
     };
