@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "windows_test_text.h"
+
 namespace {
 
 int failures = 0;
@@ -29,15 +31,6 @@ void fail(const std::string &why)
     ++failures;
 }
 
-std::string narrow(const std::wstring &wide)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                           nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
-    return text;
-}
-
 PROCESS_INFORMATION start(const std::wstring &line, const std::wstring &folder)
 {
     std::wstring command = line;
@@ -46,7 +39,7 @@ PROCESS_INFORMATION start(const std::wstring &line, const std::wstring &folder)
     PROCESS_INFORMATION started{};
     if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
                         &started))
-        fail("cannot start " + narrow(line) + ": error " + std::to_string(GetLastError()));
+        fail("cannot start " + utf8(line) + ": error " + std::to_string(GetLastError()));
     return started;
 }
 
@@ -112,7 +105,7 @@ void expect_clean(const std::wstring &work, const std::wstring &output, const st
     leftovers_under(work + L"\\" + output, left);
     leftovers_under(work, left, false);
     for (const std::wstring &name : left)
-        fail(what + ": left behind " + narrow(name));
+        fail(what + ": left behind " + utf8(name));
 }
 
 // Runs line until it has children at work (delay milliseconds after the first one started),
@@ -164,7 +157,7 @@ int wmain(int argc, wchar_t **argv)
         const std::wstring from = std::wstring(arguments).substr(std::wstring(arguments).rfind(L' ') + 1);
         if (finish(generating, 120000) != 0 ||
             (from != name && !MoveFileExW((work + L"\\" + from).c_str(), (work + L"\\" + name).c_str(), MOVEFILE_REPLACE_EXISTING)))
-            fail("the generator failed: " + narrow(arguments));
+            fail("the generator failed: " + utf8(arguments));
     }
     const std::wstring reports = L" \"Bericht Ä.txt\" project.txt \"Bericht Ä.txt\" project.txt";
 

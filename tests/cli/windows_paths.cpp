@@ -14,40 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "windows_test_text.h"
+
 namespace {
 
 int failures = 0;
-
-std::string utf8(const std::wstring &wide)
-{
-    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr,
-                                           nullptr);
-    std::string text(static_cast<std::size_t>(length), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide.data(), static_cast<int>(wide.size()), text.data(), length, nullptr, nullptr);
-    return text;
-}
 
 void fail(const std::wstring &what, const std::string &why)
 {
     std::printf("FAILED: %s: %s\n", utf8(what).c_str(), why.c_str());
     ++failures;
-}
-
-std::wstring quoted(const std::wstring &argument)
-{
-    std::wstring line = L"\"";
-    std::size_t backslashes = 0;
-    for (wchar_t c : argument) {
-        if (c == L'\\') {
-            ++backslashes;
-            continue;
-        }
-        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
-        backslashes = 0;
-        line += c;
-    }
-    line.append(backslashes * 2, L'\\');
-    return line + L"\"";
 }
 
 struct outcome {
