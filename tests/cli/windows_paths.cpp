@@ -188,6 +188,7 @@ int wmain(int argc, wchar_t **argv)
         {L"forward slashes", L"vorwärts/schräg", work + L"\\vorwärts\\schräg"},
         {L"relative with ..", L"eins\\..\\zwei Ä", work + L"\\zwei Ä"},
         {L"drive-relative", drive + L"Laufwerk Ä", work + L"\\Laufwerk Ä"},
+        {L"drive alone (Z:doc.htm)", drive, work},
         {L"absolute", work + L"\\absolut Ä", work + L"\\absolut Ä"},
         {L"\\\\?\\ path", L"\\\\?\\" + work + L"\\lang präfix", work + L"\\lang präfix"},
     };
