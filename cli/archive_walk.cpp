@@ -6,6 +6,7 @@
 
 #include "files.h"
 #include "manifest.h"
+#include "system.h"
 
 namespace rptlink::cli {
 
@@ -18,10 +19,10 @@ namespace {
 std::string folder_identity(const fs::path &folder)
 {
     std::error_code error;
-    fs::path real = fs::canonical(folder, error);
+    fs::path real = fs::canonical(to_path(folder), error);
     if (error)
-        real = fs::absolute(folder, error).lexically_normal();
-    return as_compared(real.generic_string());
+        real = fs::absolute(to_path(folder), error).lexically_normal();
+    return as_compared(generic_from_path(real));
 }
 
 std::string joined(const std::string &folder, const std::string &name)
@@ -55,9 +56,9 @@ public:
         // Each name with what it is, as the listing says (a link is looked through below).
         std::vector<std::pair<std::string, fs::file_type>> entries;
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
             std::error_code type_error;
-            entries.emplace_back(entry->path().filename().string(), entry->symlink_status(type_error).type());
+            entries.emplace_back(from_path(entry->path().filename()), entry->symlink_status(type_error).type());
         }
         if (error) {
             found_.passed_over.push_back({folder, "the folder cannot be read: " + error.message()});
@@ -77,7 +78,7 @@ public:
             }
             std::error_code status_error;
             const fs::file_type type =
-                listed_type == fs::file_type::symlink ? fs::status(path, status_error).type() : listed_type;
+                listed_type == fs::file_type::symlink ? fs::status(to_path(path), status_error).type() : listed_type;
             if (type == fs::file_type::directory) {
                 walk(path, mirror.empty() ? name : mirror + "/" + name);
             } else if (type != fs::file_type::regular) {
@@ -117,7 +118,7 @@ archive_inputs walk_inputs(const std::vector<std::string> &inputs, const std::st
     walker walk(found, output_folder);
     for (const std::string &input : inputs) {
         std::error_code error;
-        if (input != "-" && fs::is_directory(input, error)) {
+        if (input != "-" && fs::is_directory(to_path(input), error)) {
             found.walked_folders.push_back(input);
             walk.walk(input, "");
         } else {

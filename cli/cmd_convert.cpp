@@ -25,6 +25,7 @@
 #include "manifest.h"
 #include "record.h"
 #include "report_set.h"
+#include "system.h"
 #include "voice.h"
 
 namespace rptlink::cli {
@@ -43,7 +44,7 @@ std::string native(const std::string &relative)
 
 std::string under(const std::string &output, const std::string &relative)
 {
-    return output + separator + native(relative);
+    return join_path(output, native(relative));
 }
 
 std::string parent_of(const std::string &relative)
@@ -61,7 +62,7 @@ std::string key_of(const std::string &report, const fs::path &output_base, const
 {
     if (report == "-")
         return "-";
-    const fs::path named(report);
+    const fs::path named = to_path(report);
     std::error_code error;
     // (The working folder is asked once a run, not once a report.)
     const fs::path file = (named.is_absolute()                                 ? named
@@ -69,7 +70,7 @@ std::string key_of(const std::string &report, const fs::path &output_base, const
                                                                                  : working_folder / named)
                               .lexically_normal();
     const fs::path relative = file.lexically_relative(output_base);
-    std::string key = (relative.empty() ? file : relative).generic_string();
+    std::string key = generic_from_path(relative.empty() ? file : relative);
     while (key.size() > 1 && key.back() == '/')
         key.pop_back();  // a folder named with a separator at its end
     return as_compared(key);  // on Windows, "Reports" and "reports" are one folder
@@ -115,6 +116,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
     const std::string parent = parent_of(folder).empty() ? output : under(output, parent_of(folder));
     const std::string leaf = leaf_of(folder);
     staging_folder staging(parent);
+    show_in_messages_as(staging.path(), under(output, folder));
     const bool project = is_project(kind);
     if (project)
         write_navigation(report, std::nullopt, staging.file(leaf + ".htm"), lists);
@@ -138,7 +140,7 @@ std::string convert_one(const std::string &report, const std::string &output, co
     }
     const std::string destination = under(output, folder);
     std::error_code error;
-    if (fs::exists(fs::symlink_status(destination, error))) {
+    if (fs::exists(fs::symlink_status(to_path(destination), error))) {
         const std::optional<std::string> made_for = key_of_marked_folder(destination);
         if (!made_for || std::find(replaceable.begin(), replaceable.end(), *made_for) == replaceable.end())
             throw failure(exit_code::failed, in_quotes(destination) +
@@ -156,6 +158,34 @@ struct details_withheld {
     details_withheld() { current_verbosity() = std::min(was, verbosity::normal); }
     ~details_withheld() { current_verbosity() = was; }
 };
+
+// The reports whose marked folder a report's conversion may replace, as one job argument (the
+// keys are paths, which hold no line end).
+std::string joined_keys(const std::vector<std::string> &keys)
+{
+    std::string joined;
+    for (const std::string &key : keys)
+        joined += key + "\n";
+    return joined;
+}
+
+std::vector<std::string> keys_of(const std::string &joined)
+{
+    std::vector<std::string> keys;
+    for (std::size_t from = 0, end; (end = joined.find('\n', from)) != std::string::npos; from = end + 1)
+        keys.push_back(joined.substr(from, end - from));
+    return keys;
+}
+
+// The job of one report: report, output folder, folder, key, the keys it may replace, item
+// list, object database, code page, whether the item list given is empty.
+const job_work convert_report{"convert-report", [](const std::vector<std::string> &arguments) {
+                                  const details_withheld withheld;
+                                  return convert_one(arguments.at(0), arguments.at(1), arguments.at(2), arguments.at(3),
+                                                     keys_of(arguments.at(4)), optional_of(arguments.at(5)),
+                                                     optional_of(arguments.at(6)), arguments.at(7),
+                                                     flag_of(arguments.at(8)));
+                              }};
 
 // The stem a report's folder is named after.
 std::string stem_for(const walked_report &input)
@@ -210,7 +240,7 @@ void name_folders(std::vector<planned_report> &plan, const std::string &output, 
     in_threads(plan.size(), threads, [&](std::size_t i) {
         const std::string path = under(output, stem_for(plan[i].input));
         std::error_code error;
-        first_there[i] = fs::exists(fs::symlink_status(path, error));
+        first_there[i] = fs::exists(fs::symlink_status(to_path(path), error));
         if (first_there[i])
             first_marks[i] = key_of_marked_folder(path);
     });
@@ -235,7 +265,7 @@ void name_folders(std::vector<planned_report> &plan, const std::string &output, 
             } else {
                 const std::string path = under(output, name);
                 std::error_code error;
-                if (n == 1 ? first_there[i] : fs::exists(fs::symlink_status(path, error))) {
+                if (n == 1 ? first_there[i] : fs::exists(fs::symlink_status(to_path(path), error))) {
                     const std::optional<std::string> made_for = n == 1 ? first_marks[i] : key_of_marked_folder(path);
                     p.marked_for_it = made_for == p.key;
                     if (made_for && (*made_for == p.key || gone.count(*made_for)))
@@ -248,8 +278,8 @@ void name_folders(std::vector<planned_report> &plan, const std::string &output, 
                 p.folder = name;
                 taken.insert(as_compared(name));
                 if (n > 1)
-                    p.note = in_quotes(output + separator + native(stem)) + " is " + first_why + ": its outputs go to " +
-                             in_quotes(output + separator + native(name));
+                    p.note = in_quotes(under(output, stem)) + " is " + first_why + ": its outputs go to " +
+                             in_quotes(under(output, name));
                 p.replaceable.push_back(p.key);
                 break;
             }
@@ -264,8 +294,8 @@ std::set<std::string> names_in(const std::string &folder)
 {
     std::set<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        names.insert(entry->path().filename().string());
+    for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error))
+        names.insert(from_path(entry->path().filename()));
     return names;
 }
 
@@ -317,8 +347,8 @@ std::string inputs_hash_of(const std::optional<std::string> &items, const std::o
 bool lies_in_any(const std::string &path, const std::set<std::string> &folders)
 {
     std::error_code error;
-    for (fs::path part = fs::weakly_canonical(path, error).parent_path(); !part.empty(); part = part.parent_path()) {
-        if (folders.count(as_compared(part.generic_string())))
+    for (fs::path part = fs::weakly_canonical(to_path(path), error).parent_path(); !part.empty(); part = part.parent_path()) {
+        if (folders.count(as_compared(generic_from_path(part))))
             return true;
         if (part == part.parent_path())
             break;
@@ -372,13 +402,13 @@ public:
         std::vector<std::string> named = reports_;
         named.push_back(items_.value_or(""));
         named.push_back(object_db_.value_or(""));
-        refuse_output_over_inputs(output_ + "/index.html", named);
+        refuse_output_over_inputs(join_path(output_, "index.html"), named);
         make_folder(output_, "output folder");
         // Said here: the jobs keep their details to themselves.
         remove_leftovers_of_ended_runs(output_);
         std::error_code error;
         working_folder_ = fs::current_path(error);
-        output_base_ = fs::absolute(output_, error).lexically_normal();
+        output_base_ = fs::absolute(to_path(output_), error).lexically_normal();
 
         // What earlier runs made: the entries of every manifest, one per report.
         const std::vector<shard_manifest> manifests = read_manifests(output_);
@@ -424,7 +454,7 @@ public:
         const bool manifest_changed = write_if_changed(manifest_name(shard_, shards_), manifest_text(made), true);
         remove_manifests_of_other_runs(output_, shards_);
         // The index is made from the manifest alone: an unchanged manifest keeps it as it is.
-        if (shards_ == 1 && (manifest_changed || !fs::exists(output_ + separator + "index.html", error)))
+        if (shards_ == 1 && (manifest_changed || !fs::exists(to_path(join_path(output_, "index.html")), error)))
             write_if_changed("index.html", index_of_entries(std::move(made.entries)), false);
         stop_if_interrupted();
         return say_what_was_done(inputs, started);
@@ -450,7 +480,7 @@ private:
             if (named.count(key))
                 continue;
             std::error_code error;
-            const fs::path file = fs::path(key).is_absolute() ? fs::path(key) : fs::path(output_) / key;
+            const fs::path file = to_path(key).is_absolute() ? to_path(key) : to_path(output_) / to_path(key);
             const std::string &report = key;  // (clang captures no structured binding)
             const bool walked_past = std::any_of(walked_keys.begin(), walked_keys.end(),
                                                  [&](const std::string &folder) { return report.starts_with(folder); });
@@ -602,13 +632,11 @@ private:
             }
             if (files_named)
                 converted_folders.insert(
-                    as_compared(fs::weakly_canonical(under(output_, p.folder)).generic_string()));
-            jobs.push_back({[this, report, folder = p.folder, key = p.key, replaceable = p.replaceable] {
-                                const details_withheld withheld;
-                                const std::optional<std::string> items = empty_item_list_ ? std::nullopt : items_;
-                                return convert_one(report, output_, folder, key, replaceable, items, object_db_,
-                                                   encoding_, empty_item_list_);
-                            },
+                    as_compared(generic_from_path(fs::weakly_canonical(to_path(under(output_, p.folder))))));
+            jobs.push_back({&convert_report,
+                            {report, output_, p.folder, p.key, joined_keys(p.replaceable),
+                             optional_argument(empty_item_list_ ? std::nullopt : items_), optional_argument(object_db_),
+                             encoding_, flag_argument(empty_item_list_)},
                             {parent_of(p.folder).empty() ? output_ : under(output_, parent_of(p.folder))}});
             which.push_back(i);
         }
@@ -655,8 +683,8 @@ private:
                 r.items = items.size();
                 pages_done += r.pages.size();
                 for (const std::string &document : r.documents)
-                    say_detail("wrote " + in_quotes(output_ + "/" + document));
-                say_detail("wrote " + counted(r.pages.size(), "page") + " in " + in_quotes(output_ + "/" + r.folder + "/pages"));
+                    say_detail("wrote " + in_quotes(under(output_, document)));
+                say_detail("wrote " + counted(r.pages.size(), "page") + " in " + in_quotes(under(output_, r.folder + "/pages")));
             },
             [&] {
                 // The pages of the reports still converting are in their staging folders; a report
@@ -707,14 +735,16 @@ private:
     // Writes the file unless it holds the text already; whether it wrote.
     bool write_if_changed(const std::string &name, const std::string &text, bool is_manifest)
     {
-        const std::string path = output_ + separator + name;
-        if (text_of_file(path) == text)
+        const std::string path = join_path(output_, name);
+        // Every text on Windows has its line ends; the manifest is the command line's own.
+        const std::string wanted = is_manifest ? text : with_system_line_ends(text);
+        if (text_of_file(path) == wanted)
             return false;
         if (is_manifest) {
             std::optional<shard_manifest> manifest = parse_manifest(text);
             write_manifest(output_, *manifest);
         } else {
-            write_output(path, text);
+            write_output(path, wanted);
         }
         return true;
     }
@@ -766,7 +796,7 @@ private:
         if (shards_ > 1)
             summary = "shard " + std::to_string(shard_) + " of " + std::to_string(shards_) + ": " + summary;
         const std::string index = shards_ > 1 ? "run 'rptlink index " + output_ + "' when every shard is done"
-                                              : output_ + "/index.html";
+                                              : shown_path(join_path(output_, "index.html"));
         if (json_) {
             say_note(summary);
         } else if (current_verbosity() != verbosity::quiet) {
@@ -774,7 +804,7 @@ private:
                 if (r.result == "done")
                     std::printf("%s: %s, %s, %s in %s%s\n", r.report.c_str(), r.kind.c_str(),
                                 counted(r.items, "item").c_str(), counted(r.pages.size(), "page").c_str(),
-                                (output_ + "/" + r.folder).c_str(), r.converted ? "" : " (up to date)");
+                                shown_path(under(output_, r.folder)).c_str(), r.converted ? "" : " (up to date)");
             std::printf("%s\n%s\n", summary.c_str(), index.c_str());
         }
         std::fflush(stdout);

@@ -10,6 +10,7 @@
 #include "files.h"
 #include "jobs.h"
 #include "rptlink/rptlink.h"
+#include "system.h"
 #include "voice.h"
 
 namespace rptlink::cli {
@@ -25,7 +26,7 @@ struct extract_deleter {
 std::vector<std::string> block_names(const std::string &document)
 {
     std::vector<std::string> names;
-    std::ifstream in(document, std::ios::binary);
+    std::ifstream in(to_path(document), std::ios::binary);
     constexpr std::string_view marker = "<!START \"";
     for (std::string line; std::getline(in, line);) {
         const std::size_t start = line.find(marker);
@@ -129,7 +130,7 @@ public:
                 message += "?";
             throw failure(exit_code::failed, message + " ('rptlink extract " + document + " --list' lists them all)");
         }
-        write_output(output_.value_or("-"), block.get());
+        write_output(output_.value_or("-"), with_system_line_ends(block.get()));
         return exit_code::done;
     }
 
@@ -152,7 +153,7 @@ private:
                 for (const std::string &name : names)
                     listing += (arguments_.size() > 1 ? document + ": " : std::string()) + name + "\n";
                 if (into == "-") {
-                    write_output(into, listing);
+                    write_output(into, with_system_line_ends(listing));
                     listing.clear();
                 }
             } catch (const failure &error) {
@@ -161,7 +162,7 @@ private:
             }
         }
         if (into != "-")
-            write_output(into, listing);
+            write_output(into, with_system_line_ends(listing));
         return code;
     }
 

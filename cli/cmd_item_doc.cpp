@@ -12,6 +12,24 @@ namespace rptlink::cli {
 
 namespace {
 
+// The conversion in a job of its own (report, template, document, item list, object database,
+// legacy, code page): its record is the counts of linked items.
+const job_work write_document{"item-doc", [](const std::vector<std::string> &arguments) {
+                                  const std::string &report = arguments.at(0);
+                                  const std::optional<std::string> chosen_template = optional_of(arguments.at(1));
+                                  const host_lists lists(optional_of(arguments.at(3)), optional_of(arguments.at(4)), report,
+                                                         conversion_text_of(report, arguments.at(6), chosen_template));
+                                  const link_counts counts = write_item_document(
+                                      report, chosen_template, arguments.at(2), lists, flag_of(arguments.at(5)));
+                                  lists.say_where_items_came_from();
+                                  std::string record;
+                                  for (std::size_t count : {counts.design_data, counts.summary, counts.bulk,
+                                                            counts.pages, counts.bulk_blocks})
+                                      add_field(record, std::to_string(count));
+                                  end_line(record);
+                                  return record;
+                              }};
+
 class item_doc_command : public command {
 public:
     const char *name() const override { return "item-doc"; }
@@ -34,19 +52,9 @@ public:
 
         const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);
         progress_line progress;
-        const job conversion{[&] {
-                                 const host_lists lists(items_, object_db_, report,
-                                                        conversion_text_of(report, options_.encoding, template_));
-                                 const link_counts counts =
-                                     write_item_document(report, template_, document_, lists, legacy_);
-                                 lists.say_where_items_came_from();
-                                 std::string record;
-                                 for (std::size_t count : {counts.design_data, counts.summary, counts.bulk,
-                                                           counts.pages, counts.bulk_blocks})
-                                     add_field(record, std::to_string(count));
-                                 end_line(record);
-                                 return record;
-                             },
+        const job conversion{&write_document,
+                             {report, optional_argument(template_), document_, optional_argument(items_),
+                              optional_argument(object_db_), flag_argument(legacy_), options_.encoding},
                              {folder.empty() ? std::string(".") : folder}};
         const std::string record = run_job(conversion, [&] {
             if (folder.empty())

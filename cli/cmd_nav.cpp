@@ -23,25 +23,35 @@ void add_tree(std::string &record, const std::vector<tree_node> &tree, int depth
     }
 }
 
-// The conversion in a job of its own: its record is the topic count, then the tree's entries.
+// The conversion in a job of its own (report, template, document, item list, object database,
+// code page):
+// its record is the topic count, then the tree's entries.
+const job_work navigation_job{"nav", [](const std::vector<std::string> &arguments) {
+                                  const std::string &report = arguments.at(0), &document = arguments.at(2);
+                                  const std::optional<std::string> chosen_template = optional_of(arguments.at(1));
+                                  // A scratch conversion (sections) has no links table to fill.
+                                  const host_lists lists(optional_of(arguments.at(3)), optional_of(arguments.at(4)),
+                                                         document.empty() ? std::string() : report,
+                                                         conversion_text_of(report, arguments.at(5), chosen_template));
+                                  const navigation_summary summary =
+                                      write_navigation(report, chosen_template, document, lists);
+                                  lists.say_where_items_came_from();
+                                  std::string record;
+                                  add_field(record, std::to_string(summary.topics));
+                                  end_line(record);
+                                  add_tree(record, summary.tree, 0);
+                                  return record;
+                              }};
+
 std::string convert_in_job(const std::string &report, const std::optional<std::string> &chosen_template,
                            const std::string &document, const std::optional<std::string> &items,
                            const std::optional<std::string> &object_db, const std::string &code_page)
 {
     const std::string folder = document.empty() || document == "-" ? "." : parent_folder_of(document);
     progress_line progress;
-    const job conversion{[&] {
-                             // A scratch conversion (sections) has no links table to fill.
-                             const host_lists lists(items, object_db, document.empty() ? std::string() : report,
-                                                    conversion_text_of(report, code_page, chosen_template));
-                             const navigation_summary summary = write_navigation(report, chosen_template, document, lists);
-                             lists.say_where_items_came_from();
-                             std::string record;
-                             add_field(record, std::to_string(summary.topics));
-                             end_line(record);
-                             add_tree(record, summary.tree, 0);
-                             return record;
-                         },
+    const job conversion{&navigation_job,
+                         {report, optional_argument(chosen_template), document, optional_argument(items),
+                          optional_argument(object_db), code_page},
                          {folder}};
     const std::string record = run_job(conversion, [&] {
         if (document.empty() || document == "-")

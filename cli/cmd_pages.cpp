@@ -9,6 +9,7 @@
 #include "host.h"
 #include "jobs.h"
 #include "record.h"
+#include "system.h"
 #include "voice.h"
 
 namespace rptlink::cli {
@@ -33,7 +34,7 @@ public:
     explicit made_folder(const std::string &path)
     {
         std::error_code error;
-        for (std::filesystem::path part(path); !part.empty() && !std::filesystem::exists(part, error);
+        for (std::filesystem::path part = to_path(path); !part.empty() && !std::filesystem::exists(part, error);
              part = part.parent_path())
             made_.push_back(part);
         make_folder(path, "output folder");
@@ -52,6 +53,31 @@ public:
 private:
     std::vector<std::filesystem::path> made_;  // the deepest first
 };
+
+// The split in a job of its own (project or not, report, template, folder, item list, code
+// page): its record is a line for each item (number, page kind, page file, text).
+const job_work split_job{"pages", [](const std::vector<std::string> &arguments) {
+                             const bool project = flag_of(arguments.at(0));
+                             const std::string &report = arguments.at(1);
+                             const std::optional<std::string> chosen_template = optional_of(arguments.at(2));
+                             if (project)
+                                 require_loading_project_report(report);
+                             const host_lists lists(optional_of(arguments.at(4)), std::nullopt, report,
+                                                    conversion_text_of(report, arguments.at(5), chosen_template));
+                             std::string record;
+                             const std::vector<page_row> rows =
+                                 split_into_pages(project, report, chosen_template, arguments.at(3), lists);
+                             if (!rows.empty())
+                                 lists.say_where_items_came_from();
+                             for (const page_row &row : rows) {
+                                 add_field(record, row.number);
+                                 add_field(record, std::to_string(row.kind));
+                                 add_field(record, row.page);
+                                 add_field(record, row.text);
+                                 end_line(record);
+                             }
+                             return record;
+                         }};
 
 class pages_command : public command {
 public:
@@ -89,24 +115,9 @@ public:
         made_folder folder(folder_);
 
         progress_line progress;
-        const job split{[&] {
-                            if (project_)
-                                require_loading_project_report(report);
-                            const host_lists lists(items_, std::nullopt, report,
-                                                   conversion_text_of(report, encoding_, template_));
-                            std::string record;
-                            const std::vector<page_row> rows = split_into_pages(project_, report, template_, folder_, lists);
-                            if (!rows.empty())
-                                lists.say_where_items_came_from();
-                            for (const page_row &row : rows) {
-                                add_field(record, row.number);
-                                add_field(record, std::to_string(row.kind));
-                                add_field(record, row.page);
-                                add_field(record, row.text);
-                                end_line(record);
-                            }
-                            return record;
-                        },
+        const job split{&split_job,
+                        {flag_argument(project_), report, optional_argument(template_), folder_, optional_argument(items_),
+                         encoding_},
                         {folder_}};
         // The library writes every page into the staging folder, then each is moved out to its
         // name: the count of pages written only grows, and those moved out are counted on top.

@@ -9,6 +9,7 @@
 #include "host.h"
 #include "rptlink/rptlink.h"
 #include "voice.h"
+#include "system.h"
 
 namespace rptlink::cli {
 
@@ -21,7 +22,7 @@ std::string read_text(const std::string &path)
         text << std::cin.rdbuf();
         return text.str();
     }
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(to_path(path), std::ios::binary);
     if (!in)
         throw failure(exit_code::no_input, "cannot open the text " + in_quotes(path) + ": " + system_reason(errno));
     text << in.rdbuf();

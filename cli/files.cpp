@@ -14,6 +14,7 @@
 #include <system_error>
 #include <utility>
 
+#include "system.h"
 #include "voice.h"
 
 #if defined(_WIN32)
@@ -44,7 +45,7 @@ struct file_identity {
 std::optional<file_identity> identity_of(const std::string &path)
 {
 #if defined(_WIN32)
-    HANDLE handle = CreateFileA(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(to_wide(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (handle == INVALID_HANDLE_VALUE)
         return std::nullopt;
@@ -144,9 +145,9 @@ bool is_held(const std::string &path)
 std::string held_file_in(const std::string &folder)
 {
     std::error_code error;
-    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
-        if (entry->is_regular_file(error) && is_held(entry->path().string()))
-            return entry->path().string();
+    for (fs::recursive_directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error))
+        if (entry->is_regular_file(error) && is_held(from_path(entry->path())))
+            return from_path(entry->path());
     return {};
 }
 
@@ -211,7 +212,7 @@ void require_input_file(const std::string &path, const char *what)
     if (path == "-")
         return;
     std::error_code error;
-    const fs::file_status status = fs::status(path, error);
+    const fs::file_status status = fs::status(to_path(path), error);
     if (error || !fs::exists(status))
         throw failure(exit_code::no_input, std::string("cannot open the ") + what + " " + in_quotes(path) + ": " +
                                                system_reason(error ? error.value() : ENOENT));
@@ -234,7 +235,7 @@ void refuse_output_over_inputs(const std::string &output, const std::vector<std:
         return;
     // A device or a pipe written into is no file to lose (a terminal is input and output alike).
     std::error_code error;
-    const fs::file_status status = fs::status(output, error);
+    const fs::file_status status = fs::status(to_path(output), error);
     if (!error && !fs::is_regular_file(status) && !fs::is_directory(status))
         return;
     for (const std::string &input : inputs) {
@@ -250,19 +251,19 @@ void make_folder(const std::string &path, const char *what)
 {
     require_usable_name(path, true);
     std::error_code error;
-    if (fs::is_directory(path, error))
+    if (fs::is_directory(to_path(path), error))
         return;
     // The first part of the path that is there must be a folder.
-    for (fs::path part = fs::path(path); !part.empty(); part = part.parent_path()) {
+    for (fs::path part = to_path(path); !part.empty(); part = part.parent_path()) {
         if (fs::exists(part, error) && !fs::is_directory(part, error))
             throw failure(exit_code::failed, std::string("the ") + what + " " + in_quotes(path) + " cannot be made: " +
-                                                 in_quotes(part.string()) + " exists and is not a folder");
+                                                 in_quotes(from_path(part)) + " exists and is not a folder");
         if (part == part.parent_path())
             break;
     }
-    fs::create_directories(path, error);
+    fs::create_directories(to_path(path), error);
     std::error_code unknown;
-    if (error && !fs::is_directory(path, unknown))
+    if (error && !fs::is_directory(to_path(path), unknown))
         throw failure(exit_code::failed,
                       std::string("cannot make the ") + what + " " + in_quotes(path) + ": " + error.message());
     say_detail("made the folder " + in_quotes(path));
@@ -270,16 +271,16 @@ void make_folder(const std::string &path, const char *what)
 
 std::string parent_folder_of(const std::string &file)
 {
-    const fs::path parent = fs::path(file).parent_path();
+    const fs::path parent = to_path(file).parent_path();
     if (parent.empty())
         return ".";
-    make_folder(parent.string(), "output folder");
-    return parent.string();
+    make_folder(from_path(parent), "output folder");
+    return from_path(parent);
 }
 
-std::string file_name_of(const std::string &path) { return fs::path(path).filename().string(); }
+std::string file_name_of(const std::string &path) { return from_path(to_path(path).filename()); }
 
-std::string stem_of(const std::string &path) { return fs::path(path).stem().string(); }
+std::string stem_of(const std::string &path) { return from_path(to_path(path).stem()); }
 
 std::string own_name(const std::string &base)
 {
@@ -306,10 +307,10 @@ output_place place_of_output(const std::string &path)
         return {path, true};
 #endif
     std::error_code error;
-    fs::path at = path;
+    fs::path at = to_path(path);
     // A link is followed to the file it names (also a chain of links, relative or absolute).
     for (int hop = 0; hop < 40; ++hop) {
-        const std::string text = at.generic_string();
+        const std::string text = generic_from_path(at);
         // Standard streams by name, and the open files of a process: no move can replace them.
         if (text.starts_with("/proc/") || text.starts_with("/dev/fd/") || text == "/dev/stdout" ||
             text == "/dev/stderr")
@@ -324,9 +325,9 @@ output_place place_of_output(const std::string &path)
     const fs::file_status status = fs::status(at, error);
     if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
         return {path, true};
-    if (file_name_of(at.string()).size() > longest_name)
+    if (file_name_of(from_path(at)).size() > longest_name)
         throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(ENAMETOOLONG));
-    return {at.string(), false};
+    return {from_path(at), false};
 }
 
 output_in_place::output_in_place(const std::string &path) : path_(path)
@@ -400,7 +401,7 @@ std::string make_own_folder(const std::string &parent, const std::string &base, 
     // that fails for any other reason ends here, with its reason.
     for (int tries = 0; tries < 10000; ++tries) {
         const std::string path = parent + separator + own_name(base);
-        if (fs::create_directory(path, error)) {
+        if (fs::create_directory(to_path(path), error)) {
             register_for_removal(path);
             return path;
         }
@@ -418,7 +419,7 @@ std::string unused_own_path(const std::string &parent, const std::string &base)
     for (int tries = 0; tries < 10000; ++tries) {
         std::string path = parent + separator + own_name(base);
         std::error_code error;
-        const fs::file_status status = fs::symlink_status(path, error);
+        const fs::file_status status = fs::symlink_status(to_path(path), error);
         if (error && error != std::errc::no_such_file_or_directory)
             throw failure(exit_code::failed, "cannot write in the folder " + in_quotes(parent) + ": " + error.message());
         if (!fs::exists(status))
@@ -487,7 +488,7 @@ void move_into_place(const std::string &from, const std::string &to)
                                                                                : ""));
 #else
     std::error_code error;
-    fs::rename(from, to, error);
+    fs::rename(to_path(from), to_path(to), error);
     if (error)
         throw failure(exit_code::failed, "cannot move the finished output into " + in_quotes(to) + ": " + error.message());
 #endif
@@ -498,7 +499,7 @@ std::string claim_page_name(const std::string &from, const std::string &folder, 
     for (;; ++*number) {
         char name[32];
         std::snprintf(name, sizeof name, "%s%06d.htm", prefix.c_str(), *number);
-        const std::string to = folder + separator + name;
+        const std::string to = join_path(folder, name);
 #if defined(_WIN32)
         const DWORD error = with_patience([&] { return MoveFileExA(from.c_str(), to.c_str(), 0) != 0; });
         if (!error)
@@ -532,7 +533,7 @@ void move_folder(const std::string &from, const std::string &to, const std::stri
         throw failure(exit_code::failed, what + ": " + why_not_moved(error, held_file_in(from)));
 #else
     std::error_code error;
-    fs::rename(from, to, error);
+    fs::rename(to_path(from), to_path(to), error);
     if (error)
         throw failure(exit_code::failed, what + ": " + error.message());
 #endif
@@ -543,10 +544,10 @@ void move_folder(const std::string &from, const std::string &to, const std::stri
 void remove_earlier_folder(const std::string &earlier, const std::string &of)
 {
     std::error_code error;
-    fs::remove_all(earlier, error);
+    fs::remove_all(to_path(earlier), error);
 #if defined(_WIN32)
     if (error && with_patience([&] {
-            fs::remove_all(earlier, error);
+            fs::remove_all(to_path(earlier), error);
             if (error)
                 SetLastError(ERROR_SHARING_VIOLATION);
             return !error;
@@ -568,10 +569,10 @@ void swap_folder_into_place(const std::string &from, const std::string &to)
 {
     std::error_code error;
     std::string earlier;
-    if (fs::exists(to, error)) {
-        if (!fs::is_directory(to, error))
+    if (fs::exists(to_path(to), error)) {
+        if (!fs::is_directory(to_path(to), error))
             throw failure(exit_code::failed, in_quotes(to) + " exists and is not a folder");
-        earlier = fs::path(to).parent_path().string();
+        earlier = from_path(to_path(to).parent_path());
         earlier = unused_own_path(earlier.empty() ? std::string(".") : earlier, ".rptlink-earlier");
         register_for_removal(earlier);
         try {
@@ -585,7 +586,7 @@ void swap_folder_into_place(const std::string &from, const std::string &to)
         move_folder(from, to, "cannot move the finished folder into " + in_quotes(to));
     } catch (...) {
         if (!earlier.empty())
-            fs::rename(earlier, to, error);
+            fs::rename(to_path(earlier), to_path(to), error);
         throw;
     }
     if (!earlier.empty())
@@ -602,7 +603,7 @@ void write_output(const std::string &path, const std::string &text)
     } else {
         const staging_folder staging(parent_folder_of(place.path));
         const std::string partial = staging.file(name_with_room(file_name_of(place.path), 0));
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+        std::ofstream out(to_path(partial), std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
         if (!out.flush())
             throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(errno));
@@ -619,14 +620,14 @@ std::string standard_input_as_file(const std::string &base)
     fs::path temporary = fs::temp_directory_path(error);
     if (error)
         temporary = ".";
-    remove_leftovers_of_ended_runs(temporary.string());
+    remove_leftovers_of_ended_runs(from_path(temporary));
     // A folder of its own, so that what the library writes beside its input goes with it.
-    const std::string folder = make_own_folder(temporary.string(), "rptlink-input", error);
+    const std::string folder = make_own_folder(from_path(temporary), "rptlink-input", error);
     if (folder.empty())
-        throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(temporary.string()) + ": " +
+        throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(from_path(temporary)) + ": " +
                                              error.message());
-    const std::string path = folder + separator + base;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    const std::string path = join_path(folder, base);
+    std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
     out << std::cin.rdbuf();
     if (!out.flush())
         throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(path) + ": " + system_reason(errno));
@@ -636,7 +637,7 @@ std::string standard_input_as_file(const std::string &base)
 void remove_quietly(const std::string &path)
 {
     std::error_code ignored;
-    fs::remove_all(path, ignored);
+    fs::remove_all(to_path(path), ignored);
 }
 
 void register_for_removal(const std::string &path) { registered().push_back(path); }
@@ -659,10 +660,10 @@ void remove_leftovers_of(long pid, const std::vector<std::string> &folders)
     const std::string mark = "." + std::to_string(pid) + "-";
     for (const std::string &folder : folders) {
         std::error_code error;
-        for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-            const std::string name = entry->path().filename().string();
+        for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
+            const std::string name = from_path(entry->path().filename());
             if (name.find(mark) != std::string::npos && (name.ends_with(".tmp") || name.ends_with(".rrr")))
-                remove_quietly(entry->path().string());
+                remove_quietly(from_path(entry->path()));
         }
     }
 }
@@ -673,16 +674,16 @@ void remove_leftovers_of_ended_runs(const std::string &folder)
     if (!cleared.insert(folder).second)
         return;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const long pid = maker_of(entry->path().filename().string());
+    for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
+        const long pid = maker_of(from_path(entry->path().filename()));
         if (pid <= 0)
             continue;
         // This process did not make what it has not registered: a run before it had its id.
-        const std::string path = folder + separator + entry->path().filename().string();
+        const std::string path = join_path(folder, from_path(entry->path().filename()));
         if (pid == process_id() ? is_registered(path) : process_runs(pid))
             continue;
         std::error_code refused;
-        fs::remove_all(path, refused);
+        fs::remove_all(to_path(path), refused);
         if (!refused)
             say_detail("removed " + in_quotes(path) + ", which a run that ended (process " + std::to_string(pid) +
                        ") left");
@@ -712,7 +713,7 @@ void count_files(const fs::path &folder, bool sizes, staging_contents &found)
             folders.push_back(entry->path());
             continue;
         }
-        ++(is_page_name(entry->path().filename().string()) ? found.pages : found.files);
+        ++(is_page_name(from_path(entry->path().filename())) ? found.pages : found.files);
         if (sizes) {
             const std::uintmax_t size = entry->file_size(gone);
             if (!gone)
@@ -729,8 +730,8 @@ staging_contents look_into_staging(const std::string &folder, bool sizes)
 {
     staging_contents found;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+    for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = from_path(entry->path().filename());
         if (name.starts_with(".rptlink.") && name.ends_with(".tmp"))
             count_files(entry->path(), sizes, found);
     }

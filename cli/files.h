@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "system.h"
+
 namespace rptlink::cli {
 
 // The separator of the paths handed to the library: it finds a file's folder by the last
@@ -97,7 +99,7 @@ public:
     staging_folder(const staging_folder &) = delete;
     staging_folder &operator=(const staging_folder &) = delete;
     const std::string &path() const { return path_; }
-    std::string file(const std::string &name) const { return path_ + separator + name; }
+    std::string file(const std::string &name) const { return join_path(path_, name); }
 
 private:
     std::string path_;

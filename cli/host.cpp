@@ -17,6 +17,7 @@
 #include "item_list_csv.h"
 #include "report_item_list.h"
 #include "rptlink/rptlink.h"
+#include "system.h"
 #include "voice.h"
 #include "vrbsob.h"
 #if defined(_WIN32)
@@ -201,7 +202,7 @@ int convert_earlier(std::string report, std::string page_template, std::string d
 std::string navigation_failure(const std::string &report, int code)
 {
     if (code == RPTLINK_LOAD_PART_FILE_NOT_CREATED) {
-        const std::string folder = fs::path(report).parent_path().empty() ? "." : fs::path(report).parent_path().string();
+        const std::string folder = to_path(report).parent_path().empty() ? "." : from_path(to_path(report).parent_path());
         return "cannot convert " + in_quotes(report) + ": the project report load keeps an empty part file (" +
                stem_of(report) + ".1p) beside the report and cannot create it in " + in_quotes(folder) +
                ": make that folder writable, or copy the report into a folder you can write to";
@@ -313,8 +314,8 @@ template_evidence tell_template_kind(const std::string &path)
     constexpr std::string_view item_page_markers[] = {"_ITEM_PAGE_", "_ITEM_MAXI_", "_ITEM_BULK_", "_ITEM_NAME_",
                                                       "_TIME_",      "_ITEM_NUM_",  "_DEST_MAXI_", "_TARGET_PAGE_"};
     std::error_code error;
-    const std::uintmax_t size = fs::file_size(path, error);
-    std::ifstream in(path, std::ios::binary);
+    const std::uintmax_t size = fs::file_size(to_path(path), error);
+    std::ifstream in(to_path(path), std::ios::binary);
     // Templates are small; of a large file the markers of a template stand near the top.
     std::string text(error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, std::uintmax_t{4} << 20)), '\0');
     in.read(text.data(), static_cast<std::streamsize>(text.size()));
@@ -429,7 +430,7 @@ std::string item_text_of(const std::string &name)
 staged_document::staged_document(const std::string &destination)
     : destination_(destination),
       place_(destination == "-" ? output_place{destination, true} : place_of_output(destination)),
-      staging_(place_.in_place ? fs::temp_directory_path().string() : parent_folder_of(place_.path)),
+      staging_(place_.in_place ? from_path(fs::temp_directory_path()) : parent_folder_of(place_.path)),
       // The library writes a file of its own beside the document, named after it with a suffix.
       path_(staging_.file(place_.in_place ? "document.htm" : name_with_room(file_name_of(place_.path), 32)))
 {
@@ -553,7 +554,7 @@ void require_template(const std::string &chosen, template_kind kind)
 {
     require_input_file(chosen, "template");
     std::error_code error;
-    if (chosen != "-" && fs::file_size(chosen, error) == 0 && !error)
+    if (chosen != "-" && fs::file_size(to_path(chosen), error) == 0 && !error)
         throw failure(exit_code::failed, "the template " + in_quotes(chosen) + " is empty");
     if (chosen != "-")
         require_template_kind(chosen, kind);
@@ -573,7 +574,7 @@ std::string template_path_for(const std::optional<std::string> &chosen, template
     // The built-in templates declare UTF-8; for a report in a code page they declare that.
     const std::string text = with_declared_charset(built_in, conversion.report.encoding);
     const std::string path = staging_folder + separator + "built-in-template.htm";
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.flush())
         throw failure(exit_code::failed, "cannot write the built-in template into " + in_quotes(staging_folder) + ": " +
@@ -639,7 +640,7 @@ bool is_project(report_kind kind) { return kind == report_kind::project_contents
 void refuse_empty_report(const std::string &report, const std::string &shown)
 {
     std::error_code error;
-    if (fs::file_size(report, error) == 0 && !error)
+    if (fs::file_size(to_path(report), error) == 0 && !error)
         throw failure(exit_code::no_input, in_quotes(shown) + " is empty: it holds no report");
 }
 
@@ -672,9 +673,9 @@ void require_loading_project_report(const std::string &report)
     if (!is_project(tell_report_kind(report)))
         return;  // a part of a project report, which no load takes
     // A template without a _TITLE_ line stops the conversion right after the load.
-    const staging_folder staging(fs::temp_directory_path().string());
+    const staging_folder staging(from_path(fs::temp_directory_path()));
     const std::string template_path = staging.file("no-title.htm");
-    std::ofstream(template_path, std::ios::binary) << "<html>\n";
+    std::ofstream(to_path(template_path), std::ios::binary) << "<html>\n";
     std::vector<char> report_path(report.begin(), report.end());
     report_path.push_back('\0');
     const owned_list items, names;

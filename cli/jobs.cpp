@@ -1,46 +1,63 @@
 #include "jobs.h"
 
-#include <csignal>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <thread>
 
 #include "files.h"
+#include "jobs_system.h"
+#include "system.h"
 #include "voice.h"
-
-#if defined(_WIN32)
-#include <windows.h>
-#else
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#include <cerrno>
-#endif
 
 namespace rptlink::cli {
 
+volatile std::sig_atomic_t interrupt_received = 0;
+
 namespace {
 
-volatile std::sig_atomic_t signal_received = 0;
-
-int code_of_signal(int signal_number)
+std::map<std::string, const job_work *> &registered_work()
 {
-    return signal_number == SIGINT ? exit_code::interrupted : exit_code::terminated;
+    static std::map<std::string, const job_work *> works;
+    return works;
 }
 
-[[noreturn]] void leave_after_signal()
+}  // namespace
+
+job_work::job_work(const char *name, job_function function) : name(name), function(function)
+{
+    registered_work().emplace(name, this);
+}
+
+const job_work *work_named(const std::string &name)
+{
+    const auto found = registered_work().find(name);
+    return found == registered_work().end() ? nullptr : found->second;
+}
+
+std::string optional_argument(const std::optional<std::string> &value) { return value ? "+" + *value : ""; }
+
+std::optional<std::string> optional_of(const std::string &argument)
+{
+    if (argument.empty())
+        return std::nullopt;
+    return argument.substr(1);
+}
+
+[[noreturn]] void leave_after_interrupt()
 {
     remove_registered();
     std::fflush(stdout);
-    say_error(signal_received == SIGINT ? "interrupted: the run's unfinished files are removed"
-                                        : "terminated: the run's unfinished files are removed");
-    std::exit(code_of_signal(signal_received));
+    say_error(interrupt_received == SIGINT ? "interrupted: the run's unfinished files are removed"
+                                           : "terminated: the run's unfinished files are removed");
+    std::exit(interrupt_received == SIGINT ? exit_code::interrupted : exit_code::terminated);
 }
 
 job_outcome run_here(const job &one)
 {
     try {
-        return {exit_code::done, one.work()};
+        return {exit_code::done, one.work->function(one.arguments)};
     } catch (const failure &error) {
         return {error.exit_code, error.what()};
     } catch (const std::exception &error) {
@@ -48,110 +65,10 @@ job_outcome run_here(const job &one)
     }
 }
 
-#if defined(_WIN32)
-
-BOOL WINAPI on_console_event(DWORD event)
-{
-    if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT)
-        return FALSE;
-    // The main thread may be inside a library call: what it has open stays until the process
-    // ends, everything else of the run goes now.
-    remove_registered();
-    ExitProcess(event == CTRL_C_EVENT ? exit_code::interrupted : exit_code::terminated);
-}
-
-#else
-
-void on_signal(int signal_number) { signal_received = signal_number; }
-
-struct running_child {
-    pid_t pid = 0;
-    int pipe = -1;
-    std::size_t index = 0;
-    std::string payload;
-};
-
-void end_children(std::vector<running_child> &running, const std::vector<job> &jobs)
-{
-    for (const running_child &child : running)
-        kill(child.pid, SIGKILL);
-    for (running_child &child : running) {
-        int status = 0;
-        while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        close(child.pipe);
-        remove_leftovers_of(child.pid, jobs[child.index].folders);
-    }
-    running.clear();
-}
-
-running_child start_child(const job &one, std::size_t index)
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
-    std::fflush(stdout);
-    std::fflush(stderr);
-    const pid_t pid = fork();
-    if (pid < 0)
-        throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
-    if (pid == 0) {
-        std::signal(SIGINT, SIG_DFL);
-        std::signal(SIGTERM, SIG_DFL);
-        close(ends[0]);
-        int code = exit_code::done;
-        {
-            job_outcome outcome = run_here(one);
-            code = outcome.exit_code;
-            const char *data = outcome.payload.data();
-            std::size_t left = outcome.payload.size();
-            while (left > 0) {
-                const ssize_t written = write(ends[1], data, left);
-                if (written < 0 && errno == EINTR)
-                    continue;
-                if (written <= 0) {
-                    code = exit_code::failed;
-                    break;
-                }
-                data += written;
-                left -= static_cast<std::size_t>(written);
-            }
-        }
-        std::fflush(stdout);
-        std::fflush(stderr);
-        _exit(code);
-    }
-    close(ends[1]);
-    return {pid, ends[0], index, {}};
-}
-
-#endif
-
-}  // namespace
-
-void answer_interrupts()
-{
-#if defined(_WIN32)
-    SetConsoleCtrlHandler(on_console_event, TRUE);
-#else
-    for (int signal_number : {SIGINT, SIGTERM}) {
-        struct sigaction earlier {};
-        sigaction(signal_number, nullptr, &earlier);
-        if (earlier.sa_handler == SIG_IGN)
-            continue;
-        struct sigaction action {};
-        action.sa_handler = on_signal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = 0;  // no restart: a wait returns at once
-        sigaction(signal_number, &action, nullptr);
-    }
-#endif
-}
-
 void stop_if_interrupted()
 {
-    if (signal_received)
-        leave_after_signal();
+    if (interrupt_received)
+        leave_after_interrupt();
 }
 
 int default_parallel_jobs()
@@ -163,69 +80,30 @@ int default_parallel_jobs()
 void run_jobs(const std::vector<job> &jobs, int parallel,
               const std::function<void(std::size_t, const job_outcome &)> &done, const std::function<void()> &tick)
 {
-#if defined(_WIN32)
-    (void)parallel;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        if (tick)
-            tick();
-        done(i, run_here(jobs[i]));
-    }
-#else
-    std::vector<running_child> running;
+    const std::size_t at_once = std::clamp<std::size_t>(static_cast<std::size_t>(std::max(1, parallel)), 1,
+                                                        running_children::most_at_once());
+    running_children running;
     std::size_t next = 0;
     try {
-        while (next < jobs.size() || !running.empty()) {
-            if (signal_received) {
-                end_children(running, jobs);
-                leave_after_signal();
+        while (next < jobs.size() || running.count() > 0) {
+            if (interrupt_received) {
+                running.end_all(jobs);
+                leave_after_interrupt();
             }
-            while (next < jobs.size() && static_cast<int>(running.size()) < std::max(1, parallel)) {
-                running.push_back(start_child(jobs[next], next));
+            while (next < jobs.size() && running.count() < at_once) {
+                running.start(jobs[next], next);
                 ++next;
             }
-            std::vector<pollfd> watched;
-            for (const running_child &child : running)
-                watched.push_back({child.pipe, POLLIN, 0});
-            const int ready = poll(watched.data(), watched.size(), 200);
+            const auto ended = running.wait_a_moment(jobs);
             if (tick)
                 tick();
-            if (ready <= 0)
-                continue;
-            for (std::size_t i = running.size(); i-- > 0;) {
-                if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
-                    continue;
-                running_child &child = running[i];
-                char block[65536];
-                const ssize_t got = read(child.pipe, block, sizeof block);
-                if (got > 0) {
-                    child.payload.append(block, static_cast<std::size_t>(got));
-                    continue;
-                }
-                if (got < 0 && errno == EINTR)
-                    continue;
-                // The pipe is closed: the child has ended.
-                int status = 0;
-                while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-                }
-                close(child.pipe);
-                job_outcome outcome;
-                if (WIFEXITED(status)) {
-                    outcome = {WEXITSTATUS(status), std::move(child.payload)};
-                } else {
-                    remove_leftovers_of(child.pid, jobs[child.index].folders);
-                    outcome = {exit_code::failed, "the job's process ended by signal " +
-                                                      std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
-                }
-                const std::size_t index = child.index;
-                running.erase(running.begin() + static_cast<std::ptrdiff_t>(i));
+            for (const auto &[index, outcome] : ended)
                 done(index, outcome);
-            }
         }
     } catch (...) {
-        end_children(running, jobs);
+        running.end_all(jobs);
         throw;
     }
-#endif
     stop_if_interrupted();
 }
 

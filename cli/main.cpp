@@ -13,6 +13,7 @@
 #include "docs.h"
 #include "files.h"
 #include "jobs.h"
+#include "system.h"
 #include "voice.h"
 
 namespace {
@@ -186,6 +187,13 @@ int show_help(const CLI::App &app, const std::string &topic)
 
 int main(int argc, char **argv)
 {
+    // The arguments in the code page that the library and the file system are handed (on
+    // Windows from the UTF-16 command line, not from the lossy argv).
+    std::vector<std::string> arguments = program_arguments(argc, argv);
+    if (const std::optional<int> code = run_as_child({arguments.begin() + 1, arguments.end()}))
+        return *code;
+    prepare_console();
+
     CLI::App app{"rptlink: linked HTML from the reports of the cost-estimating application", "rptlink"};
     const std::string version = std::string("rptlink ") + RPTLINK_VERSION;
     app.set_version_flag("--version", version);
@@ -214,7 +222,7 @@ int main(int argc, char **argv)
     CLI::App *help = app.add_subcommand("help", "Show the help of rptlink, or of one subcommand");
     help->add_option("SUBCOMMAND", help_topic, "The subcommand whose options are shown");
 
-    const std::vector<std::string> words = words_as_meant(app, std::vector<std::string>(argv + 1, argv + argc));
+    const std::vector<std::string> words = words_as_meant(app, std::vector<std::string>(arguments.begin() + 1, arguments.end()));
     try {
         app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
     } catch (const CLI::CallForHelp &help) {

@@ -11,6 +11,7 @@
 #include "files.h"
 #include "record.h"
 #include "voice.h"
+#include "system.h"
 
 #if defined(_WIN32)
 #include <io.h>
@@ -106,7 +107,7 @@ long long number_of(const std::string &text)
 void write_folder_mark(const std::string &folder, const std::string &key)
 {
     const std::string path = folder + separator + folder_mark_name;
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
     out << mark_heading << key << '\n';
     if (!out.flush())
         throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(errno));
@@ -241,8 +242,8 @@ std::vector<shard_manifest> read_manifests(const std::string &folder)
 {
     std::vector<std::string> names;
     std::error_code error;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+    for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = from_path(entry->path().filename());
         if (is_manifest_name(name))
             names.push_back(name);
     }
@@ -277,10 +278,10 @@ void remove_manifests_of_other_runs(const std::string &folder, int shards)
     const std::string own_suffix = "-of-" + std::to_string(shards);
     std::error_code error;
     std::vector<std::string> others;
-    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-        const std::string name = entry->path().filename().string();
+    for (fs::directory_iterator entry(to_path(folder), error), end; !error && entry != end; entry.increment(error)) {
+        const std::string name = from_path(entry->path().filename());
         if (is_manifest_name(name) && !name.ends_with(own_suffix))
-            others.push_back(entry->path().string());
+            others.push_back(from_path(entry->path()));
     }
     for (const std::string &path : others)
         remove_quietly(path);

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "system.h"
+
 namespace rptlink::cli {
 
 namespace {
@@ -394,14 +396,14 @@ std::string json_lines(const std::vector<converted_report> &reports, const std::
 {
     std::string lines;
     for (const converted_report &r : reports) {
-        const std::string base = output_folder + "/";
+        const auto in_output = [&](const std::string &name) { return shown_path(join_path(output_folder, name)); };
         lines += "{\"report\":" + json(r.report) + ",\"kind\":" + json(r.kind) + ",\"result\":" + json(r.result) +
-                 ",\"message\":" + json(r.message) + ",\"folder\":" + json(r.folder.empty() ? "" : base + r.folder) +
+                 ",\"message\":" + json(r.message) + ",\"folder\":" + json(r.folder.empty() ? "" : in_output(r.folder)) +
                  ",\"documents\":[";
         for (std::size_t i = 0; i < r.documents.size(); ++i)
-            lines += (i ? "," : "") + json(base + r.documents[i]);
+            lines += (i ? "," : "") + json(in_output(r.documents[i]));
         lines += "],\"items\":" + std::to_string(r.items) + ",\"pages\":" + std::to_string(r.pages.size()) +
-                 ",\"index\":" + json(base + "index.html") + ",\"converted\":" + (r.converted ? "true" : "false") +
+                 ",\"index\":" + json(in_output("index.html")) + ",\"converted\":" + (r.converted ? "true" : "false") +
                  ",\"note\":" + json(r.note) + "}\n";
     }
     return lines;

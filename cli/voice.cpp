@@ -2,7 +2,10 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
+#include <vector>
 
+#include "system.h"
 #include "vrutil.h"
 
 #if defined(_WIN32)
@@ -17,10 +20,20 @@ namespace rptlink::cli {
 
 namespace {
 
+std::vector<std::pair<std::string, std::string>> &final_names()
+{
+    static std::vector<std::pair<std::string, std::string>> names;
+    return names;
+}
+
 void say(std::string_view line)
 {
     std::fflush(stdout);  // what came before on standard output stays before the message
-    std::fprintf(stderr, "rptlink: %.*s\n", static_cast<int>(line.size()), line.data());
+    std::string text(line);
+    for (const auto &[path, final_path] : final_names())
+        for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + final_path.size()))
+            text.replace(at, path.size(), final_path);
+    write_text(stderr, "rptlink: " + text + "\n");
     std::fflush(stderr);
 }
 
@@ -44,6 +57,11 @@ verbosity &current_verbosity()
 {
     static verbosity level = verbosity::normal;
     return level;
+}
+
+void show_in_messages_as(const std::string &path, const std::string &final_path)
+{
+    final_names().emplace_back(path, final_path);
 }
 
 void say_error(std::string_view line) { say(line); }

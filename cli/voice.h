@@ -34,6 +34,10 @@ void say_error(std::string_view line);
 void say_note(std::string_view line);
 void say_detail(std::string_view line);
 
+// Messages name what lies in a staging folder by where it goes when the folder is moved into
+// place: path (the staging folder's) is shown as final_path.
+void show_in_messages_as(const std::string &path, const std::string &final_path);
+
 // The system's reason for an errno value ("No such file or directory").
 std::string system_reason(int error_number);
 

@@ -33,6 +33,16 @@ function(rptlink_cli_case name)
   add_test(NAME cli.${name} COMMAND ${CMAKE_COMMAND} ${defs} -P ${PROJECT_SOURCE_DIR}/tests/cli/run_cli.cmake)
 endfunction()
 
+# The separator that messages show between a folder and a name: a backslash on Windows (S: as a
+# pattern, JS: inside a JSON string, escaped).
+if(WIN32)
+  set(S "\\\\")
+  set(JS "\\\\\\\\")
+else()
+  set(S "/")
+  set(JS "/")
+endif()
+
 set(example_report ${PROJECT_SOURCE_DIR}/examples/item-report.txt)
 set(example_items ${PROJECT_SOURCE_DIR}/examples/items.csv)
 set(contents_report ${PROJECT_SOURCE_DIR}/examples/project-report-contents.txt)
@@ -161,11 +171,11 @@ rptlink_cli_case(sections_not_a_project_report EXIT 1 ARGS sections|item-report.
 rptlink_cli_case(convert_examples EXIT 0
   ARGS convert|${example_report}|project-report-contents.txt|project-report-contract.txt|-o|out|--items|${example_items}|-j|2
   COPY ${contents_report}|${contract_report}
-  STDOUT "item-report.txt: item report, 21 items, 21 pages in out/item-report@NL@project-report-contents.txt: project report \\(table of contents\\), 21 items, 21 pages in out/project-report-contents@NL@.*@NL@3 reports, 3 converted, 0 failed or skipped; 6[0-9] items, 63 pages; [0-9.]+ s@NL@out/index.html@NL@$"
+  STDOUT "item-report.txt: item report, 21 items, 21 pages in out${S}item-report@NL@project-report-contents.txt: project report \\(table of contents\\), 21 items, 21 pages in out${S}project-report-contents@NL@.*@NL@3 reports, 3 converted, 0 failed or skipped; 6[0-9] items, 63 pages; [0-9.]+ s@NL@out${S}index.html@NL@$"
   FILE out/index.html REGEX "<h2>.*item-report.txt</h2>@NL@<p>item report</p>@NL@<p>Document: <a href=\"item-report/item-report.htm\">.*<td>1</td><td>E001 REFLUX PUMP #1 A</td><td><a href=\"item-report/pages/IT000001.htm\" target=\"view\">equipment design data</a>.*project-report-contract/project-report-contract.htm"
   ABSENT out/.rptlink)
 rptlink_cli_case(convert_mixed EXIT 3 ARGS convert|${example_report}|${cli_examples}/plain.txt|${cli_examples}/item.htm|no-such.txt|-o|out|--json
-  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",\"message\":\"\",\"folder\":\"out/item-report\",\"documents\":\\[\"out/item-report/item-report.htm\"\\],\"items\":2[01],\"pages\":21,\"index\":\"out/index.html\",\"converted\":true,\"note\":\"\"\\}@NL@\\{[^@NL@]*\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'[^']*plain.txt' is neither an item report[^@NL@]*@NL@\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@\\{\"report\":\"no-such.txt\",\"kind\":\"\",\"result\":\"failed\",\"message\":\"cannot open the report 'no-such.txt': No such file or directory\"[^@NL@]*@NL@$"
+  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",\"message\":\"\",\"folder\":\"out${JS}item-report\",\"documents\":\\[\"out${JS}item-report${JS}item-report.htm\"\\],\"items\":2[01],\"pages\":21,\"index\":\"out${JS}index.html\",\"converted\":true,\"note\":\"\"\\}@NL@\\{[^@NL@]*\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'[^']*plain.txt' is neither an item report[^@NL@]*@NL@\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@\\{\"report\":\"no-such.txt\",\"kind\":\"\",\"result\":\"failed\",\"message\":\"cannot open the report 'no-such.txt': No such file or directory\"[^@NL@]*@NL@$"
   FILE out/index.html REGEX "class=\"failed\">@NL@<h2>[^<]*plain.txt</h2>@NL@<p>not a report: skipped</p>@NL@<p class=\"why\">"
   ABSENT out/plain|out/item)
 rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_report} STDOUT "^$" FILE out/standard-input/pages/IT000021.htm REGEX "</html>")
@@ -414,3 +424,52 @@ foreach(step IN LISTS archive_steps)
             -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DWORK=${cli_work}/archive_${step} -DWINDOWS=${WIN32}
             -DSTEP=${step} -P ${CMAKE_CURRENT_LIST_DIR}/archive.cmake)
 endforeach()
+
+# Windows: every subcommand with its inputs and outputs in a table of paths (code page letters
+# and beyond, spaces, dots, slashes, relative, drive-relative, \\?\, over 260 characters, UNC
+# where served), the arguments handed over as UTF-16.
+if(WIN32)
+  add_executable(windows_paths ${CMAKE_CURRENT_LIST_DIR}/windows_paths.cpp)
+  target_link_options(windows_paths PRIVATE -municode)
+  target_link_libraries(windows_paths PRIVATE rptlink_warnings)
+  add_test(NAME cli.windows_paths
+    COMMAND windows_paths $<TARGET_FILE:rptlink_cli> ${PROJECT_SOURCE_DIR}/examples ${cli_work}/windows_paths)
+  set_tests_properties(cli.windows_paths PROPERTIES TIMEOUT 600)
+  # Paths over 260 characters: the library's conversions there do not end yet (they loop on a
+  # name of their own that the system refuses); the case waits for that to be mended.
+  add_test(NAME cli.windows_long_paths
+    COMMAND windows_paths $<TARGET_FILE:rptlink_cli> ${PROJECT_SOURCE_DIR}/examples ${cli_work}/windows_long_paths long)
+  set_tests_properties(cli.windows_long_paths PROPERTIES TIMEOUT 600 DISABLED TRUE)
+
+  # The jobs' child processes: -j 4 runs several at once, they end with a parent ended hard, and
+  # Ctrl-C ends convert, item-doc, item-pages and nav cleanly with 130. Wine delivers console
+  # events only to programs on a terminal's console, so the run goes under script(1).
+  find_program(RPTLINK_SCRIPT script)
+  add_executable(windows_interrupts ${CMAKE_CURRENT_LIST_DIR}/windows_interrupts.cpp)
+  target_link_options(windows_interrupts PRIVATE -municode)
+  target_link_libraries(windows_interrupts PRIVATE rptlink_warnings)
+  if(RPTLINK_SCRIPT)
+    set(interrupts_work ${cli_work}/windows_interrupts)
+    add_test(NAME cli.windows_interrupts
+      COMMAND bash -c "rm -rf ${interrupts_work} && mkdir -p ${interrupts_work} && ${RPTLINK_SCRIPT} -qec '${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:windows_interrupts> $<TARGET_FILE:rptlink_cli> $<TARGET_FILE:rptlink-report-gen> ${interrupts_work}/run ${interrupts_work}/report.txt' /dev/null >/dev/null; status=$?; cat ${interrupts_work}/report.txt; exit $status")
+    set_tests_properties(cli.windows_interrupts PROPERTIES TIMEOUT 600 RUN_SERIAL TRUE)
+  endif()
+endif()
+
+# A host that hands the DLL narrow paths in its code page: the ANSI code page (no manifest) and
+# UTF-8 (rptlink.exe's manifest), in folders that ASCII cannot name.
+if(WIN32)
+  foreach(variant ansi utf8)
+    add_executable(narrow_host_${variant} ${CMAKE_CURRENT_LIST_DIR}/narrow_host.c)
+    target_link_options(narrow_host_${variant} PRIVATE -municode)
+    target_link_libraries(narrow_host_${variant} PRIVATE rptlink Vrlista rptlink_warnings)
+    add_test(NAME cli.narrow_host_${variant}
+      COMMAND narrow_host_${variant} ${PROJECT_SOURCE_DIR}/examples ${cli_work}/narrow_host_${variant})
+    set_tests_properties(cli.narrow_host_${variant} PROPERTIES FIXTURES_REQUIRED narrow_host_${variant}_clean)
+    add_test(NAME cli.narrow_host_${variant}_clean
+      COMMAND ${CMAKE_COMMAND} -E rm -rf ${cli_work}/narrow_host_${variant})
+    set_tests_properties(cli.narrow_host_${variant}_clean PROPERTIES FIXTURES_SETUP narrow_host_${variant}_clean)
+  endforeach()
+  target_sources(narrow_host_utf8 PRIVATE ${PROJECT_SOURCE_DIR}/cli/rptlink.rc)
+  target_include_directories(narrow_host_utf8 PRIVATE ${PROJECT_SOURCE_DIR}/cli)
+endif()

@@ -22,9 +22,15 @@ execute_process(COMMAND ${EMULATOR} ${COMMAND} ${arguments}
   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err
   ${input} WORKING_DIRECTORY ${WORKDIR})
 
+# execute_process takes "\r\n" from a program's output as "\n"; a file written on Windows (the
+# emulator's) is read as it is, and its lines end in "\r\n" there.
 foreach(pattern EXPECT_STDOUT EXPECT_STDERR CHECK_FILE_REGEX)
   if(DEFINED ${pattern})
-    string(REPLACE "@NL@" "\n" ${pattern} "${${pattern}}")
+    set(line_end "\n")
+    if(pattern STREQUAL "CHECK_FILE_REGEX" AND EMULATOR)
+      set(line_end "\r\n")
+    endif()
+    string(REPLACE "@NL@" "${line_end}" ${pattern} "${${pattern}}")
   endif()
 endforeach()
 

@@ -1,0 +1,147 @@
+// Jobs on POSIX systems: each in a fork of this process, its record back through a pipe.
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include "files.h"
+#include "jobs_system.h"
+#include "voice.h"
+
+namespace rptlink::cli {
+
+namespace {
+
+void on_signal(int signal_number) { interrupt_received = signal_number; }
+
+}  // namespace
+
+struct running_children::child {
+    pid_t pid = 0;
+    int pipe = -1;
+    std::size_t index = 0;
+    std::string payload;
+};
+
+running_children::running_children() = default;
+running_children::~running_children() = default;
+
+std::size_t running_children::count() const { return children_.size(); }
+
+std::size_t running_children::most_at_once() { return static_cast<std::size_t>(-1); }
+
+void running_children::end_all(const std::vector<job> &jobs)
+{
+    for (const child &each : children_)
+        kill(each.pid, SIGKILL);
+    for (child &each : children_) {
+        int status = 0;
+        while (waitpid(each.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        close(each.pipe);
+        remove_leftovers_of(each.pid, jobs[each.index].folders);
+    }
+    children_.clear();
+}
+
+void running_children::start(const job &one, std::size_t index)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t pid = fork();
+    if (pid < 0)
+        throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
+    if (pid == 0) {
+        std::signal(SIGINT, SIG_DFL);
+        std::signal(SIGTERM, SIG_DFL);
+        close(ends[0]);
+        int code = exit_code::done;
+        {
+            job_outcome outcome = run_here(one);
+            code = outcome.exit_code;
+            const char *data = outcome.payload.data();
+            std::size_t left = outcome.payload.size();
+            while (left > 0) {
+                const ssize_t written = write(ends[1], data, left);
+                if (written < 0 && errno == EINTR)
+                    continue;
+                if (written <= 0) {
+                    code = exit_code::failed;
+                    break;
+                }
+                data += written;
+                left -= static_cast<std::size_t>(written);
+            }
+        }
+        std::fflush(stdout);
+        std::fflush(stderr);
+        _exit(code);
+    }
+    close(ends[1]);
+    children_.push_back({pid, ends[0], index, {}});
+}
+
+std::vector<std::pair<std::size_t, job_outcome>> running_children::wait_a_moment(const std::vector<job> &jobs)
+{
+    std::vector<std::pair<std::size_t, job_outcome>> ended;
+    std::vector<pollfd> watched;
+    for (const child &each : children_)
+        watched.push_back({each.pipe, POLLIN, 0});
+    if (poll(watched.data(), watched.size(), 200) <= 0)
+        return ended;
+    for (std::size_t i = children_.size(); i-- > 0;) {
+        if (!(watched[i].revents & (POLLIN | POLLHUP | POLLERR)))
+            continue;
+        child &each = children_[i];
+        char block[65536];
+        const ssize_t got = read(each.pipe, block, sizeof block);
+        if (got > 0) {
+            each.payload.append(block, static_cast<std::size_t>(got));
+            continue;
+        }
+        if (got < 0 && errno == EINTR)
+            continue;
+        // The pipe is closed: the child has ended.
+        int status = 0;
+        while (waitpid(each.pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        close(each.pipe);
+        job_outcome outcome;
+        if (WIFEXITED(status)) {
+            outcome = {WEXITSTATUS(status), std::move(each.payload)};
+        } else {
+            remove_leftovers_of(each.pid, jobs[each.index].folders);
+            outcome = {exit_code::failed, "the job's process ended by signal " +
+                                              std::to_string(WIFSIGNALED(status) ? WTERMSIG(status) : 0)};
+        }
+        ended.emplace_back(each.index, std::move(outcome));
+        children_.erase(children_.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+    return ended;
+}
+
+std::optional<int> run_as_child(const std::vector<std::string> &) { return std::nullopt; }
+
+void answer_interrupts()
+{
+    for (int signal_number : {SIGINT, SIGTERM}) {
+        struct sigaction earlier {};
+        sigaction(signal_number, nullptr, &earlier);
+        if (earlier.sa_handler == SIG_IGN)
+            continue;
+        struct sigaction action {};
+        action.sa_handler = on_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = 0;  // no restart: a wait returns at once
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+}  // namespace rptlink::cli
