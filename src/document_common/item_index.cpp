@@ -93,10 +93,11 @@ private:
     char digits_[16];
 };
 
-// An item's caption and its position in the item list.
+// An item's caption, and the item as the list holds it (the list does not change while the
+// table is written).
 struct captioned_item {
     std::string caption;
-    int position = 0;
+    list_entry_view item;
 };
 
 // The captions of the first count items, ordered by caption byte by byte; items of one caption
@@ -111,7 +112,7 @@ std::vector<captioned_item> sorted_captions(const item_index_inputs &inputs, int
         for (int i = 0; i < count; ++i) {
             const list_entry_view item = entry_view_of(inputs.item_list, i);
             const list_entry_view name = entry_view_of(inputs.name_list, i);  // a missing entry is empty
-            captions.push_back({names.caption(item.text, name.text), i});
+            captions.push_back({names.caption(item.text, name.text), item});
         }
     }
     std::stable_sort(captions.begin(), captions.end(),
@@ -316,10 +317,8 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
         const std::vector<captioned_item> sorted = sorted_captions(inputs, count);
         row_writer rows(out, row_piece, inputs);
         rows.make_room(count);
-        for (std::size_t i = 0; i < sorted.size(); ++i) {
-            const list_entry_view item = entry_view_of(inputs.item_list, sorted[i].position);
-            rows.write(static_cast<int>(i), sorted[i].caption, item);
-        }
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            rows.write(static_cast<int>(i), sorted[i].caption, sorted[i].item);
         out = rows.release();
         return true;
     } catch (const std::bad_alloc &) {
