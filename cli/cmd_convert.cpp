@@ -22,21 +22,29 @@ namespace fs = std::filesystem;
 // Converts one report into a staging folder, which replaces the report's folder when all of it
 // is written. Its record: the kind, then "document" and "page" lines.
 std::string convert_one(const std::string &report, const std::string &output, const std::string &folder_name,
-                        const std::optional<std::string> &items, const std::optional<std::string> &object_db)
+                        const std::optional<std::string> &items, const std::optional<std::string> &object_db,
+                        const std::string &code_page, bool empty_item_list)
 {
     std::string record;
     const report_kind kind = tell_report_kind(report);
     add_field(record, report_kind_name(kind));
     end_line(record);
+    refuse_empty_report(report, report);
     if (kind == report_kind::unreadable)
         throw failure(exit_code::no_input, "cannot read the report " + in_quotes(report) + ": it is missing or empty");
     if (kind == report_kind::document)
         throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report: skipped");
+    if (kind == report_kind::project_part)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is a part of a project report without its contents, which has no "
+                                             "navigation document: use 'rptlink project-pages': skipped");
     if (kind == report_kind::other)
         throw failure(exit_code::failed, in_quotes(report) +
                                              " is neither an item report (no item sheet) nor a project report (no "
                                              "contents heading): skipped");
-    const host_lists lists(items, object_db);
+    // An empty item list given is no list, and no items are taken from the report either.
+    const host_lists lists(items, object_db, empty_item_list ? std::string() : report,
+                           conversion_text_of(report, code_page));
     staging_folder staging(output);
     const std::string document = folder_name + "/" + folder_name + ".htm";
     const bool project = is_project(kind);
@@ -60,8 +68,16 @@ std::string convert_one(const std::string &report, const std::string &output, co
         end_line(record);
     }
     swap_folder_into_place(staging.path(), output + separator + folder_name);
+    lists.say_where_items_came_from();
     return record;
 }
+
+// What a conversion says with -v names its staging folder: the run names the final paths instead.
+struct details_withheld {
+    const verbosity was = current_verbosity();
+    details_withheld() { current_verbosity() = std::min(was, verbosity::normal); }
+    ~details_withheld() { current_verbosity() = was; }
+};
 
 // Folder names after the reports, made distinct: "x", "x-2", ...
 std::vector<std::string> folder_names(const std::vector<std::string> &reports)
@@ -105,14 +121,17 @@ public:
         app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)");
         app.add_option("-j,--jobs", parallel_, "Reports converted at once, in processes of their own (default: the "
                                                "number of cores)")
-            ->check(CLI::PositiveNumber);
+            ->check(whole_number_at_least_one("-j"));
         add_item_list_option(app, items_);
         add_object_db_option(app, object_db_);
+        add_encoding_option(app, encoding_);
         app.add_flag("--json", json_, "Print one JSON object per report (paths, counts, result, message)");
     }
     int run() override
     {
         const auto started = std::chrono::steady_clock::now();
+        refuse_folder_on_standard_output(output_, "convert");
+        refuse_standard_input_twice(reports_);
         for (const auto &[path, what] : {std::pair{items_, "item list"}, std::pair{object_db_, "object database"}})
             if (path)
                 require_input_file(*path, what);
@@ -127,7 +146,16 @@ public:
                     throw failure(exit_code::usage, "the input " + in_quotes(input) + " lies in the folder " +
                                                         in_quotes(output_ + "/" + names[i]) +
                                                         " that the conversion replaces: name another output folder");
+        // The item list is read once here, so that a list that is none fails before any report
+        // is converted; an empty one is told here, once, and its reports get no items.
+        const bool empty_item_list = items_ && [&] {
+            const details_withheld withheld;  // the final paths are what -v names
+            return !check_item_list(*items_, encoding_);
+        }();
+        const std::optional<std::string> item_list = empty_item_list ? std::nullopt : items_;
         make_folder(output_, "output folder");
+        // Said here: the jobs keep their details to themselves.
+        remove_leftovers_of_ended_runs(output_);
 
         std::vector<converted_report> converted(reports_.size());
         std::vector<job> jobs;
@@ -145,7 +173,11 @@ public:
                 jobs.push_back({});
                 continue;
             }
-            jobs.push_back({[this, report, name = names[i]] { return convert_one(report, output_, name, items_, object_db_); },
+            jobs.push_back({[this, report, item_list, empty_item_list, name = names[i]] {
+                                const details_withheld withheld;
+                                return convert_one(report, output_, name, item_list, object_db_, encoding_,
+                                                   empty_item_list);
+                            },
                             {output_}});
         }
         std::vector<job> runnable;
@@ -157,7 +189,7 @@ public:
             }
 
         progress_line progress;
-        std::size_t finished = 0;
+        std::size_t finished = 0, pages_done = 0, pages_shown = 0;
         run_jobs(
             runnable, parallel_.value_or(default_parallel_jobs()),
             [&](std::size_t k, const job_outcome &outcome) {
@@ -183,10 +215,17 @@ public:
                     }
                 }
                 r.items = items.size();
+                pages_done += r.pages.size();
+                for (const std::string &document : r.documents)
+                    say_detail("wrote " + in_quotes(output_ + "/" + document));
+                say_detail("wrote " + counted(r.pages.size(), "page") + " in " + in_quotes(output_ + "/" + r.folder + "/pages"));
             },
             [&] {
+                // The pages of the reports still converting are in their staging folders; a report
+                // whose folder has moved into place but is not yet counted keeps the count as it was.
+                pages_shown = std::max(pages_shown, pages_done + look_into_staging(output_, false).pages);
                 progress.show(std::to_string(finished) + " of " + std::to_string(runnable.size()) +
-                              " reports converted");
+                              " reports converted, " + counted(pages_shown, "page"));
             });
         progress.clear();
 
@@ -205,8 +244,6 @@ public:
                     say_error(r.message);
             }
         }
-        if (!items_)
-            say_note("no item list given: the links tables are empty (name one with --items)");
         if (json_)
             std::fputs(json_lines(converted, output_).c_str(), stdout);
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -234,6 +271,7 @@ private:
     std::string output_ = ".";
     std::optional<int> parallel_;
     std::optional<std::string> items_, object_db_;
+    std::string encoding_{default_code_page};
     bool json_ = false;
 };
 

@@ -38,6 +38,19 @@ std::vector<std::string> block_names(const std::string &document)
     return names;
 }
 
+// Fails when a document holds no block at all, saying whether it is a navigation document (its
+// first line the marker the conversion writes) or something else.
+void require_blocks(const std::string &document, const std::string &path, const std::vector<std::string> &names)
+{
+    if (!names.empty())
+        return;
+    if (is_ruv_file(path.c_str()))
+        throw failure(exit_code::failed, "the document " + in_quotes(document) + " holds no blocks");
+    throw failure(exit_code::failed, in_quotes(document) +
+                                         " is not a navigation document: its first line is not <! RUV FILE> and it "
+                                         "holds no blocks (a navigation document is written by 'rptlink nav')");
+}
+
 // A name as a block name compares: without a leading "#" and trailing blanks, blanks as "_" and
 // "#" as "$" (as the library makes block names), trailing "_" dropped, in lower case.
 std::string compared(std::string_view name)
@@ -50,23 +63,6 @@ std::string compared(std::string_view name)
     while (!text.empty() && text.back() == '_')
         text.pop_back();
     return text;
-}
-
-std::size_t edit_distance(const std::string &a, const std::string &b)
-{
-    std::vector<std::size_t> row(b.size() + 1);
-    for (std::size_t j = 0; j <= b.size(); ++j)
-        row[j] = j;
-    for (std::size_t i = 1; i <= a.size(); ++i) {
-        std::size_t diagonal = row[0];
-        row[0] = i;
-        for (std::size_t j = 1; j <= b.size(); ++j) {
-            const std::size_t above = row[j];
-            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
-            diagonal = above;
-        }
-    }
-    return row[b.size()];
 }
 
 // Up to three block names closest to what was asked: those equal but for case and trailing
@@ -123,6 +119,7 @@ public:
         const std::unique_ptr<char, extract_deleter> block(sphtml_extract_URL(wanted.c_str(), path.c_str()));
         stop_if_interrupted();
         if (!block) {
+            require_blocks(document, path, block_names(path));
             std::string message = with_library_messages("the document " + in_quotes(document) + " has no block named " +
                                                         in_quotes(wanted));
             const std::vector<std::string> closest = closest_names(wanted, block_names(path));
@@ -139,20 +136,32 @@ public:
 private:
     int list_blocks()
     {
+        refuse_standard_input_twice(arguments_);
+        if (output_)
+            refuse_output_over_inputs(*output_, arguments_);
+        // Standard output gets each document's names as they are read; a file gets them all at once.
+        const std::string into = output_.value_or("-");
         int code = exit_code::done;
+        std::string listing;
         for (const std::string &document : arguments_) {
             try {
                 require_input_file(document, "document");
                 const std::string path = document == "-" ? standard_input_as_file("document.htm") : document;
-                std::string listing;
-                for (const std::string &name : block_names(path))
+                const std::vector<std::string> names = block_names(path);
+                require_blocks(document, path, names);
+                for (const std::string &name : names)
                     listing += (arguments_.size() > 1 ? document + ": " : std::string()) + name + "\n";
-                write_output(output_.value_or("-"), listing);
+                if (into == "-") {
+                    write_output(into, listing);
+                    listing.clear();
+                }
             } catch (const failure &error) {
                 say_error(error.what());
                 code = std::max(code, error.exit_code);
             }
         }
+        if (into != "-")
+            write_output(into, listing);
         return code;
     }
 

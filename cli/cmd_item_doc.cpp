@@ -29,14 +29,17 @@ public:
             throw failure(exit_code::usage, "--legacy needs a template written for the earlier conversion: name it "
                                             "with -t (the built-in template's links would all be broken)");
         const std::string report = options_.check();
+        refuse_empty_report(report, report_);
         require_item_report(report, name());
 
         const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);
         progress_line progress;
         const job conversion{[&] {
-                                 const host_lists lists(items_, object_db_);
+                                 const host_lists lists(items_, object_db_, report,
+                                                        conversion_text_of(report, options_.encoding, template_));
                                  const link_counts counts =
                                      write_item_document(report, template_, document_, lists, legacy_);
+                                 lists.say_where_items_came_from();
                                  std::string record;
                                  for (std::size_t count : {counts.design_data, counts.summary, counts.bulk,
                                                            counts.pages, counts.bulk_blocks})
@@ -57,8 +60,6 @@ public:
                                            " items with bulk blocks"
                                      : fields.at(0) + " items with design data, " + fields.at(1) +
                                            " items with summary blocks, " + fields.at(2) + " items with detailed bulks";
-        if (!items_)
-            say_note("no item list given: the links table is empty (name one with --items)");
         if (document_ == "-") {
             say_note(counts);
         } else if (current_verbosity() != verbosity::quiet) {

@@ -26,13 +26,16 @@ void add_tree(std::string &record, const std::vector<tree_node> &tree, int depth
 // The conversion in a job of its own: its record is the topic count, then the tree's entries.
 std::string convert_in_job(const std::string &report, const std::optional<std::string> &chosen_template,
                            const std::string &document, const std::optional<std::string> &items,
-                           const std::optional<std::string> &object_db)
+                           const std::optional<std::string> &object_db, const std::string &code_page)
 {
     const std::string folder = document.empty() || document == "-" ? "." : parent_folder_of(document);
     progress_line progress;
     const job conversion{[&] {
-                             const host_lists lists(items, object_db);
+                             // A scratch conversion (sections) has no links table to fill.
+                             const host_lists lists(items, object_db, document.empty() ? std::string() : report,
+                                                    conversion_text_of(report, code_page, chosen_template));
                              const navigation_summary summary = write_navigation(report, chosen_template, document, lists);
+                             lists.say_where_items_came_from();
                              std::string record;
                              add_field(record, std::to_string(summary.topics));
                              end_line(record);
@@ -68,14 +71,13 @@ public:
     int run() override
     {
         const std::string report = options_.check();
+        refuse_empty_report(report, options_.report);
         std::vector<std::vector<std::string>> lines;
         try {
-            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
+            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_, options_.encoding));
         } catch (const failure &error) {
             throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
         }
-        if (!items_)
-            say_note("no item list given: the links table is empty (name one with --items)");
         if (print_tree_ && document_ != "-")
             print_tree_record(lines, 0);
         if (document_ != "-" && current_verbosity() != verbosity::quiet)
@@ -102,24 +104,28 @@ public:
     }
     void declare(CLI::App &app) override
     {
-        app.add_option("REPORT", reports_, "The project reports")->required();
+        app.add_option("REPORT", reports_, "The project reports ('-': standard input)")->required();
     }
     int run() override
     {
+        refuse_standard_input_twice(reports_);
         int code = exit_code::done;
-        for (const std::string &report : reports_) {
+        for (const std::string &named : reports_) {
             try {
-                require_input_file(report, "report");
+                require_input_file(named, "report");
+                const std::string report = named == "-" ? standard_input_as_file("report.txt") : named;
+                refuse_empty_report(report, named);
                 std::vector<std::vector<std::string>> lines;
                 try {
-                    lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt));
+                    lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt,
+                                                               std::string(default_code_page)));
                 } catch (const failure &error) {
                     throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
                 }
                 std::size_t chapters = 0;
                 for (std::size_t i = 1; i < lines.size(); ++i)
                     chapters += lines[i].at(0) == "0";
-                std::printf("%s: %s, %zu chapters, %s topics\n", report.c_str(),
+                std::printf("%s: %s, %zu chapters, %s topics\n", named.c_str(),
                             report_kind_name(tell_report_kind(report)), chapters, lines.at(0).at(0).c_str());
                 print_tree_record(lines, 1);
                 std::fflush(stdout);

@@ -1,5 +1,8 @@
 // rptlink item-pages and rptlink project-pages: a report split into one HTML page per item.
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 
 #include "command.h"
 #include "files.h"
@@ -23,6 +26,33 @@ std::string shown_text(std::string text, bool project)
     return text;
 }
 
+// The folder the pages go to, made with its parents when it is not there; unless kept (the
+// split done), the folders made are removed again when they are still empty.
+class made_folder {
+public:
+    explicit made_folder(const std::string &path)
+    {
+        std::error_code error;
+        for (std::filesystem::path part(path); !part.empty() && !std::filesystem::exists(part, error);
+             part = part.parent_path())
+            made_.push_back(part);
+        make_folder(path, "output folder");
+    }
+    ~made_folder()
+    {
+        std::error_code ignored;
+        for (const std::filesystem::path &part : made_)
+            if (std::filesystem::is_empty(part, ignored) && !ignored)
+                std::filesystem::remove(part, ignored);
+    }
+    made_folder(const made_folder &) = delete;
+    made_folder &operator=(const made_folder &) = delete;
+    void keep() { made_.clear(); }
+
+private:
+    std::vector<std::filesystem::path> made_;  // the deepest first
+};
+
 class pages_command : public command {
 public:
     explicit pages_command(bool project) : project_(project) {}
@@ -40,24 +70,35 @@ public:
         app.add_option("-o,--output", folder_, "The folder the pages go to (made when it is not there)")->required();
         add_template_option(app, template_, "item-page template");
         add_item_list_option(app, items_);
+        add_encoding_option(app, encoding_);
     }
     int run() override
     {
+        refuse_folder_on_standard_output(folder_, name());
         require_input_file(report_, "report");
         if (template_)
-            require_input_file(*template_, "template");
+            require_template(*template_, template_kind::item_page);
         if (items_)
             require_input_file(*items_, "item list");
         const std::string report = report_ == "-" ? standard_input_as_file("report.txt") : report_;
-        if (!project_)
+        refuse_empty_report(report, report_);
+        if (project_)
+            require_project_report(report);
+        else
             require_item_report(report, name());
-        make_folder(folder_, "output folder");
+        made_folder folder(folder_);
 
         progress_line progress;
         const job split{[&] {
-                            const host_lists lists(items_, std::nullopt);
+                            if (project_)
+                                require_loading_project_report(report);
+                            const host_lists lists(items_, std::nullopt, report,
+                                                   conversion_text_of(report, encoding_, template_));
                             std::string record;
-                            for (const page_row &row : split_into_pages(project_, report, template_, folder_, lists)) {
+                            const std::vector<page_row> rows = split_into_pages(project_, report, template_, folder_, lists);
+                            if (!rows.empty())
+                                lists.say_where_items_came_from();
+                            for (const page_row &row : rows) {
                                 add_field(record, row.number);
                                 add_field(record, std::to_string(row.kind));
                                 add_field(record, row.page);
@@ -67,10 +108,14 @@ public:
                             return record;
                         },
                         {folder_}};
+        // The library writes every page into the staging folder, then each is moved out to its
+        // name: the count of pages written only grows, and those moved out are counted on top.
+        std::size_t written = 0;
         const std::string record = run_job(split, [&] {
-            const staging_contents staged = look_into_staging(folder_, false);
-            progress.show(report_ + ": " + std::to_string(staged.pages) + " pages written, " +
-                          std::to_string(staged.files) + " part files");
+            const std::size_t staged = look_into_staging(folder_, false).pages;
+            written = std::max(written, staged);
+            progress.show(report_ + ": " + counted(written, "page") + " written" +
+                          (staged < written ? ", " + std::to_string(written - staged) + " moved into place" : ""));
         });
         progress.clear();
         const auto rows = read_record(record);
@@ -80,14 +125,17 @@ public:
                               (project_ ? (item_report_hint(report, name()).empty() ? ": is this a project report?"
                                                                                     : item_report_hint(report, name()))
                                         : ": is this an item report?"));
+        folder.keep();
         std::size_t pages = 0;
         const bool listing = current_verbosity() != verbosity::quiet;
+        if (listing)
+            std::printf("item\tkind\tpage\t%s\n", project_ ? "component" : "direct");
         for (const auto &row : rows) {
             const std::string &page = row.at(2);
             pages += !page.empty();
             if (listing)
-                std::printf("%s\t%s\t%s\t%s\n", row.at(0).c_str(), row.at(1).c_str(), page.empty() ? "-" : page.c_str(),
-                            shown_text(row.at(3), project_).c_str());
+                std::printf("%s\t%s\t%s\t%s\n", row.at(0).c_str(), page_kind_name(std::atoi(row.at(1).c_str())),
+                            page.empty() ? "-" : page.c_str(), shown_text(row.at(3), project_).c_str());
         }
         if (listing)
             std::printf("%zu items, %zu pages written in %s\n", rows.size(), pages, folder_.c_str());
@@ -99,6 +147,7 @@ private:
     bool project_;
     std::string report_, folder_;
     std::optional<std::string> template_, items_;
+    std::string encoding_{default_code_page};
 };
 
 }  // namespace

@@ -32,14 +32,16 @@ public:
         app.add_option("WHAT", what_, "sheets, bulks or project")
             ->required()
             ->check(CLI::IsMember({"sheets", "bulks", "project"}));
-        app.add_option("REPORT", report_, "The report")->required();
+        app.add_option("REPORT", report_, "The report ('-': standard input)")->required();
         add_item_list_option(app, items_);
     }
     int run() override
     {
         require_input_file(report_, "report");
+        refuse_empty_report(report_, report_);
         const host_lists lists(items_, std::nullopt);
-        const char *report = report_.c_str();
+        const std::string path = report_ == "-" ? standard_input_as_file("report.txt") : report_;
+        const char *report = path.c_str();
         int position = 0, kind = 0, calls = 0;
         for (;;) {
             const int start = position;

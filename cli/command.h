@@ -9,7 +9,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "encoding.h"
 
 namespace rptlink::cli {
 
@@ -45,6 +48,7 @@ void add_template_option(CLI::App &app, std::optional<std::string> &path, const 
 void add_item_list_option(CLI::App &app, std::optional<std::string> &path);            // --items
 void add_object_db_option(CLI::App &app, std::optional<std::string> &path);            // --object-db
 void add_voice_options(CLI::App &app);                                                  // -q, -v
+void add_encoding_option(CLI::App &app, std::string &code_page);                       // --encoding
 
 // What the two whole-document subcommands (item-doc, nav) take: a report, a document, and the
 // -t, --items and --object-db groups. check() refuses inputs that cannot be read and an output
@@ -52,12 +56,31 @@ void add_voice_options(CLI::App &app);                                          
 struct document_options {
     std::string report, document;
     std::optional<std::string> template_path, items, object_db;
+    std::string encoding{default_code_page};  // --encoding
     void declare(CLI::App &app, const char *report_help, const char *template_which);
     std::string check() const;
 };
 
 // The exit codes, for --help and the man page.
 const char *exit_code_text();
+
+// An option's words as written ("-o", "--output"), and whether it takes a value (a flag takes none).
+std::vector<std::string> option_words(const CLI::Option *option);
+bool takes_value(const CLI::Option *option);
+
+// How far apart two words are: the insertions, deletions and substitutions from one to the other.
+std::size_t edit_distance(std::string_view a, std::string_view b);
+// The candidate closest to a mistyped word, when one is a few edits from it; else "".
+std::string closest_word(std::string_view word, const std::vector<std::string> &candidates);
+
+// A check for an option that takes a count ("-j"): a whole number, at least 1; its message names
+// the option as the user writes it.
+CLI::Validator whole_number_at_least_one(const std::string &option);
+
+// Standard input can be read once: more than one "-" among a run's inputs is refused (exit 2).
+void refuse_standard_input_twice(const std::vector<std::string> &inputs);
+// A command that writes a folder cannot write it to standard output: "-o -" is refused (exit 2).
+void refuse_folder_on_standard_output(const std::string &folder, const char *command);
 
 }  // namespace rptlink::cli
 

@@ -11,8 +11,6 @@ std::vector<CLI::App *> subcommands_of(CLI::App &app)
     return app.get_subcommands([](CLI::App *) { return true; });
 }
 
-bool takes_value(const CLI::Option *option) { return option->get_type_size_max() > 0; }
-
 // An option's names as the command line writes them: "-o, --output".
 std::string spelled(const CLI::Option *option)
 {
@@ -22,16 +20,6 @@ std::string spelled(const CLI::Option *option)
     for (const std::string &name : option->get_lnames())
         names += (names.empty() ? "--" : ", --") + name;
     return names;
-}
-
-std::vector<std::string> words_of(const CLI::Option *option)
-{
-    std::vector<std::string> words;
-    for (const std::string &name : option->get_snames())
-        words.push_back("-" + name);
-    for (const std::string &name : option->get_lnames())
-        words.push_back("--" + name);
-    return words;
 }
 
 // roff text: a leading "." or "'" and every backslash would be read as requests.
@@ -98,7 +86,7 @@ std::string bash_completion(CLI::App &app)
     for (CLI::App *sub : subcommands_of(app)) {
         std::string words, values;
         for (const CLI::Option *option : sub->get_options()) {
-            for (const std::string &word : words_of(option)) {
+            for (const std::string &word : option_words(option)) {
                 words += word + " ";
                 if (takes_value(option))
                     values += word + "|";
@@ -145,7 +133,7 @@ std::string zsh_completion(CLI::App &app)
                 continue;
             }
             const std::string value = takes_value(option) ? ":value:_files" : "";
-            for (const std::string &word : words_of(option))
+            for (const std::string &word : option_words(option))
                 script += " \\\n        '" + word + "[" + zsh_quoted(option->get_description()) + "]" + value + "'";
         }
         script += " ;;\n";

@@ -1,12 +1,18 @@
 #include "files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <memory>
+#include <set>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 #include "voice.h"
 
@@ -15,7 +21,10 @@
 #include <io.h>
 #include <process.h>
 #include <windows.h>
+
+#include "windows_names.h"
 #else
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -66,6 +75,118 @@ unsigned next_own_number()
     return ++number;
 }
 
+// The longest name of a folder entry, in bytes: Linux' limit. Windows counts 255 UTF-16 units,
+// which a name of 255 bytes never exceeds.
+constexpr std::size_t longest_name = 255;
+
+// The first size bytes of text or fewer, ending before a character's continuation byte.
+std::string_view cut_at_character(std::string_view text, std::size_t size)
+{
+    if (size >= text.size())
+        return text;
+    while (size > 0 && (static_cast<unsigned char>(text[size]) & 0xC0) == 0x80)
+        --size;
+    return text.substr(0, size);
+}
+
+// Refuses, before anything is written, a path that the system cannot take as a name of an
+// output: on Windows a device or a name with a character no name may hold.
+void require_usable_name(const std::string &path, bool folder)
+{
+#if defined(_WIN32)
+    if (const std::string problem = windows_name_problem(path, folder); !problem.empty())
+        throw failure(exit_code::usage, "cannot write " + in_quotes(path) + ": " + problem + ": name another output");
+#else
+    (void)path;
+    (void)folder;
+#endif
+}
+
+#if defined(_WIN32)
+
+// A move that another program refuses for a moment: it holds the file (or a file in the folder)
+// open, as a virus scanner or an indexer does with a new file.
+bool held_by_another_program(DWORD error)
+{
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+}
+
+// Runs attempt until it succeeds, fails for another reason than a file held by another program,
+// or about a second has passed, waiting 10, 20, 40 ... ms between the attempts. The last
+// failure's error, or 0.
+DWORD with_patience(const std::function<bool()> &attempt)
+{
+    DWORD waited = 0;
+    for (DWORD wait = 10;; wait *= 2) {
+        if (attempt())
+            return 0;
+        const DWORD error = GetLastError();
+        if (!held_by_another_program(error) || waited >= 1000)
+            return error;
+        Sleep(std::min<DWORD>(wait, 1000 - waited));
+        waited += std::min<DWORD>(wait, 1000 - waited);
+    }
+}
+
+// A file that another program holds open, so that nothing can open it to remove it.
+bool is_held(const std::string &path)
+{
+    HANDLE handle = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle);
+        return false;
+    }
+    return GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+// The first file in a folder that another program holds open, or empty.
+std::string held_file_in(const std::string &folder)
+{
+    std::error_code error;
+    for (fs::recursive_directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error))
+        if (entry->is_regular_file(error) && is_held(entry->path().string()))
+            return entry->path().string();
+    return {};
+}
+
+// Why a move failed: the file that another program holds, when one does ("it": the destination).
+std::string why_not_moved(DWORD error, const std::string &held)
+{
+    const std::string reason = std::system_category().message(static_cast<int>(error));
+    if (held.empty())
+        return reason;
+    return "another program has " + (held == "it" ? held : in_quotes(held)) + " open (" + reason + ")";
+}
+
+bool process_runs(long pid)
+{
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+    if (!process)
+        return GetLastError() != ERROR_INVALID_PARAMETER;  // no such process, or not ours to look at
+    DWORD code = 0;
+    const bool running = !GetExitCodeProcess(process, &code) || code == STILL_ACTIVE;
+    CloseHandle(process);
+    return running;
+}
+
+#else
+
+bool process_runs(long pid)
+{
+    if (kill(static_cast<pid_t>(pid), 0) != 0)
+        return errno != ESRCH;
+    // A process that ended and that its parent has not yet waited for (a zombie) runs no more.
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return true;
+    const std::size_t name_end = line.rfind(')');
+    return name_end == std::string::npos || line.compare(name_end, 3, ") Z") != 0;
+}
+
+#endif
+
 }  // namespace
 
 long process_id()
@@ -111,6 +232,11 @@ void refuse_output_over_inputs(const std::string &output, const std::vector<std:
     const std::optional<file_identity> written = identity_of(output);
     if (!written)
         return;
+    // A device or a pipe written into is no file to lose (a terminal is input and output alike).
+    std::error_code error;
+    const fs::file_status status = fs::status(output, error);
+    if (!error && !fs::is_regular_file(status) && !fs::is_directory(status))
+        return;
     for (const std::string &input : inputs) {
         if (input.empty() || input == "-")
             continue;
@@ -122,6 +248,7 @@ void refuse_output_over_inputs(const std::string &output, const std::vector<std:
 
 void make_folder(const std::string &path, const char *what)
 {
+    require_usable_name(path, true);
     std::error_code error;
     if (fs::is_directory(path, error))
         return;
@@ -134,7 +261,8 @@ void make_folder(const std::string &path, const char *what)
             break;
     }
     fs::create_directories(path, error);
-    if (error && !fs::is_directory(path))
+    std::error_code unknown;
+    if (error && !fs::is_directory(path, unknown))
         throw failure(exit_code::failed,
                       std::string("cannot make the ") + what + " " + in_quotes(path) + ": " + error.message());
     say_detail("made the folder " + in_quotes(path));
@@ -155,7 +283,110 @@ std::string stem_of(const std::string &path) { return fs::path(path).stem().stri
 
 std::string own_name(const std::string &base)
 {
-    return base + "." + std::to_string(process_id()) + "-" + std::to_string(next_own_number()) + ".tmp";
+    const std::string unique = "." + std::to_string(process_id()) + "-" + std::to_string(next_own_number()) + ".tmp";
+    return std::string(cut_at_character(base, longest_name - unique.size())) + unique;
+}
+
+std::string name_with_room(const std::string &name, std::size_t room)
+{
+    if (name.size() + room <= longest_name)
+        return name;
+    const std::size_t dot = name.rfind('.');
+    const std::string_view extension =
+        dot == std::string::npos || dot == 0 || name.size() - dot > 16 ? std::string_view() : std::string_view(name).substr(dot);
+    const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
+    return std::string(cut_at_character(stem, longest_name - room - extension.size())) + std::string(extension);
+}
+
+output_place place_of_output(const std::string &path)
+{
+    require_usable_name(path, false);
+#if defined(_WIN32)
+    if (names_null_device(path))
+        return {path, true};
+#endif
+    std::error_code error;
+    fs::path at = path;
+    // A link is followed to the file it names (also a chain of links, relative or absolute).
+    for (int hop = 0; hop < 40; ++hop) {
+        const std::string text = at.generic_string();
+        // Standard streams by name, and the open files of a process: no move can replace them.
+        if (text.starts_with("/proc/") || text.starts_with("/dev/fd/") || text == "/dev/stdout" ||
+            text == "/dev/stderr")
+            return {path, true};
+        if (!fs::is_symlink(fs::symlink_status(at, error)) || error)
+            break;
+        const fs::path target = fs::read_symlink(at, error);
+        if (error)
+            break;
+        at = target.is_absolute() ? target : at.parent_path() / target;
+    }
+    const fs::file_status status = fs::status(at, error);
+    if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+        return {path, true};
+    if (file_name_of(at.string()).size() > longest_name)
+        throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(ENAMETOOLONG));
+    return {at.string(), false};
+}
+
+output_in_place::output_in_place(const std::string &path) : path_(path)
+{
+    if (path == "-") {
+        binary_standard_output();
+        file_ = stdout;
+        return;
+    }
+    errno = 0;
+#if defined(_WIN32)
+    // The null device in any folder, also one that is not there.
+    file_ = std::fopen(names_null_device(path) ? "NUL" : path.c_str(), "wb");
+#else
+    file_ = std::fopen(path.c_str(), "wb");
+#endif
+    if (!file_)
+        fail(errno);
+}
+
+output_in_place::~output_in_place()
+{
+    if (file_ && file_ != stdout)
+        std::fclose(file_);
+}
+
+void output_in_place::fail(int error_number)
+{
+    throw failure(exit_code::failed, (path_ == "-" ? std::string("cannot write standard output")
+                                                   : "cannot write " + in_quotes(path_)) +
+                                         ": " + system_reason(error_number ? error_number : EIO));
+}
+
+void output_in_place::write(std::string_view bytes)
+{
+    errno = 0;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size())
+        fail(errno);
+}
+
+void output_in_place::copy_from(const std::string &file)
+{
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> in(std::fopen(file.c_str(), "rb"), std::fclose);
+    if (!in)
+        throw failure(exit_code::failed, "cannot read the written document back: " + system_reason(errno));
+    std::vector<char> block(1 << 20);
+    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in.get())) > 0;)
+        write(std::string_view(block.data(), got));
+}
+
+void output_in_place::close()
+{
+    errno = 0;
+    if (std::fflush(file_) != 0)
+        fail(errno);
+    if (file_ == stdout)
+        return;
+    std::FILE *file = std::exchange(file_, nullptr);
+    if (std::fclose(file) != 0)
+        fail(errno);
 }
 
 namespace {
@@ -165,32 +396,71 @@ namespace {
 // for removal. Empty, with the system's reason in error, when it cannot be made.
 std::string make_own_folder(const std::string &parent, const std::string &base, std::error_code &error)
 {
-    for (;;) {
+    // Only a name that is taken (by a folder or a file) moves on to the next number; a creation
+    // that fails for any other reason ends here, with its reason.
+    for (int tries = 0; tries < 10000; ++tries) {
         const std::string path = parent + separator + own_name(base);
         if (fs::create_directory(path, error)) {
             register_for_removal(path);
             return path;
         }
-        if (error)
+        if (error && error != std::errc::file_exists)
             return {};
     }
+    error = std::make_error_code(std::errc::file_exists);
+    return {};
 }
 
-// A path in parent under the first own name of base that nothing has.
+// A path in parent under the first own name of base that nothing has; fails with the system's
+// reason when it cannot tell.
 std::string unused_own_path(const std::string &parent, const std::string &base)
 {
-    for (;;) {
+    for (int tries = 0; tries < 10000; ++tries) {
         std::string path = parent + separator + own_name(base);
         std::error_code error;
-        if (!fs::exists(fs::symlink_status(path, error)))
+        const fs::file_status status = fs::symlink_status(path, error);
+        if (error && error != std::errc::no_such_file_or_directory)
+            throw failure(exit_code::failed, "cannot write in the folder " + in_quotes(parent) + ": " + error.message());
+        if (!fs::exists(status))
             return path;
     }
+    throw failure(exit_code::failed, "cannot write in the folder " + in_quotes(parent) + ": " + system_reason(EEXIST));
+}
+
+bool is_registered(const std::string &path)
+{
+    const auto &paths = registered();
+    return std::find(paths.begin(), paths.end(), path) != paths.end();
+}
+
+// The process whose run made a folder entry under one of the command line's own names
+// ("<base>.<pid>-<n>.tmp"), or 0.
+long maker_of(std::string_view name)
+{
+    if (!name.ends_with(".tmp"))
+        return 0;
+    name.remove_suffix(4);
+    for (std::string_view base : {".rptlink.", ".rptlink-earlier.", "rptlink-input."}) {
+        if (!name.starts_with(base))
+            continue;
+        const std::string_view unique = name.substr(base.size());
+        const std::size_t dash = unique.find('-');
+        const auto digits = [](std::string_view text) {
+            return !text.empty() && text.size() < 10 &&
+                   std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (dash == std::string_view::npos || !digits(unique.substr(0, dash)) || !digits(unique.substr(dash + 1)))
+            return 0;
+        return std::stol(std::string(unique.substr(0, dash)));
+    }
+    return 0;
 }
 
 }  // namespace
 
 staging_folder::staging_folder(const std::string &parent)
 {
+    remove_leftovers_of_ended_runs(parent);
     std::error_code error;
     path_ = make_own_folder(parent, ".rptlink", error);
     if (path_.empty())
@@ -205,10 +475,22 @@ staging_folder::~staging_folder()
 
 void move_into_place(const std::string &from, const std::string &to)
 {
+#if defined(_WIN32)
+    const DWORD error =
+        with_patience([&] { return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0; });
+    if (error)
+        throw failure(exit_code::failed,
+                      "cannot replace " + in_quotes(to) + ": " +
+                          why_not_moved(error, !held_by_another_program(error) ? ""
+                                               : is_held(to)                   ? "it"
+                                               : is_held(from)                 ? from
+                                                                               : ""));
+#else
     std::error_code error;
     fs::rename(from, to, error);
     if (error)
         throw failure(exit_code::failed, "cannot move the finished output into " + in_quotes(to) + ": " + error.message());
+#endif
 }
 
 std::string claim_page_name(const std::string &from, const std::string &folder, const std::string &prefix, int *number)
@@ -218,13 +500,13 @@ std::string claim_page_name(const std::string &from, const std::string &folder, 
         std::snprintf(name, sizeof name, "%s%06d.htm", prefix.c_str(), *number);
         const std::string to = folder + separator + name;
 #if defined(_WIN32)
-        if (MoveFileExA(from.c_str(), to.c_str(), 0))
+        const DWORD error = with_patience([&] { return MoveFileExA(from.c_str(), to.c_str(), 0) != 0; });
+        if (!error)
             return name;
-        const DWORD error = GetLastError();
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
             continue;
-        throw failure(exit_code::failed, "cannot move a page into " + in_quotes(to) + ": Windows error " +
-                                             std::to_string(error));
+        throw failure(exit_code::failed, "cannot move a page into " + in_quotes(to) + ": " +
+                                             why_not_moved(error, is_held(from) ? from : ""));
 #else
         // A hard link is made only when the name is free, so two runs never take one page.
         if (link(from.c_str(), to.c_str()) == 0) {
@@ -238,6 +520,50 @@ std::string claim_page_name(const std::string &from, const std::string &folder, 
     }
 }
 
+namespace {
+
+// Renames a folder to a name that nothing has; fails with why (on Windows after a while, naming
+// the file another program holds in it).
+void move_folder(const std::string &from, const std::string &to, const std::string &what)
+{
+#if defined(_WIN32)
+    const DWORD error = with_patience([&] { return MoveFileExA(from.c_str(), to.c_str(), 0) != 0; });
+    if (error)
+        throw failure(exit_code::failed, what + ": " + why_not_moved(error, held_file_in(from)));
+#else
+    std::error_code error;
+    fs::rename(from, to, error);
+    if (error)
+        throw failure(exit_code::failed, what + ": " + error.message());
+#endif
+}
+
+// Removes a folder of the run's own; what another program holds open stays, said in a note (a
+// later run removes it, once this process has ended).
+void remove_earlier_folder(const std::string &earlier, const std::string &of)
+{
+    std::error_code error;
+    fs::remove_all(earlier, error);
+#if defined(_WIN32)
+    if (error && with_patience([&] {
+            fs::remove_all(earlier, error);
+            if (error)
+                SetLastError(ERROR_SHARING_VIOLATION);
+            return !error;
+        }) != 0) {
+        const std::string held = held_file_in(earlier);
+        say_note("the earlier version of " + in_quotes(of) + " stays in " + in_quotes(earlier) +
+                 (held.empty() ? ": " + error.message() : ": another program has " + in_quotes(held) + " open") +
+                 " (a later run removes it)");
+    }
+#else
+    (void)of;
+#endif
+    forget_for_removal(earlier);
+}
+
+}  // namespace
+
 void swap_folder_into_place(const std::string &from, const std::string &to)
 {
     std::error_code error;
@@ -248,55 +574,43 @@ void swap_folder_into_place(const std::string &from, const std::string &to)
         earlier = fs::path(to).parent_path().string();
         earlier = unused_own_path(earlier.empty() ? std::string(".") : earlier, ".rptlink-earlier");
         register_for_removal(earlier);
-        fs::rename(to, earlier, error);
-        if (error) {
+        try {
+            move_folder(to, earlier, "cannot replace the folder " + in_quotes(to));
+        } catch (...) {
             forget_for_removal(earlier);
-            throw failure(exit_code::failed, "cannot replace the folder " + in_quotes(to) + ": " + error.message());
+            throw;
         }
     }
-    fs::rename(from, to, error);
-    if (error) {
+    try {
+        move_folder(from, to, "cannot move the finished folder into " + in_quotes(to));
+    } catch (...) {
         if (!earlier.empty())
             fs::rename(earlier, to, error);
-        throw failure(exit_code::failed, "cannot move the finished folder into " + in_quotes(to) + ": " + error.message());
+        throw;
     }
-    if (!earlier.empty()) {
-        remove_quietly(earlier);
-        forget_for_removal(earlier);
-    }
+    if (!earlier.empty())
+        remove_earlier_folder(earlier, to);
 }
 
 void write_output(const std::string &path, const std::string &text)
 {
-    if (path == "-") {
-        binary_standard_output();
-        std::fwrite(text.data(), 1, text.size(), stdout);
-        if (std::fflush(stdout) != 0)
-            throw failure(exit_code::failed, "cannot write standard output: " + system_reason(errno));
-        return;
-    }
-    const std::string folder = parent_folder_of(path);
-    const std::string partial = unused_own_path(folder, file_name_of(path));
-    register_for_removal(partial);
-    {
+    const output_place place = path == "-" ? output_place{path, true} : place_of_output(path);
+    if (place.in_place) {
+        output_in_place out(path);
+        out.write(text);
+        out.close();
+    } else {
+        const staging_folder staging(parent_folder_of(place.path));
+        const std::string partial = staging.file(name_with_room(file_name_of(place.path), 0));
         std::ofstream out(partial, std::ios::binary | std::ios::trunc);
         out.write(text.data(), static_cast<std::streamsize>(text.size()));
-        if (!out.flush()) {
-            const int error_number = errno;
-            remove_quietly(partial);
-            forget_for_removal(partial);
-            throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(error_number));
-        }
+        if (!out.flush())
+            throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(errno));
+        out.close();
+        move_into_place(partial, place.path);
     }
-    try {
-        move_into_place(partial, path);
-    } catch (...) {
-        remove_quietly(partial);
-        forget_for_removal(partial);
-        throw;
-    }
-    forget_for_removal(partial);
-    say_detail("wrote " + in_quotes(path));
+    if (path != "-")
+        say_detail("wrote " + in_quotes(path));
 }
 
 std::string standard_input_as_file(const std::string &base)
@@ -305,6 +619,7 @@ std::string standard_input_as_file(const std::string &base)
     fs::path temporary = fs::temp_directory_path(error);
     if (error)
         temporary = ".";
+    remove_leftovers_of_ended_runs(temporary.string());
     // A folder of its own, so that what the library writes beside its input goes with it.
     const std::string folder = make_own_folder(temporary.string(), "rptlink-input", error);
     if (folder.empty())
@@ -352,25 +667,72 @@ void remove_leftovers_of(long pid, const std::vector<std::string> &folders)
     }
 }
 
+void remove_leftovers_of_ended_runs(const std::string &folder)
+{
+    static std::set<std::string> cleared;
+    if (!cleared.insert(folder).second)
+        return;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        const long pid = maker_of(entry->path().filename().string());
+        if (pid <= 0)
+            continue;
+        // This process did not make what it has not registered: a run before it had its id.
+        const std::string path = folder + separator + entry->path().filename().string();
+        if (pid == process_id() ? is_registered(path) : process_runs(pid))
+            continue;
+        std::error_code refused;
+        fs::remove_all(path, refused);
+        if (!refused)
+            say_detail("removed " + in_quotes(path) + ", which a run that ended (process " + std::to_string(pid) +
+                       ") left");
+    }
+}
+
+namespace {
+
+// A page's name as the library makes it: two letters, six digits, ".htm".
+bool is_page_name(std::string_view name)
+{
+    return name.size() == 12 && name.ends_with(".htm") && std::isalpha(static_cast<unsigned char>(name[0])) &&
+           std::isalpha(static_cast<unsigned char>(name[1])) &&
+           std::all_of(name.begin() + 2, name.begin() + 8, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Counts a folder's files, then those of its folders: a page that moves meanwhile from a folder
+// inside into the folder itself (a convert's pages out of the split's own staging folder) is
+// counted once at most.
+void count_files(const fs::path &folder, bool sizes, staging_contents &found)
+{
+    std::vector<fs::path> folders;
+    std::error_code error;
+    for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
+        std::error_code gone;  // a file moved on meanwhile is no reason to stop looking
+        if (entry->is_directory(gone)) {
+            folders.push_back(entry->path());
+            continue;
+        }
+        ++(is_page_name(entry->path().filename().string()) ? found.pages : found.files);
+        if (sizes) {
+            const std::uintmax_t size = entry->file_size(gone);
+            if (!gone)
+                found.bytes += size;
+        }
+    }
+    for (const fs::path &inner : folders)
+        count_files(inner, sizes, found);
+}
+
+}  // namespace
+
 staging_contents look_into_staging(const std::string &folder, bool sizes)
 {
     staging_contents found;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
         const std::string name = entry->path().filename().string();
-        if (!name.starts_with(".rptlink.") || !name.ends_with(".tmp"))
-            continue;
-        std::error_code inner;
-        for (fs::directory_iterator file(entry->path(), inner), last; !inner && file != last; file.increment(inner)) {
-            const std::string file_name = file->path().filename().string();
-            ++(file_name.ends_with(".htm") && file_name.size() == 12 ? found.pages : found.files);
-            if (sizes) {
-                std::error_code no_size;
-                const std::uintmax_t size = file->file_size(no_size);
-                if (!no_size)
-                    found.bytes += size;
-            }
-        }
+        if (name.starts_with(".rptlink.") && name.ends_with(".tmp"))
+            count_files(entry->path(), sizes, found);
     }
     return found;
 }

@@ -5,8 +5,10 @@
 #define RPTLINK_CLI_FILES_H
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace rptlink::cli {
@@ -32,7 +34,9 @@ void require_input_file(const std::string &path, const char *what);
 // other spellings are caught. Inputs that are not there, and "-", are left out.
 void refuse_output_over_inputs(const std::string &output, const std::vector<std::string> &inputs);
 
-// Makes a folder and its parents; fails when the path, or a parent, exists and is not a folder.
+// Makes a folder and its parents; fails when the path, or a parent, exists and is not a folder,
+// and on Windows when the path is no name a folder can have there (a device, a character no name
+// may hold).
 void make_folder(const std::string &path, const char *what);
 // The folder a file goes into, made as needed ("." for a bare name).
 std::string parent_folder_of(const std::string &file);
@@ -42,13 +46,50 @@ std::string file_name_of(const std::string &path);
 std::string stem_of(const std::string &path);
 
 // A name of this process's own: "<base>.<pid>-<n>.tmp", n = 1, 2, ... within the run, the
-// pattern the parent uses to remove a child's leftovers after it died.
+// pattern the parent uses to remove a child's leftovers after it died. A long base is cut so
+// that the name fits the system's limit of a name; the unique part stays whole.
 std::string own_name(const std::string &base);
 long process_id();
 
+// A name that leaves room characters to spare under the system's limit of a name, for a file
+// that the library writes under a name of its own beside it: a long stem is cut (at a
+// character's start), the extension kept. A short name is returned as it is.
+std::string name_with_room(const std::string &name, std::size_t room);
+
+// Where an output goes. A file is replaced by a move; through a link, the file the link names
+// is, and the link stays. Anything else (a device such as /dev/null, a pipe, standard output as
+// /dev/stdout or /dev/fd/1, NUL on Windows), also through a link, is written into where it is.
+// Fails before anything is written when the name is too long, or on Windows a device or a name
+// with a character no name may hold.
+struct output_place {
+    std::string path;  // the output, or the file a link there names
+    bool in_place = false;
+};
+output_place place_of_output(const std::string &path);
+
+// An output written into where it is ("-": standard output, in binary mode), every write
+// checked: a full device or a pipe without a reader fails the run with the system's reason.
+class output_in_place {
+public:
+    explicit output_in_place(const std::string &path);
+    ~output_in_place();
+    output_in_place(const output_in_place &) = delete;
+    output_in_place &operator=(const output_in_place &) = delete;
+    void write(std::string_view bytes);
+    void copy_from(const std::string &file);
+    void close();
+
+private:
+    [[noreturn]] void fail(int error_number);
+    std::string path_;
+    std::FILE *file_ = nullptr;
+};
+
 // A folder of this run inside a parent folder ("<parent>/.rptlink.<pid>-<n>.tmp"), made
 // exclusively and removed with everything in it when the object goes, unless its contents
-// were moved out. Registered, so that an interrupt removes it too.
+// were moved out. Registered, so that an interrupt removes it too. What runs that ended left
+// in the parent folder (their staging folders, earlier versions of report folders, copies of
+// standard input) is removed first, once a run.
 class staging_folder {
 public:
     explicit staging_folder(const std::string &parent);
@@ -62,7 +103,9 @@ private:
     std::string path_;
 };
 
-// Moves a finished file over its destination (an earlier output is replaced in one step).
+// Moves a finished file over its destination (an earlier output is replaced in one step). On
+// Windows a move that another program refuses for a moment (a virus scanner or an indexer
+// holding the file) is tried again for about a second; a file still held is named.
 void move_into_place(const std::string &from, const std::string &to);
 
 // Moves a finished page into folder under the first free name "<prefix><nnnnnn>.htm" from
@@ -74,8 +117,8 @@ std::string claim_page_name(const std::string &from, const std::string &folder, 
 // Replaces a finished folder's earlier version (when there is one) with it.
 void swap_folder_into_place(const std::string &from, const std::string &to);
 
-// Writes text to path through a file of its own beside it, moved into place when complete;
-// "-" writes standard output.
+// Writes text to path through a staging folder beside it, moved into place when complete; "-"
+// writes standard output, and what is no file (a device, a pipe) is written into in place.
 void write_output(const std::string &path, const std::string &text);
 
 // Copies standard input into a registered file of this run (removed at the end or on an
@@ -93,6 +136,11 @@ void remove_registered();
 // What a dead child process left in the folders it wrote to: entries whose names hold
 // ".<pid>-" and end in ".tmp" or ".rrr".
 void remove_leftovers_of(long pid, const std::vector<std::string> &folders);
+
+// Removes from folder, once a run, what runs that ended left there under the command line's own
+// names (".rptlink.<pid>-<n>.tmp", ".rptlink-earlier.<pid>-<n>.tmp", "rptlink-input.<pid>-<n>.tmp")
+// when no process of that id runs (or it is this one, which did not make it); said with -v.
+void remove_leftovers_of_ended_runs(const std::string &folder);
 
 // What the staging folders of running jobs in a folder hold so far, for progress: their pages
 // and other files, and with sizes, their bytes.

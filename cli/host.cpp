@@ -1,6 +1,8 @@
 #include "host.h"
 
 #include <algorithm>
+#include <array>
+#include <cctype>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include "default_navigation_template.h"
 #include "files.h"
 #include "item_list_csv.h"
+#include "report_item_list.h"
 #include "rptlink/rptlink.h"
 #include "voice.h"
 #include "vrbsob.h"
@@ -241,6 +244,41 @@ std::string navigation_failure(const std::string &report, int code)
     return message;
 }
 
+// The same as a failure, with what the library said.
+failure navigation_failure_said(const std::string &report, int code, const std::string &said)
+{
+    std::string message = navigation_failure(report, code);
+    if (!said.empty())
+        message += " (the library says: " + said + ")";
+    return failure(exit_code::failed, message);
+}
+
+// Whether a file's first text is an HTML tag or declaration ("<!DOCTYPE html>", "<html>"), which
+// no report's first line is: a report begins with a page break or its page header.
+bool begins_as_html(const std::string &path)
+{
+    line_stream lines(path);
+    std::string_view line;
+    for (int looked = 0; looked < 16 && lines.next(line); ++looked) {
+        if (line.starts_with("\xEF\xBB\xBF"))
+            line.remove_prefix(3);  // a byte order mark
+        const std::size_t first = line.find_first_not_of(" \t\f");
+        if (first == std::string_view::npos)
+            continue;
+        line.remove_prefix(first);
+        return line.size() > 1 && line[0] == '<' &&
+               (line[1] == '!' || std::isalpha(static_cast<unsigned char>(line[1])));
+    }
+    return false;
+}
+
+// Refuses a document or page that rptlink wrote, given as a report.
+void refuse_written_document(const std::string &report, report_kind kind)
+{
+    if (kind == report_kind::document)
+        throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report");
+}
+
 // The tree the library handed out, as the host's own nodes; the library's lists are deleted.
 std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
 {
@@ -259,55 +297,280 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
     return nodes;
 }
 
+// The charset a template declares in its first 4 KB.
+std::optional<std::string> charset_of_template(const std::string &template_path)
+{
+    std::string head(4096, '\0');
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(template_path.c_str(), "rb"), std::fclose);
+    head.resize(file ? std::fread(head.data(), 1, head.size(), file.get()) : 0);
+    return declared_charset(head);
+}
+
+// A user's template declares its own encoding: a warning when a browser would read the report's
+// text in another one. A report of plain ASCII reads the same in any of them.
+void warn_of_template_encoding(const std::string &template_path, const conversion_text &conversion)
+{
+    if (conversion.report.ascii || template_path == "-")
+        return;
+    const text_encoding report = conversion.report.encoding;
+    const std::optional<std::string> declared = charset_of_template(template_path);
+    if (!declared) {
+        say_note("warning: the template " + in_quotes(template_path) + " declares no encoding; the report is " +
+                 std::string(report.name()) + ": declare it in the template (<meta charset=\"" +
+                 std::string(report.declared_name()) + "\">)");
+        return;
+    }
+    if (encoding_read_for(*declared) != encoding_read_for(report.declared_name()))
+        say_note("warning: the template " + in_quotes(template_path) + " declares " + *declared + " but the report is " +
+                 std::string(report.name()) + ": its characters beyond ASCII will show wrong (declare " +
+                 std::string(report.declared_name()) + " in the template, or name the report's code page with --encoding)");
+}
+
+// What a template is, told by the placeholders and regions that only templates of its kind hold:
+// the kind and the text that tells it, or nothing when it holds none of them.
+struct template_evidence {
+    std::optional<template_kind> kind;
+    std::string_view marker;
+};
+
+template_evidence tell_template_kind(const std::string &path)
+{
+    // A navigation template's tree and links table, or its block marker line.
+    constexpr std::string_view navigation_markers[] = {"_H1_START_", "_DESIGN_TABLE_START_"};
+    // An item-report template's links table (also that of the earlier conversion).
+    constexpr std::string_view item_report_marker = "_LINKS_TABLE_START_";
+    // An item page's placeholders and insertion marks.
+    constexpr std::string_view item_page_markers[] = {"_ITEM_PAGE_", "_ITEM_MAXI_", "_ITEM_BULK_", "_ITEM_NAME_",
+                                                      "_TIME_",      "_ITEM_NUM_",  "_DEST_MAXI_", "_TARGET_PAGE_"};
+    std::error_code error;
+    const std::uintmax_t size = fs::file_size(path, error);
+    std::ifstream in(path, std::ios::binary);
+    // Templates are small; of a large file the markers of a template stand near the top.
+    std::string text(error ? 0 : static_cast<std::size_t>(std::min<std::uintmax_t>(size, std::uintmax_t{4} << 20)), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    for (std::string_view marker : navigation_markers)
+        if (text.find(marker) != std::string::npos)
+            return {template_kind::navigation, marker};
+    for (std::size_t at = text.find("<!START"); at != std::string::npos; at = text.find("<!START", at + 1)) {
+        const std::size_t end = text.find('\n', at);
+        if (std::string_view(text).substr(at, end == std::string::npos ? end : end - at).find("_TOPIC_") !=
+            std::string_view::npos)
+            return {template_kind::navigation, "<!START \"_TOPIC_\">"};
+    }
+    if (text.find(item_report_marker) != std::string::npos)
+        return {template_kind::item_report, item_report_marker};
+    for (std::string_view marker : item_page_markers)
+        if (text.find(marker) != std::string::npos)
+            return {template_kind::item_page, marker};
+    return {};
+}
+
+const char *template_kind_name(template_kind kind)
+{
+    switch (kind) {
+    case template_kind::item_page: return "an item-page template";
+    case template_kind::item_report: return "an item-report template";
+    case template_kind::navigation: return "a navigation template";
+    }
+    return "";
+}
+
+// What a template of a kind holds, as a message names it.
+const char *template_kind_needs(template_kind kind)
+{
+    switch (kind) {
+    case template_kind::item_page:
+        return "the item's placeholders (_ITEM_NAME_, _ITEM_NUM_, ...) and the marks where its pieces go "
+               "(_ITEM_PAGE_, _ITEM_MAXI_, _ITEM_BULK_)";
+    case template_kind::item_report:
+        return "a _TITLE_ line and the links table from _LINKS_TABLE_START_ to _LINKS_TABLE_END_";
+    case template_kind::navigation:
+        return "a _TITLE_ line, the tree from _H1_START_ to _H1_END_, the block markers <!START \"_TOPIC_\"> and "
+               "the links table from _DESIGN_TABLE_START_ to _DESIGN_TABLE_END_";
+    }
+    return "";
+}
+
+// Refuses a template of another kind than the command writes with, and an item-page template
+// that holds none of an item page's placeholders (every page would be the same). A document
+// template without any of its regions is left to the library, which needs only its _TITLE_ line.
+void require_template_kind(const std::string &path, template_kind wanted)
+{
+    const template_evidence found = tell_template_kind(path);
+    if (found.kind && *found.kind != wanted)
+        throw failure(exit_code::failed, "the template " + in_quotes(path) + " is " + template_kind_name(*found.kind) +
+                                             " (it holds " + std::string(found.marker) + "), not " +
+                                             template_kind_name(wanted) + ", which holds " +
+                                             template_kind_needs(wanted));
+    if (!found.kind && wanted == template_kind::item_page)
+        throw failure(exit_code::failed, "the template " + in_quotes(path) + " is no item-page template: it holds none of " +
+                                             template_kind_needs(wanted));
+}
+
+// The object database asked whether an item has a display name, as the links table will ask it.
+class display_name_probe {
+public:
+    explicit display_name_probe(unsigned int odb_id)
+        : database_(odb_id ? std::make_unique<CvrODB>(odb_id, name_buffer_.data(), 0) : nullptr)
+    {
+        if (database_ && database_->IsValid())
+            database_->Open(1);
+    }
+    ~display_name_probe()
+    {
+        if (open())
+            database_->Close(0);
+    }
+    display_name_probe(const display_name_probe &) = delete;
+    display_name_probe &operator=(const display_name_probe &) = delete;
+
+    bool has_one(const std::string &object) const
+    {
+        std::array<char, RPTLINK_NAME_SIZE> value{};
+        return open() && database_->GetValue(object.c_str(), "Display Name", value.data(), 0) != 0;
+    }
+
+private:
+    bool open() const { return database_ && database_->IsValid() && database_->IsOpen(); }
+    std::array<char, RPTLINK_NAME_SIZE> name_buffer_{'p', 'r', 'o', 'j'};
+    std::unique_ptr<CvrODB> database_;
+};
+
+// The links table shows an item's text from its 15th character on, where the host's item list
+// has the item's description after its symbol in a field of 14 characters. An item list names
+// an item by its symbol, a blank and its description ("E001 REFLUX PUMP #1 A"): the symbol is
+// padded to the field ("E001          REFLUX PUMP #1 A"). A name of one word, or whose symbol
+// does not fit the field, stays as it is.
+std::string item_text_of(const std::string &name)
+{
+    constexpr std::size_t symbol_field = 14;
+    const std::size_t blank = name.find(' ');
+    if (blank == std::string::npos || blank >= symbol_field)
+        return name;
+    const std::size_t description = name.find_first_not_of(' ', blank);
+    if (description == std::string::npos)
+        return name;
+    return name.substr(0, blank) + std::string(symbol_field - blank, ' ') + name.substr(description);
+}
+
 }  // namespace
 
 staged_document::staged_document(const std::string &destination)
     : destination_(destination),
-      staging_(destination == "-" ? fs::temp_directory_path().string() : parent_folder_of(destination)),
-      path_(staging_.file(destination == "-" ? "document.htm" : file_name_of(destination)))
+      place_(destination == "-" ? output_place{destination, true} : place_of_output(destination)),
+      staging_(place_.in_place ? fs::temp_directory_path().string() : parent_folder_of(place_.path)),
+      // The library writes a file of its own beside the document, named after it with a suffix.
+      path_(staging_.file(place_.in_place ? "document.htm" : name_with_room(file_name_of(place_.path), 32)))
 {
 }
 
 void staged_document::finish()
 {
-    if (destination_ != "-") {
-        move_into_place(path_, destination_);
-        say_detail("wrote " + in_quotes(destination_));
-        return;
+    if (!place_.in_place) {
+        move_into_place(path_, place_.path);
+    } else {
+        output_in_place out(destination_);
+        out.copy_from(path_);
+        out.close();
     }
-    std::FILE *in = std::fopen(path_.c_str(), "rb");
-    if (!in)
-        throw failure(exit_code::failed, "cannot read the written document back: " + system_reason(errno));
-    binary_standard_output();
-    std::vector<char> block(1 << 20);
-    for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), in)) > 0;)
-        std::fwrite(block.data(), 1, got, stdout);
-    std::fclose(in);
-    if (std::fflush(stdout) != 0)
-        throw failure(exit_code::failed, "cannot write standard output: " + system_reason(errno));
+    if (destination_ != "-")
+        say_detail("wrote " + in_quotes(destination_));
 }
 
-host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db)
+const code_page &conversion_text::code_page_otherwise() const
 {
-    if (items_csv) {
-        require_input_file(*items_csv, "item list");
-        for (const auto &[number, name] : read_item_list_csv(*items_csv)) {
-            const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
-            list2_append_to_end(items_.get(), name.c_str(), data);
-            list2_append_to_end(names_.get(), name.c_str(), data);  // the object names, one per item
-            by_number_.emplace(number, name);
-        }
-        has_item_list_ = true;
-        say_detail("read the item list " + in_quotes(*items_csv) + ": " + std::to_string(by_number_.size()) + " items");
-    }
+    return otherwise ? *otherwise : *code_page_named(default_code_page);
+}
+
+conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
+                                   const std::optional<std::string> &chosen_template)
+{
+    conversion_text text;
+    text.otherwise = code_page_named(code_page_option);
+    text.report = report_text_of(report, text.code_page_otherwise());
+    // A report of plain ASCII reads the same in any encoding: the names added to it take the one
+    // that the user's template declares.
+    if (text.report.ascii && chosen_template && *chosen_template != "-")
+        if (const std::optional<std::string> declared = charset_of_template(*chosen_template))
+            if (const std::optional<text_encoding> read = encoding_read_for(*declared))
+                text.report.encoding = *read;
+    say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
+    return text;
+}
+
+host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                       const std::string &report, const conversion_text &text)
+    : text_(text)
+{
     if (object_db) {
         require_input_file(*object_db, "object database");
         if (!vrbsob_attach(object_db_id, object_db->c_str()))
             throw failure(exit_code::failed, "the object database " + in_quotes(*object_db) +
                                                  " is not an SQLite file with the table object_attributes");
+        // The stand-in stores UTF-8 and hands out its display names in the report's code page.
+        std::array<unsigned short, 128> upper_half{};
+        const code_page *page = text_.report.encoding.page();
+        for (std::size_t i = 0; page && i < upper_half.size(); ++i)
+            upper_half[i] = static_cast<unsigned short>(page->character(static_cast<unsigned char>(0x80 + i)));
+        vrbsob_set_code_page(object_db_id, page ? upper_half.data() : nullptr);
         odb_id_ = object_db_id;
         say_detail("attached the object database " + in_quotes(*object_db));
     }
+    if (items_csv) {
+        require_input_file(*items_csv, "item list");
+        const item_list_file list = read_item_list(*items_csv, text_.code_page_otherwise());
+        add_items(list.items);
+        has_item_list_ = true;
+        if (list.items.empty())
+            say_note("warning: the item list " + in_quotes(*items_csv) + " holds no items: the links tables are empty");
+        if (names_beyond_encoding_ > 0)
+            say_note("warning: the item list " + in_quotes(*items_csv) + " has " +
+                     counted(names_beyond_encoding_, "name") + " with characters that " +
+                     std::string(text_.report.encoding.name()) + ", the report's encoding, lacks: they show as '?'");
+        say_detail("read the item list " + in_quotes(*items_csv) + " (" + list.encoding + ", " +
+                   separator_name(list.separator) + "-separated): " + std::to_string(by_number_.size()) + " items");
+    } else if (!report.empty()) {
+        // The report's own names stand in its encoding; the names by number are UTF-8.
+        std::vector<std::pair<int, std::string>> rows = read_report_item_list(report);
+        for (auto &row : rows)
+            row.second = utf8_from(row.second, text_.report.encoding);
+        add_items(rows);
+        has_item_list_ = !by_number_.empty();
+        if (has_item_list_)
+            taken_from_ = report;
+    }
+}
+
+void host_lists::say_where_items_came_from() const
+{
+    if (!taken_from_.empty())
+        say_note("no item list given: took " + counted(by_number_.size(), "item") + " from " + in_quotes(taken_from_) +
+                 " (name a list with --items)");
+}
+
+void host_lists::add_items(const std::vector<std::pair<int, std::string>> &rows)
+{
+    const display_name_probe display_names(odb_id_);
+    for (const auto &[number, utf8_name] : rows) {
+        std::size_t unmapped = 0;
+        const std::string name = utf8_to(utf8_name, text_.report.encoding, &unmapped);
+        names_beyond_encoding_ += unmapped > 0;
+        // An item that has a display name in the database is named there by its list's name.
+        const std::string text = display_names.has_one(name) ? name : item_text_of(name);
+        const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
+        list2_append_to_end(items_.get(), text.c_str(), data);
+        list2_append_to_end(names_.get(), text.c_str(), data);  // the object names, one per item
+        list2_append_to_end(listed_items_.get(), name.c_str(), data);
+        by_number_.emplace(number, utf8_name);
+    }
+}
+
+bool check_item_list(const std::string &items_csv, const std::string &code_page_option)
+{
+    require_input_file(items_csv, "item list");
+    return host_lists(items_csv, std::nullopt, {}, conversion_text{{}, code_page_named(code_page_option)}).item_count() >
+           0;
 }
 
 std::string host_lists::name_of(long number) const
@@ -316,19 +579,29 @@ std::string host_lists::name_of(long number) const
     return found == by_number_.end() ? std::string() : found->second;
 }
 
+void require_template(const std::string &chosen, template_kind kind)
+{
+    require_input_file(chosen, "template");
+    std::error_code error;
+    if (chosen != "-" && fs::file_size(chosen, error) == 0 && !error)
+        throw failure(exit_code::failed, "the template " + in_quotes(chosen) + " is empty");
+    if (chosen != "-")
+        require_template_kind(chosen, kind);
+}
+
 std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
-                              const std::string &staging_folder)
+                              const std::string &staging_folder, const conversion_text &conversion)
 {
     if (chosen) {
-        require_input_file(*chosen, "template");
-        std::error_code error;
-        if (*chosen != "-" && fs::file_size(*chosen, error) == 0 && !error)
-            throw failure(exit_code::failed, "the template " + in_quotes(*chosen) + " is empty");
+        require_template(*chosen, kind);
+        warn_of_template_encoding(*chosen, conversion);
         return *chosen;
     }
-    const std::string_view text = kind == template_kind::item_page     ? default_item_page_template
-                                  : kind == template_kind::item_report ? default_item_report_template
-                                                                       : default_navigation_template;
+    const std::string_view built_in = kind == template_kind::item_page     ? default_item_page_template
+                                      : kind == template_kind::item_report ? default_item_report_template
+                                                                           : default_navigation_template;
+    // The built-in templates declare UTF-8; for a report in a code page they declare that.
+    const std::string text = with_declared_charset(built_in, conversion.report.encoding);
     const std::string path = staging_folder + separator + "built-in-template.htm";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -348,7 +621,12 @@ report_kind tell_report_kind(const std::string &path)
     default:
         return report_kind::document;
     }
-    // A project report's contents heading stands on one of its first pages.
+    // The item pages of an item report carry no marker line: they, and any page, begin as HTML.
+    if (begins_as_html(path))
+        return report_kind::document;
+    // A project report's contents heading stands on one of its first pages; a part of one may
+    // hold its component design-data table, which no item report has.
+    bool component_table = false;
     {
         line_stream lines(path);
         std::size_t read = 0;
@@ -357,8 +635,11 @@ report_kind tell_report_kind(const std::string &path)
                 return report_kind::project_contract;
             if (line.find("T A B L E    O F    C O N T E N T S") != std::string_view::npos)
                 return report_kind::project_contents;
+            component_table = component_table || line.starts_with(" :ORIGIN : ITEM TYPE :");
         }
     }
+    if (component_table)
+        return report_kind::project_part;
     char direct[RPTLINK_DIRECT_TEXT_SIZE] = "";
     int position = 0, sheet_kind = 0;
     unsigned int number = 0;
@@ -375,6 +656,7 @@ const char *report_kind_name(report_kind kind)
     case report_kind::item: return "item report";
     case report_kind::project_contents: return "project report (table of contents)";
     case report_kind::project_contract: return "project report (contract structure)";
+    case report_kind::project_part: return "part of a project report (no contents heading)";
     case report_kind::document: return "document written by rptlink";
     case report_kind::other: return "not a report";
     case report_kind::unreadable: return "missing or empty";
@@ -384,6 +666,13 @@ const char *report_kind_name(report_kind kind)
 
 bool is_project(report_kind kind) { return kind == report_kind::project_contents || kind == report_kind::project_contract; }
 
+void refuse_empty_report(const std::string &report, const std::string &shown)
+{
+    std::error_code error;
+    if (fs::file_size(report, error) == 0 && !error)
+        throw failure(exit_code::no_input, in_quotes(shown) + " is empty: it holds no report");
+}
+
 void require_item_report(const std::string &report, const char *command)
 {
     const report_kind kind = tell_report_kind(report);
@@ -391,13 +680,53 @@ void require_item_report(const std::string &report, const char *command)
         throw failure(exit_code::failed, in_quotes(report) + " is a project report, not an item report: use 'rptlink " +
                                              (std::strcmp(command, "item-pages") == 0 ? "project-pages" : "nav") +
                                              "' (or 'rptlink convert')");
-    if (kind == report_kind::document)
-        throw failure(exit_code::failed, in_quotes(report) + " is a document written by rptlink, not a report");
+    if (kind == report_kind::project_part)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is a part of a project report (it holds the component design-data "
+                                             "table), not an item report: use 'rptlink project-pages'");
+    refuse_written_document(report, kind);
+}
+
+void require_project_report(const std::string &report)
+{
+    const report_kind kind = tell_report_kind(report);
+    if (kind == report_kind::item)
+        throw failure(exit_code::failed, in_quotes(report) +
+                                             " is an item report, not a project report: use 'rptlink item-pages' (or "
+                                             "'rptlink convert')");
+    refuse_written_document(report, kind);
+}
+
+void require_loading_project_report(const std::string &report)
+{
+    if (!is_project(tell_report_kind(report)))
+        return;  // a part of a project report, which no load takes
+    // A template without a _TITLE_ line stops the conversion right after the load.
+    const staging_folder staging(fs::temp_directory_path().string());
+    const std::string template_path = staging.file("no-title.htm");
+    std::ofstream(template_path, std::ios::binary) << "<html>\n";
+    std::vector<char> report_path(report.begin(), report.end());
+    report_path.push_back('\0');
+    const owned_list items, names;
+    rl_list tree = 0;
+    const int result = sp_link_splitter_htm(report_path.data(), template_path.c_str(),
+                                            staging.file("document.htm").c_str(), &tree, items.get(), names.get(), 0);
+    std::size_t topics = 0;
+    take_tree(tree, topics);
+    const std::string said = take_library_messages();
+    if (result == RPTLINK_NAV_NO_TITLE_LINE || result == RPTLINK_LOAD_PART_FILE_NOT_CREATED)
+        return;
+    throw navigation_failure_said(report, result, said);
 }
 
 std::string item_report_hint(const std::string &report, const char *command)
 {
-    if (tell_report_kind(report) != report_kind::item)
+    const report_kind kind = tell_report_kind(report);
+    if (kind == report_kind::document)
+        return ": it is a document written by rptlink, not a report";
+    if (kind == report_kind::project_part && std::strcmp(command, "project-pages") != 0)
+        return ": it is a part of a project report without its contents: use 'rptlink project-pages'";
+    if (kind != report_kind::item)
         return "";
     return std::string(": this is an item report: use 'rptlink ") +
            (std::strcmp(command, "project-pages") == 0 ? "item-pages" : "item-doc") + "' (or 'rptlink convert')";
@@ -419,12 +748,13 @@ std::vector<page_row> split_into_pages(bool project, const std::string &report,
                                        const host_lists &lists)
 {
     const staging_folder staging(folder);
-    const std::string page_template = template_path_for(chosen_template, template_kind::item_page, staging.path());
+    const std::string page_template =
+        template_path_for(chosen_template, template_kind::item_page, staging.path(), lists.text());
     owned_list numbers, page_names, texts;
     const auto splitter = project ? RUV_create_indiv_files : RUX_Create_indiv_files;
     const std::string into = staging.path() + separator;
     const int written = splitter(report.c_str(), page_template.c_str(), into.c_str(), numbers.get(), page_names.get(),
-                                 texts.get(), lists.items());
+                                 texts.get(), lists.listed_items());
     if (!written)
         throw failure(exit_code::failed,
                       with_library_messages("cannot split " + in_quotes(report) + " into pages in " + in_quotes(folder)));
@@ -450,8 +780,8 @@ link_counts write_item_document(const std::string &report, const std::optional<s
 {
     staged_document staged(document);
     const std::string template_path =
-        template_path_for(chosen_template, template_kind::item_report, staged.folder().path());
-    const int written = legacy ? convert_earlier(report, template_path, staged.path(), lists.items())
+        template_path_for(chosen_template, template_kind::item_report, staged.folder().path(), lists.text());
+    const int written = legacy ? convert_earlier(report, template_path, staged.path(), lists.listed_items())
                                : rux_to_html(report.c_str(), template_path.c_str(), staged.path().c_str(),
                                              lists.items(), lists.names(), lists.odb_id());
     if (!written)
@@ -482,7 +812,7 @@ navigation_summary write_navigation(const std::string &report, const std::option
     const bool scratch = document.empty();
     staged_document staged(scratch ? std::string("-") : document);
     const std::string template_path =
-        template_path_for(chosen_template, template_kind::navigation, staged.folder().path());
+        template_path_for(chosen_template, template_kind::navigation, staged.folder().path(), lists.text());
     std::vector<char> report_path(report.begin(), report.end());
     report_path.push_back('\0');
     rl_list tree = 0;
@@ -491,12 +821,8 @@ navigation_summary write_navigation(const std::string &report, const std::option
     navigation_summary summary;
     summary.tree = take_tree(tree, summary.topics);
     const std::string said = take_library_messages();
-    if (result != RPTLINK_NAV_DONE) {
-        std::string message = navigation_failure(report, result);
-        if (!said.empty())
-            message += " (the library says: " + said + ")";
-        throw failure(exit_code::failed, message);
-    }
+    if (result != RPTLINK_NAV_DONE)
+        throw navigation_failure_said(report, result, said);
     if (!said.empty())
         say_note(in_quotes(report) + ": " + said);
     if (!scratch)

@@ -3,8 +3,11 @@
 // <why>", and the exit code tells done, failed, usage, missing input or interrupted apart.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "command.h"
 #include "docs.h"
@@ -16,26 +19,142 @@ namespace {
 
 using namespace rptlink::cli;
 
-// CLI11's parse errors in this program's voice: one line, the word it did not take named.
-int usage_error(const CLI::App &app, const CLI::ParseError &error)
+// The words an app takes as options, as written ("-o", "--output").
+std::vector<std::string> words_of_options(const CLI::App &app)
 {
-    std::string where;
-    std::string unknown;
-    for (const CLI::App *sub : app.get_subcommands()) {
-        where = std::string(" ") + sub->get_name();
-        // An unknown option is named even when a missing argument stopped the parse first.
-        for (const std::string &word : sub->remaining(false))
-            if (word.starts_with("-") && word != "-" && unknown.empty())
-                unknown = word;
+    std::vector<std::string> words;
+    for (const CLI::Option *option : app.get_options())
+        for (std::string &word : option_words(option))
+            words.push_back(std::move(word));
+    return words;
+}
+
+std::vector<std::string> subcommand_names(const CLI::App &app)
+{
+    std::vector<std::string> names;
+    for (const CLI::App *sub : app.get_subcommands([](const CLI::App *) { return true; }))
+        names.push_back(sub->get_name());
+    return names;
+}
+
+const CLI::App *subcommand_named(const CLI::App &app, const std::string &name)
+{
+    const auto found = app.get_subcommands([&](const CLI::App *sub) { return sub->get_name() == name; });
+    return found.empty() ? nullptr : found.front();
+}
+
+// An option word without the value written into it ("--items=x.csv" is "--items").
+std::string option_name_of(const std::string &word) { return word.substr(0, word.find('=')); }
+
+// The command line as CLI11 should read it, in the order typed:
+// - "-o=DIR" is -o with DIR (CLI11 would take "=DIR" as the value of a short option);
+// - an option of the subcommand written before it ("rptlink --json convert ...") is moved after
+//   the subcommand's name, with its value.
+std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::string> words)
+{
+    std::size_t sub_at = words.size();
+    const CLI::App *sub = nullptr;
+    for (std::size_t i = 0; i < words.size() && words[i] != "--"; ++i) {
+        const CLI::Option *own = words[i].starts_with('-') ? app.get_option_no_throw(option_name_of(words[i])) : nullptr;
+        if (own) {
+            i += takes_value(own) && words[i].find('=') == std::string::npos;  // its value
+            continue;
+        }
+        sub = words[i].starts_with('-') ? nullptr : subcommand_named(app, words[i]);
+        if (sub) {
+            sub_at = i;
+            break;
+        }
+    }
+    const auto splits_short = [](const CLI::App *scope, const std::string &word) {
+        const CLI::Option *option = scope && word.size() > 3 && word[0] == '-' && word[1] != '-' && word[2] == '='
+                                        ? scope->get_option_no_throw(word.substr(0, 2))
+                                        : nullptr;
+        return option && takes_value(option);
+    };
+    std::vector<std::string> meant, moved;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const std::string &word = words[i];
+        const CLI::App *scope = i > sub_at ? sub : &app;
+        if (i < sub_at && sub && word.starts_with('-') && word != "-" && !app.get_option_no_throw(option_name_of(word))) {
+            const CLI::Option *theirs = sub->get_option_no_throw(option_name_of(word));
+            if (theirs) {
+                if (splits_short(sub, word)) {
+                    moved.push_back(word.substr(0, 2));
+                    moved.push_back(word.substr(3));
+                    continue;
+                }
+                moved.push_back(word);
+                if (takes_value(theirs) && word.find('=') == std::string::npos && i + 1 < sub_at)
+                    moved.push_back(words[++i]);
+                continue;
+            }
+        }
+        if (splits_short(scope, word)) {
+            meant.push_back(word.substr(0, 2));
+            meant.push_back(word.substr(3));
+        } else {
+            meant.push_back(word);
+        }
+        if (i == sub_at)
+            meant.insert(meant.end(), moved.begin(), moved.end());
+    }
+    return meant;
+}
+
+// CLI11's parse errors in this program's voice: one line, the word it did not take named as
+// typed, with the closest word it would take.
+int usage_error(const CLI::App &app, const std::vector<std::string> &words, const CLI::ParseError &error)
+{
+    const CLI::App *sub = nullptr;
+    for (const CLI::App *each : app.get_subcommands())
+        sub = each;
+    const std::string where = sub ? " " + sub->get_name() : "";
+    const CLI::App &scope = sub ? *sub : app;
+    // The first word typed that the parse did not take, an option first: an unknown option is
+    // named even when a missing argument stopped the parse first.
+    const std::vector<std::string> left = scope.remaining(false);
+    std::string unknown_option;
+    std::optional<std::string> extra;
+    for (const std::string &word : words) {
+        if (word == "--" || std::find(left.begin(), left.end(), word) == left.end())
+            continue;
+        if (word.starts_with("-") && word != "-" && unknown_option.empty())
+            unknown_option = word;
+        else if (!extra)
+            extra = word;
     }
     std::string message = error.what();
-    if (!unknown.empty()) {
-        message = "unknown option '" + unknown + "' of 'rptlink" + where + "'";
-    } else if (dynamic_cast<const CLI::ExtrasError *>(&error)) {
-        const std::string::size_type colon = message.rfind(": ");
-        const std::string words = colon == std::string::npos ? message : message.substr(colon + 2);
-        message = where.empty() ? "unknown subcommand or option '" + words + "'"
-                                : "unknown option or extra argument '" + words + "' of 'rptlink" + where + "'";
+    if (!unknown_option.empty()) {
+        message = "unknown option " + in_quotes(unknown_option) + (sub ? " of 'rptlink" + where + "'" : "");
+        std::vector<std::string> owners;
+        if (!sub)
+            for (const CLI::App *each : app.get_subcommands([](const CLI::App *) { return true; }))
+                if (each->get_option_no_throw(option_name_of(unknown_option)))
+                    owners.push_back(each->get_name());
+        const std::string closest = closest_word(option_name_of(unknown_option), words_of_options(scope));
+        if (owners.size() == 1) {
+            message = in_quotes(unknown_option) + " is an option of 'rptlink " + owners[0] + "': write it after the subcommand";
+        } else if (!owners.empty()) {
+            message = in_quotes(unknown_option) + " is an option of the subcommands";
+            for (std::size_t i = 0; i < owners.size(); ++i)
+                message += (i ? ", " : " ") + owners[i];
+            message += ": write it after one of them";
+        } else if (!closest.empty()) {
+            message += ": did you mean " + in_quotes(closest) + "?";
+        }
+    } else if (extra && !sub) {
+        message = "unknown subcommand " + in_quotes(*extra);
+        const std::string closest = closest_word(*extra, subcommand_names(app));
+        if (!closest.empty() && closest != *extra)
+            message += ": did you mean " + in_quotes(closest) + "?";
+    } else if (extra) {
+        message = "extra argument " + in_quotes(*extra) + " of 'rptlink" + where + "'";
+    } else if (dynamic_cast<const CLI::ArgumentMismatch *>(&error) && message.ends_with(" missing")) {
+        message = where.substr(1) + ": " + message.substr(0, message.find(": ")) + " needs a value";
+    } else if (dynamic_cast<const CLI::ValidationError *>(&error) && message.find(": -") != std::string::npos) {
+        // A check of this program's own names the option as the user writes it.
+        message = where.substr(1) + ": " + message.substr(message.find(": -") + 2);
     } else if (!where.empty()) {
         message = where.substr(1) + ": " + message;
     }
@@ -43,12 +162,33 @@ int usage_error(const CLI::App &app, const CLI::ParseError &error)
     return exit_code::usage;
 }
 
+// rptlink help [SUBCOMMAND]: the help of the program or of one subcommand.
+int show_help(const CLI::App &app, const std::string &topic)
+{
+    if (topic.empty()) {
+        std::fputs(app.get_formatter()->make_help(&app, app.get_name(), CLI::AppFormatMode::Normal).c_str(), stdout);
+        return exit_code::done;
+    }
+    const CLI::App *sub = subcommand_named(app, topic);
+    if (!sub) {
+        std::string message = "unknown subcommand " + in_quotes(topic);
+        const std::string closest = closest_word(topic, subcommand_names(app));
+        if (!closest.empty())
+            message += ": did you mean " + in_quotes(closest) + "?";
+        say_error(message + " (see 'rptlink --help')");
+        return exit_code::usage;
+    }
+    std::fputs(sub->help(app.get_name()).c_str(), stdout);
+    return exit_code::done;
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
 {
-    CLI::App app{"rptlink: linked HTML from the reports of the cost-estimating application"};
-    app.set_version_flag("--version", std::string("rptlink ") + RPTLINK_VERSION);
+    CLI::App app{"rptlink: linked HTML from the reports of the cost-estimating application", "rptlink"};
+    const std::string version = std::string("rptlink ") + RPTLINK_VERSION;
+    app.set_version_flag("--version", version);
     app.require_subcommand(0, 1);
     app.footer(exit_code_text());
     // Options are written alike on every platform ("-o", "--output", never "/o"), so that an
@@ -67,11 +207,16 @@ int main(int argc, char **argv)
         sub->footer(exit_code_text());
         each->declare(*sub);
         add_voice_options(*sub);
+        sub->set_version_flag("--version", version)->group("");  // listed once, in the program's own help
         subcommands.emplace_back(sub, each.get());
     }
+    std::string help_topic;
+    CLI::App *help = app.add_subcommand("help", "Show the help of rptlink, or of one subcommand");
+    help->add_option("SUBCOMMAND", help_topic, "The subcommand whose options are shown");
 
+    const std::vector<std::string> words = words_as_meant(app, std::vector<std::string>(argv + 1, argv + argc));
     try {
-        app.parse(argc, argv);
+        app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
     } catch (const CLI::CallForHelp &help) {
         return app.exit(help);
     } catch (const CLI::CallForAllHelp &help) {
@@ -79,8 +224,10 @@ int main(int argc, char **argv)
     } catch (const CLI::CallForVersion &version) {
         return app.exit(version);
     } catch (const CLI::ParseError &error) {
-        return usage_error(app, error);
+        return usage_error(app, words, error);
     }
+    if (help->parsed())
+        return show_help(app, help_topic);
     if (!generate.empty()) {
         std::fputs(generated_text(app, generate).c_str(), stdout);
         return exit_code::done;

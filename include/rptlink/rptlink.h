@@ -121,7 +121,10 @@ extern "C" {
      IT000007.<pid>-<n>.tmp  a page of RUX_Create_indiv_files before it takes its name
      CP000007.<pid>-<n>.tmp  the same for RUV_create_indiv_files
      report.htm.<pid>-<n>.tmp  a document before it replaces the one at its path (the whole
-                             documents, and ruv_extract_create_htm_file's page) */
+                             documents, and ruv_extract_create_htm_file's page)
+   A stem too long for the system is cut at its end, so that the name fits one name's limit
+   (255 bytes on Linux, 255 characters on Windows) and, on Windows, a whole path of 259
+   characters where the output's own path is within it; the ".<pid>-<n><extension>" is kept. */
 
 /* Text operations. */
 

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "document_format.h"
+#include "frame/byte_order_mark.h"
 #include "frame/placeholder.h"
 #include "frame/platform.h"
 #include "frame/report_lines.h"
@@ -15,7 +16,7 @@ namespace {
 bool same_file(const std::string &a, const std::string &b)
 {
     std::error_code error;
-    return std::filesystem::equivalent(a, b, error) && !error;
+    return std::filesystem::equivalent(std::filesystem::path(system_path(a)), std::filesystem::path(system_path(b)), error) && !error;
 }
 
 // True when writing `output` would overwrite one of the inputs.
@@ -28,7 +29,9 @@ bool overwrites_input(const std::string &output, const std::string &report, cons
 
 std::string body_stem_beside(std::string_view document_path, std::string_view body_stem)
 {
-    const std::size_t separator = document_path.find_last_of(directory_separator);
+    // The system's separators: on Windows a host's path may separate its last folders with a
+    // forward slash, and the scratch file still goes beside the document.
+    const std::size_t separator = document_path.find_last_of(path_separators);
     std::string path(separator == std::string_view::npos ? std::string_view() : document_path.substr(0, separator + 1));
     path += body_stem;
     return path;
@@ -63,7 +66,9 @@ std::optional<document_files> document_files::open(const char *report_path, cons
 bool document_files::write_head(std::string_view title)
 {
     std::string line;
-    while (page_template.read_line(line, template_line_capacity)) {
+    for (bool first = true; page_template.read_line(line, template_line_capacity); first = false) {
+        if (first)
+            drop_byte_order_mark(line);
         if (contains(line, title_token)) {
             substitute_placeholder(line, title_token, title);
             document().write(line);

@@ -9,11 +9,39 @@
 
 namespace rptlink {
 
+namespace {
+
+// Cuts the name at the end of a stem (after its last separator) so that the name with a suffix
+// of suffix_size characters fits the system's limits: of one name, and of a whole path where
+// the system has one. Whole characters are cut from the end; a stem whose directory alone
+// leaves no room for the suffix is left as it is, and its file cannot be made. No allocation.
+void fit_stem(std::string &stem, std::size_t suffix_size) noexcept
+{
+    const std::size_t separator = stem.find_last_of(path_separators);
+    const std::size_t name_start = separator == std::string::npos ? 0 : separator + 1;
+    const std::string_view name = std::string_view(stem).substr(name_start);
+    const std::size_t room = longest_file_name > suffix_size ? longest_file_name - suffix_size : 0;
+    std::size_t kept = name.size() > room ? character_boundary(name, room) : name.size();
+    stem.resize(name_start + kept);
+    std::size_t over = path_units_over_limit(stem.c_str(), suffix_size);
+    std::size_t cut = kept;
+    while (over > 0 && cut > 0) {
+        cut = character_boundary(name, cut - 1);
+        --over;
+    }
+    if (over == 0)
+        stem.resize(name_start + cut);
+}
+
+}  // namespace
+
 void append_own_file_suffix(std::string &out, unsigned long n, std::string_view extension)
 {
     char suffix[48];
     const int length = std::snprintf(suffix, sizeof suffix, ".%lu-%lu", process_id(), n);
-    out.append(suffix, std::min(static_cast<std::size_t>(length > 0 ? length : 0), sizeof suffix - 1));
+    const std::size_t suffix_length = std::min(static_cast<std::size_t>(length > 0 ? length : 0), sizeof suffix - 1);
+    fit_stem(out, suffix_length + extension.size());
+    out.append(suffix, suffix_length);
     out.append(extension);
 }
 
@@ -29,7 +57,7 @@ std::string own_file_name(std::string_view stem, unsigned long n, std::string_vi
 void remove_own_file(const char *path) noexcept
 {
     if (!injected_fault(fault_point::remove, path))
-        std::remove(path);
+        remove_file(path);
 }
 
 void own_file::remove() noexcept
@@ -73,7 +101,7 @@ creation create_if_absent(const std::string &path)
     if (file)
         return std::fclose(file.release()) == 0 ? creation::created : creation::failed;
     std::error_code error;
-    return taken && std::filesystem::is_regular_file(path, error) ? creation::taken : creation::failed;
+    return taken && std::filesystem::is_regular_file(std::filesystem::path(system_path(path)), error) ? creation::taken : creation::failed;
 }
 
 claim claim_name(own_file &file, const std::string &name)
@@ -103,7 +131,7 @@ namespace {
 bool written_in_place(const std::string &destination)
 {
     std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(destination, error);
+    const std::filesystem::file_status status = std::filesystem::status(std::filesystem::path(system_path(destination)), error);
     return !error && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
 }
 
@@ -111,10 +139,12 @@ bool written_in_place(const std::string &destination)
 std::string file_at(const std::string &destination)
 {
     std::error_code error;
-    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(destination, error)) || error)
+    const std::filesystem::path path(system_path(destination));
+    if (!std::filesystem::is_symlink(std::filesystem::symlink_status(path, error)) || error)
         return destination;
-    const std::filesystem::path target = std::filesystem::weakly_canonical(destination, error);
-    return error ? destination : target.string();
+    const std::filesystem::path target = std::filesystem::weakly_canonical(path, error);
+    std::string target_path;
+    return !error && narrow_path(target.native(), target_path) ? target_path : destination;
 }
 
 // Copies a complete file over a destination that cannot be replaced by a move, byte for byte.

@@ -4,7 +4,8 @@
 // "<stem>.<pid>-<n><extension>": the stem is the name the file stands in for, without its
 // extension ("leaf", "P000105", "IT000007") or whole for a document ("report.htm"); pid is this
 // process's id in decimal, and n the first of 1, 2, 3 ... whose name is free, the file being
-// created exclusively. No two calls, in this process or in others at the same time, write one
+// created exclusively; a stem too long for the system's limits is cut at its end (own_file_name).
+// No two calls, in this process or in others at the same time, write one
 // file, and a file the user keeps under the plain name ("leaf.rrr", "P000001.tmp") is never
 // touched. Each such file is removed on every way out of the call, unless it was moved to its
 // output's name; a host may remove those of a process that died:
@@ -24,10 +25,12 @@
 
 namespace rptlink {
 
-// "<stem>.<pid>-<n><extension>".
+// "<stem>.<pid>-<n><extension>", the name at the end of the stem cut, at a whole character, so
+// that the file's name fits the system's limit of one name (longest_file_name) and, where the
+// system has one, of a whole path; a stem whose directory alone leaves no room is kept whole.
 std::string own_file_name(std::string_view stem, unsigned long n, std::string_view extension);
-// Appends ".<pid>-<n><extension>" to a stem in place: without an allocation when out has room
-// for 48 more characters and the extension.
+// Appends ".<pid>-<n><extension>" to a stem in place, cut as own_file_name cuts it: without an
+// allocation when out has room for 48 more characters and the extension.
 void append_own_file_suffix(std::string &out, unsigned long n, std::string_view extension);
 // Removes a file of the call's own; a removal the system refuses leaves it on disk.
 void remove_own_file(const char *path) noexcept;
@@ -71,7 +74,8 @@ struct new_own_file {
     unsigned long n = 0;  // the number in its name
 };
 
-// Creates "<stem>.<pid>-<n><extension>" for n = 1, 2, ... until a name is free.
+// Creates "<stem>.<pid>-<n><extension>" for n = 1, 2, ... until a name is free; any other
+// failure than a name in use ends the search at once, with no file.
 new_own_file create_own_file(std::string_view stem, std::string_view extension,
                              std::size_t buffer = output_file::buffer_size);
 
@@ -90,7 +94,7 @@ claim claim_name(own_file &file, const std::string &name);
 // destination and moved over it when complete, so that a call that fails leaves an earlier file
 // at the destination as it was. A destination that no move can replace is written in place: a
 // device or a pipe (or a link to one) from the start, and on Windows a destination that a host
-// holds open when the file is complete.
+// still holds open after about a second of tries to move the file over it.
 class whole_file {
 public:
     static whole_file create(const std::string &destination, std::size_t buffer = output_file::buffer_size);

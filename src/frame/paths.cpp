@@ -1,8 +1,6 @@
 #include "paths.h"
 
 #include <cstdio>
-#include <filesystem>
-#include <system_error>
 
 #include "files.h"
 #include "platform.h"
@@ -38,10 +36,7 @@ namespace {
 // permission to read it, no handle left): it is never overwritten.
 bool page_taken(const std::string &path)
 {
-    if (can_open_for_reading(path))
-        return true;
-    std::error_code error;
-    return std::filesystem::exists(path, error) && !error;
+    return can_open_for_reading(path) || name_exists(path.c_str());
 }
 
 }  // namespace

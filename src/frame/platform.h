@@ -1,12 +1,22 @@
 // What differs between the POSIX and the Windows builds: the directory separators, the
 // unlocked character read, streams on directories, the 64-bit stream positions, the system's
-// copy between files, the process id, exclusive creation and the moves that claim or replace a
-// name. Nothing else in the library asks which platform it runs on.
+// copy between files, the process id, exclusive creation, the moves that claim or replace a
+// name, the limits of names and the encoding of paths. Nothing else in the library asks which
+// platform it runs on.
+//
+// Paths reach the library as narrow texts. On Windows they are in the code page of the system's
+// narrow file calls (the ANSI code page, or UTF-8 where the process's code page is UTF-8), and
+// every file the library opens, moves, links, removes or looks at goes through that one
+// conversion: the C run-time's narrow calls, or the wide calls with the path converted as those
+// convert it (system_path), never the standard library's own guess at an encoding.
 #ifndef RPTLINK_FRAME_PLATFORM_H
 #define RPTLINK_FRAME_PLATFORM_H
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -30,6 +40,37 @@ inline constexpr const char *path_separators = "\\/";
 #else
 inline constexpr const char *path_separators = "/";
 #endif
+
+// The longest name of one file, without its directory: 255 bytes on Linux (NAME_MAX), 255
+// UTF-16 units on Windows, where a narrow name never has fewer bytes than it has units.
+inline constexpr std::size_t longest_file_name = 255;
+
+// Where text may be cut so that its first `at` bytes (or fewer) stay whole characters of the
+// encoding paths have: the largest such length, at most at.
+std::size_t character_boundary(std::string_view text, std::size_t at) noexcept;
+
+// How many characters of the name after the end of path would exceed the system's limit of a
+// whole path (Windows without long paths: 259 UTF-16 units after the path is made absolute),
+// for a name of name_units units; 0 where there is no such limit or the path is within it.
+std::size_t path_units_over_limit(const char *path, std::size_t name_units) noexcept;
+
+// The text of a path as the system's file calls take it (std::filesystem::path's own), for the
+// standard library's file system calls: converted as the C run-time's narrow calls convert it.
+#if defined(_WIN32)
+using native_path = std::wstring;
+#else
+using native_path = std::string;
+#endif
+native_path system_path(const std::string &path);
+// The narrow path of a native one; false (and nothing in out) when it holds a character the
+// narrow encoding cannot express.
+bool narrow_path(const native_path &path, std::string &out);
+
+// True when a file or anything else has the name.
+bool name_exists(const char *path) noexcept;
+
+// Removes a file; false when the system refuses.
+bool remove_file(const char *path) noexcept;
 
 // True for a stream opened on a directory. POSIX systems open a directory for reading and then
 // fail every read; the Windows run-time does not open one at all.
@@ -96,7 +137,8 @@ file_copy copy_file_into(std::FILE *to, const char *from_path);
 unsigned long process_id();
 
 // Creates a file that is not there, opened for writing in text mode as fopen(path, "w") opens
-// it; null when it cannot be. taken tells that the name was in use (by a file or anything else).
+// it; null when it cannot be. taken tells that the name was in use (by a file or anything else):
+// only a name that is there, so that a caller that goes on to the next name ends.
 std::FILE *create_new_file(const char *path, bool &taken);
 
 enum class move_outcome {
@@ -108,12 +150,16 @@ enum class move_outcome {
 };
 
 // Gives a file a name that no file has, in one step that fails when one has it, also a file
-// another process gave that name a moment ago: moved, linked, taken or failed.
+// another process gave that name a moment ago: moved, linked, taken or failed. On Windows a move
+// that the system refuses for a moment (a virus scanner or an indexer holding the file: a
+// sharing, access or lock violation) is tried again for about a second, waiting longer each
+// time, before it fails.
 move_outcome move_to_free_name(const char *from, const char *to);
 // The same with a link beside the old name, for systems whose moves cannot refuse a taken name.
 move_outcome link_to_free_name(const char *from, const char *to);
 // Moves a file over another in one step, so that the other is replaced whole or not at all:
-// moved, held_open (Windows, while a host holds the destination open) or failed.
+// moved, held_open (Windows, while a host holds the destination open, still after about a
+// second of tries as above) or failed.
 move_outcome move_replacing(const char *from, const char *to);
 
 }  // namespace rptlink

@@ -4,7 +4,9 @@
 #   and reports holding HTML that would run code, against the templates' Content-Security-Policy;
 # - browser.quality (labels browser, quality): Lighthouse and html-validate; ctest -LE quality
 #   leaves it out where those tools are missing;
-# - browser.csp_hashes: the hashes in the templates' policies match their style and script.
+# - browser.csp_hashes: the hashes in the templates' policies match their style and script;
+# - browser.index: convert's index.html at every width, without script, its search from the
+#   keyboard, and with 100,000 items the time to the first results (printed).
 # Not in the Windows build (no browser under Wine). A missing node, Chromium or package fails
 # the tests: only their labels leave them out.
 if(CMAKE_CROSSCOMPILING)
@@ -33,6 +35,18 @@ if(NOT RPTLINK_SANITIZE)
   set_tests_properties(browser.quality PROPERTIES LABELS "browser;quality" FIXTURES_REQUIRED display_names
     TIMEOUT 300 RESOURCE_LOCK chromium)
 endif()
+add_test(NAME browser.index
+  COMMAND ${browser_node} ${CMAKE_CURRENT_LIST_DIR}/index.mjs ${browser_args}
+          --work ${CMAKE_BINARY_DIR}/test-tmp/browser-index)
+set_tests_properties(browser.index PROPERTIES LABELS browser TIMEOUT 300 RESOURCE_LOCK chromium)
 add_test(NAME browser.csp_hashes
   COMMAND ${browser_node} ${PROJECT_SOURCE_DIR}/tools/browser/csp-hashes.mjs --check)
 set_tests_properties(browser.csp_hashes PROPERTIES LABELS browser)
+
+# Reports in windows-1252 and in UTF-8, with item names and a display name beyond ASCII: every
+# character shows in every document, page and the index.
+add_test(NAME browser.encodings
+  COMMAND ${browser_node} ${CMAKE_CURRENT_LIST_DIR}/encodings.mjs --rptlink $<TARGET_FILE:rptlink_cli>
+          --examples ${PROJECT_SOURCE_DIR}/examples --make-database $<TARGET_FILE:rptlink-make-database>
+          --work ${CMAKE_BINARY_DIR}/test-tmp/browser-encodings)
+set_tests_properties(browser.encodings PROPERTIES LABELS browser TIMEOUT 300 RESOURCE_LOCK chromium)

@@ -8,7 +8,7 @@
 import { readdirSync } from 'node:fs';
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
-import { checks, makeExamples, testArguments } from './examples.mjs';
+import { checks, makeExamples, overflowing, testArguments } from './examples.mjs';
 import { needs } from './needs.mjs';
 
 const [{ launch }] = await needs(['../../tools/browser/chromium.mjs']);
@@ -40,27 +40,6 @@ async function open(file, width, height, media = 'screen') {
   page.scriptErrors = errors;
   return page;
 }
-
-// Elements that stick out of the viewport, leaving out those inside a box that scrolls or clips
-// them (the report box, the items table's box, a page's report text).
-const overflowing = () => {
-  const width = document.documentElement.clientWidth;
-  const clipped = (element) => {
-    for (let up = element.parentElement; up && up !== document.body; up = up.parentElement) {
-      const style = getComputedStyle(up);
-      if (style.overflowX !== 'visible' || style.contentVisibility !== 'visible') return true;
-    }
-    return false;
-  };
-  const out = [];
-  for (const element of document.body.querySelectorAll('*')) {
-    const box = element.getBoundingClientRect();
-    if (!box.width || !box.height || getComputedStyle(element).position === 'absolute') continue;
-    if ((box.right > width + 1 || box.left < -1) && !clipped(element))
-      out.push(`${element.tagName.toLowerCase()}${element.id ? '#' + element.id : ''}.${element.className} ${Math.round(box.left)}..${Math.round(box.right)}`);
-  }
-  return { width, scrollWidth: document.documentElement.scrollWidth, out: out.slice(0, 5) };
-};
 
 for (const [what, file] of pages) {
   for (const [device, width, height] of widths) {

@@ -88,3 +88,24 @@ export function checks() {
     },
   };
 }
+
+// Elements that stick out of the viewport (run in the page), leaving out those inside a box that
+// scrolls or clips them (the report box, the items table's box, a page's report text).
+export const overflowing = () => {
+  const width = document.documentElement.clientWidth;
+  const clipped = (element) => {
+    for (let up = element.parentElement; up && up !== document.body; up = up.parentElement) {
+      const style = getComputedStyle(up);
+      if (style.overflowX !== 'visible' || style.contentVisibility !== 'visible') return true;
+    }
+    return false;
+  };
+  const out = [];
+  for (const element of document.body.querySelectorAll('*')) {
+    const box = element.getBoundingClientRect();
+    if (!box.width || !box.height || getComputedStyle(element).position === 'absolute') continue;
+    if ((box.right > width + 1 || box.left < -1) && !clipped(element))
+      out.push(`${element.tagName.toLowerCase()}${element.id ? '#' + element.id : ''}.${element.className} ${Math.round(box.left)}..${Math.round(box.right)}`);
+  }
+  return { width, scrollWidth: document.documentElement.scrollWidth, out: out.slice(0, 5) };
+};

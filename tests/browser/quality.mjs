@@ -1,6 +1,6 @@
 // Lighthouse (accessibility, best practices, SEO) and html-validate over the example documents:
-// the navigation document, the item report document and an item page, served on the loopback
-// address and audited in the installed Chromium. Every category must score 100, and the
+// the navigation document, the item report document, an item page and convert's index.html,
+// served on the loopback address and audited in the installed Chromium. Every category must score 100, and the
 // validator must find no error that the templates cause.
 //   node quality.mjs --rptlink RPTLINK --examples DIR --database DB --work DIR
 //
@@ -13,6 +13,7 @@
 // table's row tags in capitals (the library finds its row piece by "<TR" and "</TR"; the row's
 // cells keep the capitals of the earlier templates) are lower-cased: HTML's tag names know no
 // case, the validator's content model does.
+import { execFileSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { checks, makeExamples, testArguments } from './examples.mjs';
@@ -29,7 +30,16 @@ const pages = [
   ['navigation document', documents.navigation],
   ['item report document', documents.itemDocument],
   ['item page', documents.itemPage],
+  ['index of converted reports', convertedIndex()],
 ];
+
+// convert's index of the example reports, in the work folder beside the documents.
+function convertedIndex() {
+  const out = join(work, 'converted');
+  execFileSync(args.rptlink, ['convert', join(args.examples, 'item-report.txt'), join(args.examples, 'project-report-contents.txt'),
+    '-o', out, '--items', join(args.examples, 'items.csv'), '-q'], { cwd: work, stdio: ['ignore', 'inherit', 'inherit'] });
+  return join(out, 'index.html');
+}
 
 // The validator.
 function asTheBrowserReadsIt(html) {

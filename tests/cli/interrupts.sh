@@ -28,8 +28,17 @@ check() {
         [ "$(cat "$folder/$name" 2>/dev/null)" = "own $name" ] || fail "$label: $folder/$name was changed"
     done
     find "$folder" -name '[IC][TP]0*.htm' -print0 | while IFS= read -r -d '' page; do
-        tail -c 8 "$page" | grep -q '</html>' || echo "FAIL: $label: $page is not a whole page"
+        tail -c 16 "$page" | grep -q '</html>' || echo "FAIL: $label: $page is not a whole page"
     done | grep FAIL && problems=$((problems + 1))
+}
+
+# wait_for_work FOLDER PID: until the run has made its first staging folder, or has ended.
+wait_for_work() {
+    for _ in $(seq 2000); do
+        [ -n "$(find "$1" -maxdepth 2 -name '.rptlink*' -print -quit 2> /dev/null)" ] && break
+        kill -0 "$2" 2> /dev/null || break
+        sleep 0.005
+    done
 }
 
 # interrupt LABEL SIGNAL DELAY ARGS...: the run in folder out-LABEL, with an earlier document.
@@ -43,11 +52,7 @@ interrupt() {
     local pid=$!
     # The delay counts from the start of the run's work (its first staging folder), not from the
     # start of the process, whose start-up takes longer on a loaded machine or under sanitizers.
-    for _ in $(seq 2000); do
-        [ -n "$(find "out-$label" -maxdepth 2 -name '.rptlink*' -print -quit 2> /dev/null)" ] && break
-        kill -0 "$pid" 2> /dev/null || break
-        sleep 0.005
-    done
+    wait_for_work "out-$label" "$pid"
     sleep "$delay"
     kill "-$signal" "$pid" 2> /dev/null
     wait "$pid"
@@ -61,8 +66,9 @@ interrupt() {
     elif ! grep -q "^rptlink: \(interrupted\|terminated\)" "err-$label"; then
         fail "$label: no message: $(cat "err-$label")"
     else
-        # A signal that comes after the document was moved into place finds it whole.
-        [ "$(cat "out-$label/doc.htm")" = "earlier document" ] || tail -c 8 "out-$label/doc.htm" | grep -q '</html>' ||
+        # A signal that comes after the document was moved into place finds it whole (a
+        # navigation document ends in "</html>" and two line ends).
+        [ "$(cat "out-$label/doc.htm")" = "earlier document" ] || tail -c 16 "out-$label/doc.htm" | grep -q '</html>' ||
             fail "$label: the earlier document was replaced by a part of a document"
     fi
     check "out-$label"
@@ -75,6 +81,38 @@ interrupt doc INT 0.02 item-doc item.txt -o out-doc/doc.htm --items items.csv
 interrupt nav TERM 0.02 nav project.txt -o out-nav/doc.htm
 interrupt convert-early INT 0.1 convert item.txt project.txt -o out-convert-early -j 2 --items items.csv
 interrupt convert-late INT 1.0 convert item.txt project.txt -o out-convert-late -j 1 --items items.csv
+
+# A run killed outright, with its conversion (SIGKILL to its process group), leaves its staging
+# folder; the next run into the folder removes it, saying so with -v.
+label=killed
+rm -rf out-killed && mkdir -p out-killed
+"$rptlink" item-doc item.txt -o out-killed/doc.htm --items items.csv > /dev/null 2>&1 &
+pid=$!
+wait_for_work out-killed "$pid"
+kill -KILL -- "-$pid" 2> /dev/null
+wait "$pid" 2> /dev/null
+left=$(find out-killed -maxdepth 1 -name '.rptlink.*.tmp' -print)
+# The conversion's process (named in its folder) gets its signal a moment later.
+for folder in $left; do
+    child=${folder##*/.rptlink.}
+    child=${child%%-*}
+    for _ in $(seq 500); do
+        kill -0 "$child" 2> /dev/null || break
+        grep -q ') Z' "/proc/$child/stat" 2> /dev/null && break
+        sleep 0.01
+    done
+done
+if [ -z "$left" ]; then
+    echo "note: the killed run was done before the signal"
+else
+    "$rptlink" item-doc item.txt -o out-killed/doc.htm --items items.csv -v > /dev/null 2> err-killed ||
+        fail "killed: the next run failed: $(cat err-killed)"
+    for folder in $left; do
+        grep -q "^rptlink: removed '$folder', which a run that ended (process [0-9]*) left$" err-killed ||
+            fail "killed: the next run did not say it removed $folder: $(cat err-killed)"
+    done
+    own="" check out-killed
+fi
 
 [ "$problems" -eq 0 ] || { echo "$problems problems"; exit 1; }
 echo "every interrupted run left its folder clean"

@@ -4,6 +4,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#if defined(_WIN32)
+#include <malloc.h>
+#endif
 #include <new>
 #include <string>
 
@@ -86,9 +90,15 @@ void *allocate(std::size_t size, std::size_t alignment) noexcept
 {
     if (alignment < sizeof(block_header))
         alignment = sizeof(block_header);
+#if defined(_WIN32)
+    void *block = _aligned_malloc(alignment + (size ? size : 1), alignment);
+    if (!block)
+        return nullptr;
+#else
     void *block = nullptr;
     if (posix_memalign(&block, alignment, alignment + (size ? size : 1)) != 0)
         return nullptr;
+#endif
     auto *user = static_cast<unsigned char *>(block) + alignment;
     auto *header = reinterpret_cast<block_header *>(user) - 1;
     const bool tracked = state.armed && state.paused == 0;
@@ -106,10 +116,16 @@ void release(void *pointer) noexcept
     auto *header = static_cast<block_header *>(pointer) - 1;
     if (header->mark == tracked_mark)
         --state.live;
-    else if (header->mark != plain_mark)
-        std::abort();  // not a block of this allocator
+    else if (header->mark != plain_mark) {
+        std::fprintf(stderr, "a block that this allocator did not allocate was released\n");
+        std::abort();
+    }
     header->mark = 0;
+#if defined(_WIN32)
+    _aligned_free(static_cast<unsigned char *>(pointer) - header->offset);
+#else
     std::free(static_cast<unsigned char *>(pointer) - header->offset);
+#endif
 }
 
 void *allocate_or_throw(std::size_t size, std::size_t alignment)
@@ -184,6 +200,9 @@ bool rptlink::injected_fault(fault_point point, const char *path) noexcept
         try {
             if (open_hook()(path ? path : ""))
                 return true;
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "the open hook failed: %s\n", error.what());
+            std::abort();
         } catch (...) {
             std::abort();
         }

@@ -3,6 +3,7 @@
 // a page that is there but does not open. The fault points refuse or remove exactly those.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "fault_control.h"
@@ -24,14 +25,18 @@ struct open_hook {
     open_hook &operator=(const open_hook &) = delete;
 };
 
-// Removes the file when it is opened for the nth time.
+// Removes the file when it is opened for the nth time. Windows removes no file that is open (the
+// library may hold the report in another stream): there that open and the later ones, while the
+// file stays, fail as they would find it gone.
 std::function<bool(const std::string &)> vanishes_at_open(const std::string &path, int nth)
 {
     auto opens = std::make_shared<int>(0);
     return [path, nth, opens](const std::string &opened) {
-        if (opened == path && ++*opens == nth)
-            std::filesystem::remove(path);
-        return false;
+        if (opened != path || ++*opens < nth)
+            return false;
+        std::error_code held;
+        std::filesystem::remove(path, held);
+        return static_cast<bool>(held);
     };
 }
 
@@ -166,6 +171,42 @@ TEST_F(FileRefusals, OutputDirectoryWhoseFilesCannotBeCreated)
     EXPECT_EQ(nav_tree, 0u);
     EXPECT_TRUE(directory_entries(out).empty());
     EXPECT_TRUE(messages.messages().empty());
+}
+
+// The call's own files of a document (its scratch file, the document before it takes its name)
+// lie in the document's folder, also where the host's path separates its last folders with
+// forward slashes, which Windows takes as well.
+TEST_F(FileRefusals, OwnFilesOfADocumentLieInItsFolder)
+{
+    std::string folder = out.string();
+#if defined(_WIN32)
+    std::replace(folder.begin(), folder.end(), '\\', '/');
+#endif
+    std::vector<std::string> opened;
+    open_hook record([&](const std::string &path) {
+        opened.push_back(path);
+        return false;
+    });
+    host_list names;
+    ASSERT_EQ(rux_to_html(report.c_str(), document_template.c_str(), (folder + "/document.htm").c_str(), items, names, 0), 1);
+    const std::string project = dir.file("project.txt");
+    write_file(project, read_file(faults::contents_report_source), line_ends::lf);
+    auto path = writable(project);
+    rl_list nav_tree = 0;
+    ASSERT_EQ(sp_link_splitter_htm(path.data(), samples::navigation_template.c_str(), (folder + "/navigation.htm").c_str(),
+                                   &nav_tree, items, items, 0),
+              RPTLINK_NAV_DONE);
+    list2_delete(nav_tree);  // the rest of the tree goes with the process
+    const std::string own_mark = "." + std::to_string(process_id()) + "-";
+    std::size_t own = 0;
+    for (const std::string &file : opened) {
+        if (file.find(own_mark) == std::string::npos)
+            continue;
+        ++own;
+        EXPECT_TRUE(file.starts_with(folder + "/")) << file << " lies outside the document's folder";
+    }
+    EXPECT_GE(own, 4u) << "the scratch files and the documents' own files";
+    EXPECT_EQ(directory_entries(out), (std::vector<std::string>{"document.htm", "navigation.htm"}));
 }
 
 TEST_F(FileRefusals, PageThatIsThereButDoesNotOpenIsNotOverwritten)

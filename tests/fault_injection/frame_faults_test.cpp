@@ -1,6 +1,10 @@
 // The report kind tests and the plain page with a request failing, one after the other.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include "fault_fixtures.h"
 #include "rptlink/rptlink.h"
 #include "sweep.h"
@@ -64,6 +68,52 @@ TEST_P(FrameFaults, PlainPageIsWrittenWholeOrReportedAsNotWritten)
                        ? request_names{"new"} : request_names{"close", "open", "rename", "write"}))
         << "the kinds of request that failed over the sweep";
 }
+
+#if defined(_WIN32)
+// On Windows a page that a host holds open (sharing its reading and writing, not its deletion)
+// cannot be replaced by a move: after the tries of the move the page is copied over in place.
+// Every file operation of that way fails in turn.
+TEST(FrameFaultsOnWindows, PlainPageHeldOpenIsCopiedOverOrReportedAsNotWritten)
+{
+    scratch_directory dir;
+    const std::string text(3000, 'x');
+    const std::string reference = dir.file("reference.htm");
+    ASSERT_EQ(ruv_extract_create_htm_file(text.c_str(), reference.c_str()), 1);
+    const std::string expected = read_file(reference);
+    const std::string page = dir.file("page.htm");
+    write_file(page, "an earlier page\n");
+    const std::wstring wide(page.begin(), page.end());
+    const HANDLE held = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    const request_names failed = sweep(
+        request_kind::file_operation,
+        [&] {
+            for (const std::string &left : own_files_in(dir.path()))  // by a refused removal
+                std::filesystem::remove(dir.file(left));
+        },
+        [&] { return ruv_extract_create_htm_file(text.c_str(), page.c_str()); },
+        [&](int result, const fault_run &run) {
+            const std::string refused = faults::removal_refused(run.failed, run.path);
+            EXPECT_EQ(faults::stray_files(dir.path(), [&](const std::string &file) {
+                          return file == "page.htm" || file == "reference.htm" || file == refused;
+                      }),
+                      std::vector<std::string>{});
+            if (result == 1) {
+                EXPECT_EQ(read_file(page), expected);
+            } else {
+                EXPECT_TRUE(run.injected) << "the page was not written without a failure";
+            }
+            if (run.injected && run.failed != "remove") {
+                EXPECT_EQ(result, 0) << "a failed " << run.failed << " reported as written";
+            }
+        });
+    CloseHandle(held);
+    // The removal of the page's own file after the copy, too.
+    EXPECT_EQ(failed, (request_names{"close", "open", "remove", "rename", "write"}))
+        << "the kinds of request that failed";
+}
+#endif
 
 TEST_P(FrameFaults, ItemNamesAndCodesGiveTheirTextOrNothing)
 {

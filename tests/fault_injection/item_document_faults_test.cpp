@@ -82,7 +82,7 @@ protected:
     void write_earlier_document() const
     {
         faults::empty_directory(out);
-        write_file(document, earlier_document);
+        write_file(document, earlier_document, line_ends::lf);
     }
     static constexpr std::string_view earlier_document = "<html>an earlier document</html>\n";
 
@@ -100,12 +100,15 @@ protected:
 // runs out.
 std::string without_rows(const std::string &document)
 {
+    // The document holds the pieces with the host's line ends.
     const item_html_template_pieces &pieces = *item_html_templates;
-    const std::size_t start = document.find(pieces.links_start);
+    const std::string links_start = with_line_ends(pieces.links_start, host_line_ends);
+    const std::string links_end = with_line_ends(pieces.links_end, host_line_ends);
+    const std::size_t start = document.find(links_start);
     if (start == std::string::npos)
         return {};
-    const std::size_t rows = start + pieces.links_start.size();
-    const std::size_t end = document.find(pieces.links_end, rows);
+    const std::size_t rows = start + links_start.size();
+    const std::size_t end = document.find(links_end, rows);
     if (end == std::string::npos)
         return {};
     return document.substr(0, rows) + document.substr(end);

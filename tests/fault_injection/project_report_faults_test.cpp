@@ -93,7 +93,7 @@ TEST_P(ProjectReportFaults, DocumentIsWrittenWholeOrNothingIsHandedOut)
             std::filesystem::remove(part_file);
             for (const std::string &left : own_files_in(place.path()))  // by a refused removal
                 std::filesystem::remove(place.file(left));
-            write_file(document, earlier_document);
+            write_file(document, earlier_document, line_ends::lf);
             tree = no_tree;
             capture.reset(), capture.emplace();
         },

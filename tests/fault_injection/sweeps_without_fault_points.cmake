@@ -1,12 +1,13 @@
 # The sweeps cannot pass without their fault points: the fault-injection tests of file operations
 # run with the library's fault points switched off (RPTLINK_FAULT_POINTS_OFF), and each must fail;
 # the sweeps tell that their first run met no failure.
-#   cmake -DPROGRAM=<fault_injection_tests> -DFILTER=<gtest filter> -DTMP=<dir> -P sweeps_without_fault_points.cmake
+#   cmake [-DEMULATOR=<wine-run>] -DPROGRAM=<fault_injection_tests> -DFILTER=<gtest filter> -DTMP=<dir>
+#         -P sweeps_without_fault_points.cmake
 cmake_minimum_required(VERSION 3.25)
 
 execute_process(
   COMMAND ${CMAKE_COMMAND} -E env RPTLINK_FAULT_POINTS_OFF=1 RPTLINK_TEST_TMP=${TMP}
-          ${PROGRAM} --gtest_filter=${FILTER} --gtest_brief=1
+          ${EMULATOR} ${PROGRAM} --gtest_filter=${FILTER} --gtest_brief=1
   OUTPUT_VARIABLE output ERROR_VARIABLE output RESULT_VARIABLE status)
 
 if(NOT output MATCHES "\\[==========\\] ([0-9]+) tests? from [0-9]+ test suites? ran")

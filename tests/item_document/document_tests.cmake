@@ -43,16 +43,23 @@ set(example_items ${PROJECT_SOURCE_DIR}/examples/items.csv)
 rptlink_cli_case(item_doc_help EXIT 0 ARGS item-doc|--help STDOUT "--object-db.*--legacy")
 rptlink_cli_case(item_doc_example EXIT 0 ARGS item-doc|${example_report}|-o|new/doc.htm|--items|${example_items}
   STDOUT "^13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@document written to new/doc.htm@NL@$"
-  FILE new/doc.htm REGEX "^<! RUX FILE>[^@NL@]*@NL@<!DOCTYPE html>.*<title>[^<]*item-report.txt - item report</title>.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>"
+  FILE new/doc.htm REGEX "^<! RUX FILE>[^@NL@]*@NL@<!DOCTYPE html>.*<title>[^<]*item-report.txt - item report</title>.*<a href=\"#_DD_E001_+REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>"
   ABSENT new/.rptlink|new/ruxleaf.rrr)
 rptlink_cli_case(item_doc_to_standard_output EXIT 0 ARGS item-doc|-|-o|-|--items|${example_items} STDIN ${example_report}
   STDOUT "^<! RUX FILE>.*</html>" STDERR "^rptlink: 13 items with design data, 8 items with summary blocks, 16 items with detailed bulks@NL@$")
 rptlink_cli_case(item_doc_without_item_list EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm
-  STDERR "^rptlink: no item list given: the links table is empty \\(name one with --items\\)@NL@$")
+  STDERR "^rptlink: no item list given: took 20 items from '[^']*item-report.txt' \\(name a list with --items\\)@NL@$"
+  FILE doc.htm REGEX "<TH scope=\"row\">COOLER, AIR FIN #2</TH>.*<a href=\"#_DD_E019_+COOLER,_AIR_FIN_\\$2\">")
 rptlink_cli_case(item_doc_display_names EXIT 0
   ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--object-db|${display_names_db}
   FILE doc.htm REGEX "<TH scope=\"row\">Reflux pump #1 A</TH>")
 set_tests_properties(cli.item_doc_display_names PROPERTIES FIXTURES_REQUIRED display_names)
+# An item that the database has no display name for (item 2, renamed in the list) still shows its
+# whole name; the others keep the names that the database knows them by.
+rptlink_cli_case(item_doc_display_names_but_one EXIT 0
+  ARGS item-doc|${example_report}|-o|doc.htm|--items|${PROJECT_SOURCE_DIR}/tests/cli/data/items-one-renamed.csv|--object-db|${display_names_db}
+  FILE doc.htm REGEX "<TH scope=\"row\">PREHEATER OF THE FEED</TH>.*<TH scope=\"row\">Reflux pump #1 A</TH>.*id=\"_DD_E001_REFLUX_PUMP_\\$1_A\">.*id=\"_DD_E002_+PREHEATER_OF_THE_FEED\">")
+set_tests_properties(cli.item_doc_display_names_but_one PROPERTIES FIXTURES_REQUIRED display_names)
 rptlink_cli_case(item_doc_legacy EXIT 0
   ARGS item-doc|${example_report}|-o|doc.htm|--items|${example_items}|--legacy|-t|${PROJECT_SOURCE_DIR}/tests/cli/data/legacy-template.htm
   STDOUT "^14 items with item pages, 16 items with bulk blocks@NL@" FILE doc.htm REGEX "^<!DOCTYPE html>.*<title>[^<]*item-report.txt - earlier item report</title>.*id=\"ITEM1\".*id=\"BULK1\"")

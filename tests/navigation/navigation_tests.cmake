@@ -13,7 +13,7 @@ rptlink_cli_case(nav_help EXIT 0 ARGS nav|--help STDOUT "--object-db.*--tree")
 rptlink_cli_case(nav_example EXIT 0 ARGS nav|project-report-contents.txt|-o|doc.htm|--items|${example_items}|--tree
   COPY ${contents_report}
   STDOUT "^\"Introduction\"@NL@  \"Title page\"@NL@    \"Title page\"@NL@    \"Title_page\"@NL@.*@NL@\"Report Group Information\"@NL@  \"Summary of report groups\"@NL@.*  \"AREA 001  PROCESS UNIT\"@NL@    \"Equipment List\"@NL@      \"Equipment List\"@NL@      \"Equipment_List\"@NL@.*@NL@document written to doc.htm@NL@$"
-  FILE doc.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>.*<title>EXAMPLE PROCESS PLANT - GULF COAST EXPANSION - project report</title>.*<li><!a href=\"#AREA_001__PROCESS_UNIT\">.*<a href=\"#_DD_E001_REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>.*<!START \"Equipment_List_AREA_001__PROCESS_UNIT\">.*<!START \"_MX_E001_REFLUX_PUMP_\\$1_A\">.*</html>@NL@@NL@$"
+  FILE doc.htm REGEX "^<! RUV FILE>@NL@<!DOCTYPE html>.*<title>EXAMPLE PROCESS PLANT - GULF COAST EXPANSION - project report</title>.*<li><!a href=\"#AREA_001__PROCESS_UNIT\">.*<a href=\"#_DD_E001_+REFLUX_PUMP_\\$1_A\">Equipment Design Data</a>.*<!START \"Equipment_List_AREA_001__PROCESS_UNIT\">.*<!START \"_MX_E001_+REFLUX_PUMP_\\$1_A\">.*</html>@NL@@NL@$"
   ABSENT leaf.rrr|.rptlink)
 rptlink_cli_case(nav_contract_display_names EXIT 0
   ARGS nav|project-report-contract.txt|-o|doc.htm|--items|${example_items}|--object-db|${display_names_db}
