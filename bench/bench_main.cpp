@@ -10,7 +10,8 @@
 // runs R times (default 3) in a process of its own, with its floor measured between its runs,
 // and the table shows the medians. --scale S multiplies the sizes (0.1 for a quick look).
 // --only runs the operations named (their export names or item-pages, item-doc, item-doc-old,
-// project-pages, navigation, comma-separated; archive for the archive row alone). --outputs DIR runs each operation once, without floors or peer, and leaves its outputs (pages,
+// project-pages, navigation, extract, cli-item-doc, cli-nav, comma-separated; archive for the
+// archive row alone). --outputs DIR runs each operation once, without floors or peer, and leaves its outputs (pages,
 // documents, the host's lists) in DIR, for comparing them before and after a change.
 //
 //   rptlink-bench run OPERATION REPORT ITEMS.csv TEMPLATE OUTPUT [--lists F] [--page-sizes F]
@@ -63,8 +64,9 @@ struct report_input {
 // Copying the report with cp; the file work alone of a page split; reading a document (cat to
 // nowhere) for taking a block out of it.
 // For the command line's item-doc: the design's own file work of a whole document (the report
-// read and written to a body file, the body copied into the document).
-enum class floor_kind { copy, file_work, read, document_work };
+// read and written to a body file, the body copied into the document); for its nav the same
+// with the report read once more before (the load into the section table).
+enum class floor_kind { copy, file_work, read, document_work, navigation_work };
 
 struct operation {
     std::string name;
@@ -93,7 +95,12 @@ const std::vector<operation> operations{
     // its process and its child together.
     {"rptlink item-doc", "cli-item-doc", report_kind::item, floor_kind::document_work, {1.5, 1.5, false},
      "item-report-template.htm", "", ""},
+    // The command line's nav as a user runs it (rptlink nav REPORT -o DOC --items ITEMS).
+    {"rptlink nav", "cli-nav", report_kind::project, floor_kind::navigation_work, {1.5, 1.5, false},
+     "navigation-template.htm", "", ""},
 };
+
+bool is_command_line(const operation &op) { return op.child.starts_with("cli-"); }
 
 const operation &operation_named(std::string_view child)
 {
@@ -166,13 +173,14 @@ fs::path rptlink_program;  // the command line, for its own rows
 child_outcome run_child(const operation &op, const report_input &input, const fs::path &page_template,
                         const fs::path &output, const std::vector<std::string> &extra)
 {
-    if (op.child == "cli-item-doc") {
+    if (is_command_line(op)) {
+        const std::string command = op.child.substr(4);  // item-doc, nav
         const process_result result =
-            run_process({rptlink_program.string(), "item-doc", input.report.string(), "-o", output.string(), "--items",
+            run_process({rptlink_program.string(), command, input.report.string(), "-o", output.string(), "--items",
                          input.item_list.string(), "-q"},
                         child_output::discarded);
         if (result.exit_status != 0)
-            throw std::runtime_error("rptlink item-doc on '" + input.report.string() + "' failed");
+            throw std::runtime_error("rptlink " + command + " on '" + input.report.string() + "' failed");
         return {result.wall_seconds, result.peak_megabytes, result.peak_megabytes};
     }
     std::vector<std::string> arguments{own_path(), "run", op.child, input.report.string(), input.item_list.string(),
@@ -243,14 +251,15 @@ double run_floor(const settings &s, const operation &op, const report_input &inp
             throw std::runtime_error("cat failed");
         return result.wall_seconds;
     }
-    if (op.floor == floor_kind::document_work) {
+    if (op.floor == floor_kind::document_work || op.floor == floor_kind::navigation_work) {
         const fs::path directory = s.scratch / "document-floor";
         clear_output(directory, true);
         settle_file_system(s.scratch);
         const fs::path floor_program = fs::path(own_path()).parent_path() / "rptlink-bench-file-floor";
-        const process_result result = run_process({floor_program.string(), "--document", input.report.string(),
-                                                   directory.string()},
-                                                  child_output::captured);
+        const process_result result =
+            run_process({floor_program.string(), op.floor == floor_kind::document_work ? "--document" : "--navigation",
+                         input.report.string(), directory.string()},
+                        child_output::captured);
         remove_path(directory);
         double seconds = 0;
         if (result.exit_status != 0 || std::sscanf(result.output.c_str(), "%lf", &seconds) != 1)
@@ -378,6 +387,7 @@ measured measure(const settings &s, const operation &op, const report_input &inp
                 : op.floor == floor_kind::copy          ? "cp"
                 : op.floor == floor_kind::read          ? "read"
                 : op.floor == floor_kind::document_work ? "doc. file work"
+                : op.floor == floor_kind::navigation_work ? "nav. file work"
                                                         : "file work";
     m.r.floor_seconds = median(m.floor_times);
     m.r.held_to = op.held_to;
@@ -583,9 +593,10 @@ int main(int argc, char **argv)
             rows.push_back(b.r);
             if (op.floor == floor_kind::read)
                 continue;  // its floor is the document's, not the report's
-            const std::string floor_name = op.floor == floor_kind::copy            ? "floor: cp"
-                                           : op.floor == floor_kind::document_work ? "floor: document file work"
-                                                                                   : "floor: file work " + op.page_prefix;
+            const std::string floor_name = op.floor == floor_kind::copy              ? "floor: cp"
+                                           : op.floor == floor_kind::document_work   ? "floor: document file work"
+                                           : op.floor == floor_kind::navigation_work ? "floor: navigation file work"
+                                                                                     : "floor: file work " + op.page_prefix;
             auto &small_floors = floors[{floor_name, &small}];
             auto &large_floors = floors[{floor_name, &large}];
             small_floors.insert(small_floors.end(), a.floor_times.begin(), a.floor_times.end());
@@ -595,7 +606,8 @@ int main(int argc, char **argv)
             for (report_kind kind : {report_kind::item, report_kind::project}) {
                 const auto &[small, large] = inputs.at(kind);
                 for (const std::string name :
-                     {"floor: cp", "floor: document file work", "floor: file work IT", "floor: file work CP"}) {
+                     {"floor: cp", "floor: document file work", "floor: navigation file work", "floor: file work IT",
+                      "floor: file work CP"}) {
                     auto a = floors.find({name, &small}), b = floors.find({name, &large});
                     if (a == floors.end() || b == floors.end())
                         continue;

@@ -7,6 +7,7 @@
 //
 //   rptlink-bench-file-floor --prefix IT|CP --passes PASSES MANIFEST DIR
 //   rptlink-bench-file-floor --document REPORT DIR
+//   rptlink-bench-file-floor --navigation REPORT DIR
 //
 // MANIFEST has one line per item, in the order of the host's lists: the item number and the
 // sizes of its page, block and bulk part files and of its page ("42 5210 1103 0 9120"; 0 for a
@@ -16,7 +17,8 @@
 //
 // --document is the file work of a whole item report document as its design has it: the report
 // read in 1 MB blocks and written to a body file, the body file copied into the document by
-// the kernel (as the library copies it), the body file removed.
+// the kernel (as the library copies it), the body file removed. --navigation is that of a
+// navigation document: the report read once in 1 MB blocks (its load), then the same.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -170,15 +172,31 @@ std::vector<std::string> split_passes(std::string_view text)
 
 [[noreturn]] void usage()
 {
-    std::fputs("usage: rptlink-bench-file-floor --prefix IT|CP --passes PASSES MANIFEST DIR\n", stderr);
+    std::fputs("usage: rptlink-bench-file-floor --prefix IT|CP --passes PASSES MANIFEST DIR\n"
+               "       rptlink-bench-file-floor --document|--navigation REPORT DIR\n",
+               stderr);
     std::exit(2);
 }
 
 }  // namespace
 
-double document_work(const std::string &report, const std::string &directory)
+// Reads a file to its end in 1 MB blocks, to nowhere.
+void read_through(const std::string &path)
+{
+    const int in = open(path.c_str(), O_RDONLY);
+    if (in < 0)
+        fail("cannot open", path);
+    std::vector<char> block(1 << 20);
+    for (ssize_t got; (got = read(in, block.data(), block.size())) > 0;) {
+    }
+    close(in);
+}
+
+double document_work(const std::string &report, const std::string &directory, bool loaded_first)
 {
     const auto start = std::chrono::steady_clock::now();
+    if (loaded_first)
+        read_through(report);
     const std::string body = directory + "/body.rrr", document = directory + "/document.htm";
     const int in = open(report.c_str(), O_RDONLY);
     if (in < 0)
@@ -208,9 +226,9 @@ double document_work(const std::string &report, const std::string &directory)
 int main(int argc, char **argv)
 {
     std::string prefix, passes, manifest, directory;
-    if (argc == 4 && std::string_view(argv[1]) == "--document") {
+    if (argc == 4 && (std::string_view(argv[1]) == "--document" || std::string_view(argv[1]) == "--navigation")) {
         try {
-            std::printf("%.6f\n", document_work(argv[2], argv[3]));
+            std::printf("%.6f\n", document_work(argv[2], argv[3], std::string_view(argv[1]) == "--navigation"));
         } catch (const std::exception &error) {
             std::fprintf(stderr, "rptlink-bench-file-floor: %s\n", error.what());
             return 1;

@@ -129,6 +129,37 @@ anchor_pattern find_anchor_pattern(const std::string &template_path, std::string
     return pattern;
 }
 
+// The distinct names of one kind of anchor, gathered one after the other in one text and
+// counted once at the end. A name that repeats the one before it (a bulk run over several
+// pages) is not gathered again.
+class anchored_names {
+public:
+    void add(std::string_view name)
+    {
+        if (!spans_.empty() && view(spans_.back()) == name)
+            return;
+        spans_.emplace_back(text_.size(), name.size());
+        text_.append(name);
+    }
+    std::size_t distinct() const
+    {
+        std::vector<std::string_view> names;
+        names.reserve(spans_.size());
+        for (const auto &span : spans_)
+            names.push_back(view(span));
+        std::sort(names.begin(), names.end());
+        return static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin());
+    }
+
+private:
+    std::string_view view(const std::pair<std::size_t, std::size_t> &span) const
+    {
+        return std::string_view(text_).substr(span.first, span.second);
+    }
+    std::string text_;
+    std::vector<std::pair<std::size_t, std::size_t>> spans_;  // where each name starts, its length
+};
+
 // The items that got anchors of each prefix in a written document, in one pass over it. Anchor
 // lines are few among the report's lines, so the pass searches each block for the pattern's
 // text before the anchor and looks only at the lines that start with it; a block is searched
@@ -136,10 +167,11 @@ anchor_pattern find_anchor_pattern(const std::string &template_path, std::string
 std::vector<std::size_t> count_anchored_items(const std::string &document, const anchor_pattern &pattern,
                                               const std::vector<std::string_view> &prefixes)
 {
-    std::vector<std::vector<std::string>> items(prefixes.size());
+    std::vector<anchored_names> items(prefixes.size());
     const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(document.c_str(), "rb"), std::fclose);
     if (!file || !pattern.found || pattern.before.empty())
         return std::vector<std::size_t>(prefixes.size(), 0);
+    std::setvbuf(file.get(), nullptr, _IONBF, 0);  // the blocks are read straight into the buffer
     const std::string_view before = pattern.before;
     constexpr std::size_t block = 1 << 20;
     std::vector<char> buffer(block);
@@ -166,17 +198,15 @@ std::vector<std::size_t> count_anchored_items(const std::string &document, const
                 continue;
             for (std::size_t i = 0; i < prefixes.size(); ++i)
                 if (anchor->starts_with(prefixes[i]))
-                    items[i].emplace_back(anchor->substr(prefixes[i].size()));
+                    items[i].add(anchor->substr(prefixes[i].size()));
         }
         kept = text.size() - whole;
         std::memmove(buffer.data(), buffer.data() + whole, kept);
     }
     // An item may have several anchors of a kind (a bulk run on each of several pages): each counts once.
     std::vector<std::size_t> counts;
-    for (auto &names : items) {
-        std::sort(names.begin(), names.end());
-        counts.push_back(static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin()));
-    }
+    for (const anchored_names &names : items)
+        counts.push_back(names.distinct());
     return counts;
 }
 

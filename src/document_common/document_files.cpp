@@ -45,7 +45,7 @@ std::optional<document_files> document_files::open(const char *report_path, cons
     const std::string report(report_path), page_template(template_path), document(document_path);
     if (overwrites_input(document, report, page_template))
         return std::nullopt;
-    document_files files{line_reader::open(report), {}, line_reader(unique_file()), {}, {}};
+    document_files files{line_reader::open(report, line_reader::report_block_size), {}, line_reader(unique_file()), {}, {}};
     if (!files.report)
         return std::nullopt;
     files.document_file = whole_file::create(document, output_file::document_buffer_size);

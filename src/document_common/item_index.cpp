@@ -19,7 +19,6 @@
 #include "placeholder_text.h"
 #include "row_pattern.h"
 #include "vrbsob.h"
-#include "working_list.h"
 
 namespace rptlink {
 
@@ -94,23 +93,31 @@ private:
     char digits_[16];
 };
 
-// A copy of the item list whose entry i holds the caption of item i and the data word i,
-// ordered by caption.
-working_list sorted_captions(const item_index_inputs &inputs, int count)
+// An item's caption, and the item as the list holds it (the list does not change while the
+// table is written).
+struct captioned_item {
+    std::string caption;
+    list_entry_view item;
+};
+
+// The captions of the first count items, ordered by caption byte by byte; items of one caption
+// keep the order of the list (the order the list library's sorted copy gives).
+std::vector<captioned_item> sorted_captions(const item_index_inputs &inputs, int count)
 {
-    std::optional<working_list> captions;
+    std::vector<captioned_item> captions;
+    captions.reserve(static_cast<std::size_t>(std::max(count, 0)));
     {
         // The database is opened first, and closed before the captions are sorted.
         display_names names(inputs.odb_id);
-        captions.emplace(list2_copy(inputs.item_list));
         for (int i = 0; i < count; ++i) {
-            const list_entry_view item = entry_view_of(captions->get(), i);
+            const list_entry_view item = entry_view_of(inputs.item_list, i);
             const list_entry_view name = entry_view_of(inputs.name_list, i);  // a missing entry is empty
-            const std::string caption = names.caption(item.text, name.text);
-            list2_replace_data_location(captions->get(), i, caption.c_str(), static_cast<uint64_t>(i));
+            captions.push_back({names.caption(item.text, name.text), item});
         }
     }
-    return working_list(list2_copy_sorted(captions->get()));
+    std::stable_sort(captions.begin(), captions.end(),
+                     [](const captioned_item &a, const captioned_item &b) { return a.caption < b.caption; });
+    return captions;
 }
 
 // The entries of an item-number list, read once: which item numbers it holds (as "%d" writes
@@ -122,7 +129,7 @@ public:
     explicit linked_numbers(rl_list list)
     {
         const int length = std::max(list2_length(list), 0);
-        std::vector<std::pair<int, uint64_t>> entries;
+        linked_items::entries entries;
         entries.reserve(static_cast<std::size_t>(length));
         for (int i = 0; i < length; ++i) {
             uint64_t data = 0;
@@ -130,15 +137,10 @@ public:
             if (const std::optional<int> number = number_written_as(text ? std::string_view(text) : ""))
                 entries.emplace_back(*number, data);
         }
-        // In number order; of the entries of one number the first in the list comes first.
-        std::stable_sort(entries.begin(), entries.end(),
-                         [](const auto &a, const auto &b) { return a.first < b.first; });
-        for (const auto &[number, data] : entries)
-            if (numbers_.empty() || numbers_.back() != number) {
-                numbers_.push_back(number);
-                data_words_.push_back(data);
-            }
+        take(std::move(entries));
     }
+    // Items a scan collected: their numbers are ints already.
+    explicit linked_numbers(const linked_items::entries &collected) { take(collected); }
 
     bool holds(int number) const { return std::binary_search(numbers_.begin(), numbers_.end(), number); }
 
@@ -150,6 +152,18 @@ public:
     }
 
 private:
+    void take(linked_items::entries entries)
+    {
+        // In number order; of the entries of one number the first in the list comes first.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+        for (const auto &[number, data] : entries)
+            if (numbers_.empty() || numbers_.back() != number) {
+                numbers_.push_back(number);
+                data_words_.push_back(data);
+            }
+    }
+
     // The int that "%d" writes as exactly this text, if there is one.
     static std::optional<int> number_written_as(std::string_view text)
     {
@@ -169,13 +183,14 @@ private:
 // every placeholder is searched in the whole table, each at its first occurrence.
 class row_writer {
 public:
-    row_writer(std::string table, std::string_view row_piece, const item_number_lists &linked)
-        : table_(std::move(table)), row_piece_(row_piece), summary_items_(linked.summary_items),
-          bulk_items_(linked.bulk_items), data_sheet_items_(linked.data_sheet_items)
+    row_writer(std::string table, std::string_view row_piece, const item_index_inputs &inputs)
+        : table_(std::move(table)), row_piece_(row_piece), summary_items_(linked_of(inputs, &linked_items::summary_items)),
+          bulk_items_(linked_of(inputs, &linked_items::bulk_items)),
+          data_sheet_items_(linked_of(inputs, &linked_items::data_sheet_items))
     {
-        summary_empty_ = list2_length(linked.summary_items) == 0;
-        bulk_empty_ = list2_length(linked.bulk_items) == 0;
-        data_empty_ = list2_length(linked.data_sheet_items) == 0;
+        summary_empty_ = none_linked(inputs, &linked_items::summary_items);
+        bulk_empty_ = none_linked(inputs, &linked_items::bulk_items);
+        data_empty_ = none_linked(inputs, &linked_items::data_sheet_items);
         std::string row(row_piece);
         row += '\n';
         pattern_ = row_pattern::cut(row, row_tokens);
@@ -224,6 +239,23 @@ public:
     }
 
 private:
+    // The linked items of one kind: those the document collected, or the host-side list of them.
+    using kind_of_link = linked_items::entries linked_items::*;
+    static rl_list list_of(const item_number_lists &lists, kind_of_link kind)
+    {
+        return kind == &linked_items::summary_items ? lists.summary_items
+               : kind == &linked_items::bulk_items  ? lists.bulk_items
+                                                    : lists.data_sheet_items;
+    }
+    static linked_numbers linked_of(const item_index_inputs &inputs, kind_of_link kind)
+    {
+        return inputs.collected ? linked_numbers(inputs.collected->*kind) : linked_numbers(list_of(inputs.linked, kind));
+    }
+    static bool none_linked(const item_index_inputs &inputs, kind_of_link kind)
+    {
+        return inputs.collected ? (inputs.collected->*kind).empty() : list2_length(list_of(inputs.linked, kind)) == 0;
+    }
+
     // The target is the prefix followed by the item's anchor name.
     void link(row_token token, bool linked, bool none_linked, std::string_view prefix, std::string &target)
     {
@@ -282,14 +314,11 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
 {
     try {
         const int count = list2_length(inputs.item_list);
-        const working_list sorted = sorted_captions(inputs, count);
-        row_writer rows(out, row_piece, inputs.linked);
+        const std::vector<captioned_item> sorted = sorted_captions(inputs, count);
+        row_writer rows(out, row_piece, inputs);
         rows.make_room(count);
-        for (int i = 0; i < count; ++i) {
-            const list_entry_view caption = entry_view_of(sorted.get(), i);
-            const list_entry_view item = entry_view_of(inputs.item_list, static_cast<int>(caption.data));
-            rows.write(i, caption.text, item);
-        }
+        for (std::size_t i = 0; i < sorted.size(); ++i)
+            rows.write(static_cast<int>(i), sorted[i].caption, sorted[i].item);
         out = rows.release();
         return true;
     } catch (const std::bad_alloc &) {

@@ -4,8 +4,11 @@
 #ifndef RPTLINK_DOCUMENT_COMMON_ITEM_INDEX_H
 #define RPTLINK_DOCUMENT_COMMON_ITEM_INDEX_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "frame/siblings.h"
 
@@ -18,11 +21,21 @@ struct item_number_lists {
     rl_list bulk_items = 0;        // detailed bulk anchors ("_BK_")
 };
 
+// The same items as a document's scan collects them for itself: item number and data word, in
+// the order the anchors were written.
+struct linked_items {
+    using entries = std::vector<std::pair<int, uint64_t>>;
+    entries summary_items;
+    entries data_sheet_items;
+    entries bulk_items;
+};
+
 // What the rows are made of besides the row piece.
 struct item_index_inputs {
     rl_list item_list = 0;  // entry text = item name, data word = item number
     rl_list name_list = 0;  // one entry per item, handed to the object database
     item_number_lists linked;
+    const linked_items *collected = nullptr;  // when given, the linked items instead of `linked`
     unsigned int odb_id = 0;  // the object database that holds the items' display names
 };
 

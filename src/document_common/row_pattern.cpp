@@ -43,6 +43,7 @@ row_pattern::row_pattern(std::string_view row, std::span<const std::string_view>
             starts_token_[character_pair(token[0], token[1])] = true;
         if (!token.empty())
             first_[character(token.front())] = true;
+        shortest_ = std::min(shortest_, std::max<std::size_t>(token.size(), 2));
     }
     if (std::count(first_.begin(), first_.end(), true) == 1)
         only_first_ = static_cast<int>(std::find(first_.begin(), first_.end(), true) - first_.begin());
@@ -102,7 +103,11 @@ std::optional<row_pattern> row_pattern::cut(std::string_view row, std::span<cons
 
 bool row_pattern::holds_no_placeholder(std::string_view text) const
 {
-    for (std::size_t i = next_candidate(text, 0); i + 1 < text.size(); i = next_candidate(text, i + 1)) {
+    // No placeholder starts where fewer characters than the shortest one's are left.
+    if (text.size() < shortest_)
+        return true;
+    const std::string_view starts = text.substr(0, text.size() - shortest_ + 1);
+    for (std::size_t i = next_candidate(starts, 0); i < starts.size(); i = next_candidate(starts, i + 1)) {
         if (!starts_token_[character_pair(text[i], text[i + 1])])
             continue;
         const std::string_view rest = text.substr(i);

@@ -85,6 +85,7 @@ private:
     std::array<bool, 256> in_token_{};     // characters that occur in a placeholder
     std::array<bool, 256> first_{};        // characters a placeholder starts with
     int only_first_ = -1;                  // the one they all start with, if they do
+    std::size_t shortest_ = std::string_view::npos;  // the shortest placeholder's length (2 at least)
     std::vector<bool> starts_token_;       // per pair of characters: a placeholder starts with them
     std::vector<bool> unremovable_;        // per token: in the row, but fewer than two "<" before it
     std::vector<place> places_;            // in the row's order; a "!" before a fill at one place

@@ -28,16 +28,21 @@ inline constexpr std::size_t statistics_line_capacity = 255;  // one statistics 
 
 class line_reader {
 public:
-    // The size of the blocks a reader reads from a file it opened.
+    // The size of the blocks a reader reads from a file it opened; a whole-report conversion
+    // reads its report in larger ones.
     static constexpr std::size_t block_size = 64 * 1024;
+    static constexpr std::size_t report_block_size = 1024 * 1024;
 
     // Reads a file the reader opened itself and closes it when done.
     explicit line_reader(unique_file file, std::size_t block = block_size);
     // Reads a stream the caller owns and leaves open.
     explicit line_reader(std::FILE *borrowed) : file_(borrowed) {}
 
-    // Opens a file for reading from its start.
-    static line_reader open(const std::string &path) { return line_reader(open_for_reading(path), block_size, 0); }
+    // Opens a file for reading from its start, in blocks of the given size.
+    static line_reader open(const std::string &path, std::size_t block = block_size)
+    {
+        return line_reader(open_for_reading(path), block, 0);
+    }
 
     line_reader(line_reader &&other) noexcept;
     line_reader &operator=(line_reader &&other) noexcept;

@@ -26,6 +26,62 @@ namespace rptlink {
 
 #if defined(__linux__)
 
+namespace {
+
+// The kernel's copy between files moves whole pages when the two files' offsets lie alike within
+// their pages; elsewhere it puts every page of the copy together from two, and a copy through a
+// buffer of 1 MB blocks takes two thirds of its time.
+constexpr off_t kernel_copy_page = 4096;
+constexpr std::size_t copy_block_size = std::size_t{1} << 20;
+
+bool kernel_copy_moves_whole_pages(int to) { return lseek(to, 0, SEEK_CUR) % kernel_copy_page == 0; }
+
+// The rest of one file appended to another by the kernel's copy between them.
+file_copy copy_by_kernel(int from, int to, off_t size)
+{
+    off_t left = size;
+    bool copied_some = false;
+    while (left > 0) {
+        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
+        if (copied < 0 && errno == EINTR)
+            continue;
+        if (copied <= 0)
+            break;
+        left -= copied;
+        copied_some = true;
+    }
+    if (left == 0)
+        return file_copy::done;
+    return copied_some ? file_copy::failed : file_copy::not_done;
+}
+
+// The same through a buffer of its own, read and written in large blocks.
+file_copy copy_through_buffer(int from, int to)
+{
+    const std::unique_ptr<char[]> block(new (std::nothrow) char[copy_block_size]);
+    if (!block)
+        return file_copy::not_done;
+    bool copied_some = false;
+    for (;;) {
+        const ssize_t got = read(from, block.get(), copy_block_size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return got == 0 ? file_copy::done : copied_some ? file_copy::failed : file_copy::not_done;
+        for (ssize_t put = 0; put < got;) {
+            const ssize_t written = write(to, block.get() + put, static_cast<std::size_t>(got - put));
+            if (written < 0 && errno == EINTR)
+                continue;
+            if (written <= 0)
+                return file_copy::failed;
+            put += written;
+            copied_some = true;
+        }
+    }
+}
+
+}  // namespace
+
 file_copy copy_file_into(std::FILE *to, const char *from_path)
 {
     if (std::fflush(to) != 0)
@@ -39,21 +95,11 @@ file_copy copy_file_into(std::FILE *to, const char *from_path)
         return file_copy::not_done;
     }
     // The stream's own position moves on with the copy: it writes at the end of the file.
-    off_t left = source.st_size;
-    bool copied_some = false;
-    while (left > 0) {
-        const ssize_t copied = copy_file_range(from, nullptr, fileno(to), nullptr, static_cast<std::size_t>(left), 0);
-        if (copied < 0 && errno == EINTR)
-            continue;
-        if (copied <= 0)
-            break;
-        left -= copied;
-        copied_some = true;
-    }
+    const int into = fileno(to);
+    const file_copy copied =
+        kernel_copy_moves_whole_pages(into) ? copy_by_kernel(from, into, source.st_size) : copy_through_buffer(from, into);
     close(from);
-    if (left == 0)
-        return file_copy::done;
-    return copied_some ? file_copy::failed : file_copy::not_done;
+    return copied;
 }
 
 #else

@@ -126,9 +126,10 @@ inline bool seek_offset(std::FILE *file, file_offset offset)
 #endif
 }
 
-// Appends the whole of the file at from_path to an open stream, by the system's own copy
-// between files (no pass through the library's memory). not_done, with nothing written, where the
-// system has no such copy or refuses these files; failed when the copy broke off midway.
+// Appends the whole of the file at from_path to an open stream as it stands on disk, by the
+// system's own copy between files where that moves whole pages, else in large blocks through a
+// buffer of its own. not_done, with nothing written, where the system has no such copy or refuses
+// these files; failed when the copy broke off midway.
 enum class file_copy { done, not_done, failed };
 file_copy copy_file_into(std::FILE *to, const char *from_path);
 

@@ -3,7 +3,6 @@
 // bulk item line, summary block heading and run of an item's bulk lines, and the item's number
 // goes into the list of its anchor kind. The links table made from those lists comes first in
 // the document, then the report text with its anchors, then the template's final piece.
-#include <charconv>
 #include <optional>
 #include <string>
 
@@ -24,7 +23,6 @@
 #include "document_common/item_index.h"
 #include "rptlink/rptlink.h"
 #include "template_pieces.h"
-#include "document_common/working_list.h"
 
 namespace rptlink {
 
@@ -44,18 +42,6 @@ bool holds_summary_heading(std::string_view line)
     return false;
 }
 
-// The links of one conversion: the item numbers that received an anchor of each kind.
-struct link_lists {
-    working_list data_sheet_items;
-    working_list summary_items;
-    working_list bulk_items;
-
-    item_number_lists handles() const
-    {
-        return {summary_items.get(), data_sheet_items.get(), bulk_items.get()};
-    }
-};
-
 // The anchor line pattern cut at its first "_DEST_PAGE_", where each anchor's name goes.
 struct anchor_pattern {
     explicit anchor_pattern(std::string_view line)
@@ -74,7 +60,7 @@ struct anchor_pattern {
 class anchored_report_scan {
 public:
     anchored_report_scan(output_file &body, const item_name_index &names, const std::string &dest_page,
-                         link_lists &links)
+                         linked_items &links)
         : body_(body), names_(names), pattern_(dest_page), links_(links)
     {
     }
@@ -91,23 +77,28 @@ public:
 
 private:
     void examine(std::string_view line);
+    // The item taken again keeps its name and anchor name: a number names one item.
     void take_item(int number)
     {
+        if (item_taken_ && number == item_number_)
+            return;
+        item_taken_ = true;
         item_number_ = number;
         item_name_ = names_.name(number);
         anchor_base_.reset();
     }
-    void write_anchor(std::string_view prefix, rl_list list, uint64_t data_word);
+    void write_anchor(std::string_view prefix, linked_items::entries &list, uint64_t data_word);
     void look_for_bulk_run(std::string_view line);
 
     output_file &body_;
     const item_name_index &names_;
     const anchor_pattern pattern_;
-    link_lists &links_;
+    linked_items &links_;
 
     // The two lines read before this one (empty before the report's first lines): the one two
     // lines before a title carries the item number.
     recent_lines recent_;
+    bool item_taken_ = false;
     int item_number_ = 0;
     std::string item_name_;
     std::optional<std::string> anchor_base_;  // of the current item's name, once it is needed
@@ -118,11 +109,9 @@ private:
     bool page_break_seen_ = false;
 };
 
-void anchored_report_scan::write_anchor(std::string_view prefix, rl_list list, uint64_t data_word)
+void anchored_report_scan::write_anchor(std::string_view prefix, linked_items::entries &list, uint64_t data_word)
 {
-    char number[16];
-    *std::to_chars(number, number + sizeof number - 1, item_number_).ptr = '\0';  // "%d"
-    list2_append_to_end(list, number, data_word);
+    list.emplace_back(item_number_, data_word);
     if (!anchor_base_)
         anchor_base_ = anchor_base(item_name_);
     // The pattern with its first "_DEST_PAGE_" replaced by the anchor's name.
@@ -145,20 +134,20 @@ void anchored_report_scan::examine(std::string_view line)
         in_area_bulk_ = true;
 
     if (kind == sheet_kind::equipment || kind == sheet_kind::component) {
-        write_anchor(design_data_prefix, links_.data_sheet_items.get(), static_cast<uint64_t>(kind_number(kind)));
+        write_anchor(design_data_prefix, links_.data_sheet_items, static_cast<uint64_t>(kind_number(kind)));
         summary_pending_ = true;
     } else if (in_area_bulk_) {
         if (starts_with_form_feed(line))
             in_area_bulk_ = false;  // the line is still examined
         if (is_area_bulk_item_line(line)) {
             take_item(read_number(line.substr(6, 3)));
-            write_anchor(design_data_prefix, links_.data_sheet_items.get(), kind_number(sheet_kind::area_bulk));
+            write_anchor(design_data_prefix, links_.data_sheet_items, kind_number(sheet_kind::area_bulk));
         }
     }
 
     if (summary_pending_ && holds_summary_heading(line)) {
         summary_pending_ = false;
-        write_anchor(summary_prefix, links_.summary_items.get(), 0);
+        write_anchor(summary_prefix, links_.summary_items, 0);
     }
 
     if (line.size() > bulk_listing_title_column && text_at(line, bulk_listing_title_column, bulk_listing_title))
@@ -193,7 +182,7 @@ void anchored_report_scan::look_for_bulk_run(std::string_view line)
     if (!is_item_bulk(item_name_, code))
         return;
     last_bulk_code_ = code;
-    write_anchor(bulk_prefix, links_.bulk_items.get(), 0);
+    write_anchor(bulk_prefix, links_.bulk_items, 0);
 }
 
 int convert_item_report(const char *report_path, const char *template_path, const char *html_path,
@@ -214,7 +203,7 @@ int convert_item_report(const char *report_path, const char *template_path, cons
         return 0;
     read_template_pieces(files->page_template, pieces);
 
-    link_lists links;
+    linked_items links;
     if (!files->report.rewind())
         return 0;
     {
@@ -226,7 +215,7 @@ int convert_item_report(const char *report_path, const char *template_path, cons
     item_index_inputs inputs;
     inputs.item_list = item_list;
     inputs.name_list = name_list;
-    inputs.linked = links.handles();
+    inputs.collected = &links;
     inputs.odb_id = odb_id;
     const std::string table = write_links_table({pieces.links_start, pieces.links_row, pieces.links_end}, inputs);
     return files->complete(table, pieces.final_block) ? 1 : 0;

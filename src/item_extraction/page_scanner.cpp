@@ -86,6 +86,12 @@ private:
     file_offset &offset_back(std::size_t back) { return ring_offsets_[(counter_ + ring_size - back) % ring_size]; }
 
     bool look_for_title();
+    // An area bulk title is examined once: the next pass looks for a title again.
+    void leave_area_bulk_title()
+    {
+        if (kind_ == sheet_kind::area_bulk)
+            kind_ = sheet_kind::none;
+    }
     void locate_first_sheet();
     void begin_sheet_text();
     // Collects lines into the sheet until the next page or the next area bulk item; an area
@@ -189,8 +195,7 @@ sheet_outcome sheet_scanner::run()
             area_bulk_flag_ = false;
             offset_back(0) = report_.tell();
         }
-        if (kind_ == sheet_kind::area_bulk)
-            kind_ = sheet_kind::none;
+        leave_area_bulk_title();
         if (!look_for_title())
             continue;
         if (scan_.locate) {
@@ -203,6 +208,11 @@ sheet_outcome sheet_scanner::run()
             break;
         collect_sheet();
     }
+    // An area bulk page without items whose form-feed line ends the report without its line end
+    // ends the walk before the pass that would have left its title; with the line end that pass
+    // meets the end of the report. Both end the same.
+    if (!scan_done_ && !area_bulk_flag_)
+        leave_area_bulk_title();
     if (scan_.locate) {
         // The report ended with a last line that lacks its line end, and no title: the end of
         // the report, as for the same last line with its line end, whose pass meets the end.

@@ -6,14 +6,6 @@ namespace rptlink {
 
 namespace {
 
-constexpr std::string_view equipment_title = "EQUIPMENT ITEM    DESIGN  DATA  SHEET";
-constexpr std::string_view component_title = "COMPONENT  DATA  SHEET";
-constexpr std::string_view component_title_narrow = "COMPONENT DATA  SHEET";
-// The last two characters of the area bulk title and the last one of the bulk material title
-// are not compared.
-constexpr std::string_view area_bulk_title = std::string_view("A R E A   B U L K   R E P O R T").substr(0, 29);
-constexpr std::string_view bulk_material_title = std::string_view("BULK MATERIAL    DESIGN  DATA  SHEET").substr(0, 35);
-
 // The title's first character is looked at before the rest: most lines fail there.
 bool title_at(std::string_view line, std::size_t column, std::string_view title)
 {
@@ -22,15 +14,16 @@ bool title_at(std::string_view line, std::size_t column, std::string_view title)
 
 }  // namespace
 
-sheet_kind title_sheet_kind(std::string_view line)
+sheet_kind title_of_sheet_kind(std::string_view line)
 {
-    if (title_at(line, 14, equipment_title))
+    using namespace sheet_titles;
+    if (title_at(line, equipment_column, equipment))
         return sheet_kind::equipment;
-    if (title_at(line, 17, component_title) || title_at(line, 17, component_title_narrow))
+    if (title_at(line, component_column, component) || title_at(line, component_column, component_narrow))
         return sheet_kind::component;
-    if (line.size() > 80 && title_at(line, 50, area_bulk_title))
+    if (line.size() > 80 && title_at(line, area_bulk_column, area_bulk))
         return sheet_kind::area_bulk;
-    if (title_at(line, 15, bulk_material_title))
+    if (title_at(line, bulk_material_column, bulk_material))
         return sheet_kind::bulk_material;
     return sheet_kind::none;
 }

@@ -18,7 +18,11 @@ public:
     report_stream() : reader_(unique_file()) {}
     explicit report_stream(line_reader reader) : reader_(std::move(reader)) {}
 
-    static report_stream open(const std::string &path) { return report_stream(line_reader::open(path)); }
+    // The load reads the whole report once, in large blocks.
+    static report_stream open(const std::string &path)
+    {
+        return report_stream(line_reader::open(path, line_reader::report_block_size));
+    }
 
     explicit operator bool() const { return static_cast<bool>(reader_); }
 

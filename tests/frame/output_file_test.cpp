@@ -52,6 +52,32 @@ TEST(OutputFile, WritesAndAppendedFilesArriveInOrder)
     }
 }
 
+// The appended file arrives whole, byte for byte, whether the document's end lies at a page
+// boundary (where the system may copy whole pages) or not (where it goes through a buffer), and
+// when it is larger than one block of that buffer.
+TEST(OutputFile, AppendedFileArrivesWholeWhereverTheDocumentEnds)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("out.txt");
+    const std::string appended_path = dir.file("appended.txt");
+    std::string appended;
+    for (int i = 0; appended.size() < 2500000; ++i)
+        appended += "line " + std::to_string(i) + "\n";
+    write_file(appended_path, appended, rptlink::testing::line_ends::lf);
+
+    for (const std::size_t before : {std::size_t{0}, std::size_t{4096}, std::size_t{4097}, std::size_t{65535}}) {
+        output_file out = binary_file(path, output_file::document_buffer_size);
+        const std::string head(before, 'h');
+        out.write(head);
+        const file_copy copied = out.append_file(appended_path);
+        out.write("tail\n");
+        ASSERT_TRUE(out.close());
+        ASSERT_NE(copied, file_copy::failed);
+        EXPECT_EQ(read_file(path), head + (copied == file_copy::done ? appended : "") + "tail\n")
+            << before << " characters before";
+    }
+}
+
 // Plain text reads back line by line as it was written; a carriage return or a NUL byte, in a
 // short write or a long one, makes it not so.
 TEST(OutputFile, TellsWhetherItsTextIsPlain)

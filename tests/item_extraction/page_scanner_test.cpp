@@ -372,6 +372,26 @@ TEST_F(PageScanner, AreaBulkPageWithoutItemsClearsTheFlag)
     EXPECT_FALSE(rptlink::item_scanner.area_bulk_flag);
 }
 
+// A form feed that ends the report right after an area bulk title, with its line end or
+// without: the same end mark, with the empty direct text, at the form feed's line.
+TEST_F(PageScanner, AreaBulkTitleBeforeAFormFeedThatEndsTheReport)
+{
+    for (const std::string ending : {"\f\n", "\f"}) {
+        SCOPED_TRACE(ending == "\f" ? "without its line end" : "with its line end");
+        rptlink::item_scanner.area_bulk_flag = false;
+        const std::string report = lines({"\f", area_bulk_title}) + ending;
+        report_scan scan = scan_of(report);
+        scan.next();
+        EXPECT_FALSE(scan.null);
+        EXPECT_EQ(scan.text, "1");
+        EXPECT_EQ(scan.direct, "");
+        EXPECT_EQ(scan.number, 0u);
+        EXPECT_EQ(scan.kind, 3);
+        EXPECT_EQ(scan.position, offset(2));
+        EXPECT_FALSE(rptlink::item_scanner.area_bulk_flag);
+    }
+}
+
 TEST_F(PageScanner, FlagLeftSetByAReportPassesOverTheFirstPageOfTheNext)
 {
     report_scan first = scan_of(lines({"\f", area_bulk_title, area_bulk_item("SD", "11", "10"), "         LAST"}));
