@@ -19,9 +19,9 @@ namespace {
 std::string folder_identity(const fs::path &folder)
 {
     std::error_code error;
-    fs::path real = fs::canonical(to_path(folder), error);
+    fs::path real = fs::canonical(folder, error);
     if (error)
-        real = fs::absolute(to_path(folder), error).lexically_normal();
+        real = fs::absolute(folder, error).lexically_normal();
     return as_compared(generic_from_path(real));
 }
 
@@ -38,13 +38,13 @@ std::string joined(const std::string &folder, const std::string &name)
 class walker {
 public:
     walker(archive_inputs &found, const std::string &output_folder)
-        : found_(found), output_(folder_identity(output_folder))
+        : found_(found), output_(folder_identity(to_path(output_folder)))
     {
     }
 
     void walk(const std::string &folder, const std::string &mirror)
     {
-        const std::string identity = folder_identity(folder);
+        const std::string identity = folder_identity(to_path(folder));
         if (identity == output_) {
             found_.passed_over.push_back({folder, "the output folder"});
             return;
