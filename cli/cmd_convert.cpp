@@ -153,8 +153,10 @@ public:
             std::string report = reports_[i];
             try {
                 require_input_file(report, "report");
-                if (report == "-")
+                if (report == "-") {
                     report = standard_input_as_file(names[i] + ".txt");
+                    refuse_empty_report(report, "-");
+                }
             } catch (const failure &error) {
                 converted[i].result = "failed";
                 converted[i].message = error.what();

@@ -38,9 +38,9 @@ public:
     int run() override
     {
         require_input_file(report_, "report");
-        refuse_empty_report(report_, report_);
-        const host_lists lists(items_, std::nullopt);
         const std::string path = report_ == "-" ? standard_input_as_file("report.txt") : report_;
+        refuse_empty_report(path, report_);
+        const host_lists lists(items_, std::nullopt);
         const char *report = path.c_str();
         int position = 0, kind = 0, calls = 0;
         for (;;) {

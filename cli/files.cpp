@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "voice.h"
 
@@ -627,7 +628,16 @@ std::string standard_input_as_file(const std::string &base)
                                              error.message());
     const std::string path = folder + separator + base;
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << std::cin.rdbuf();
+    // Copied a buffer at a time: an empty standard input gives an empty file (inserting an empty
+    // stream buffer would count as a failed write), which the commands then name as empty.
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);  // the report's bytes as given, CR and Ctrl-Z included
+#endif
+    std::vector<char> buffer(1 << 16);
+    while (out && std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())).gcount() > 0)
+        out.write(buffer.data(), std::cin.gcount());
+    if (std::cin.bad())
+        throw failure(exit_code::no_input, "cannot read standard input: " + system_reason(errno));
     if (!out.flush())
         throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(path) + ": " + system_reason(errno));
     return path;

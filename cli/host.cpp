@@ -558,7 +558,8 @@ void refuse_empty_report(const std::string &report, const std::string &shown)
 {
     std::error_code error;
     if (fs::file_size(report, error) == 0 && !error)
-        throw failure(exit_code::no_input, in_quotes(shown) + " is empty: it holds no report");
+        throw failure(exit_code::no_input,
+                      (shown == "-" ? std::string("standard input") : in_quotes(shown)) + " is empty: it holds no report");
 }
 
 void require_item_report(const std::string &report, const char *command)

@@ -359,7 +359,8 @@ rptlink_cli_case(extract_block_of_an_item_document EXIT 1 ARGS extract|${cli_exa
   STDOUT "^$" STDERR "^rptlink: '.*item.htm' is not a navigation document: [^@NL@]*@NL@$")
 rptlink_cli_case(extract_list_without_blocks EXIT 1 ARGS extract|${cli_examples}/project.htm|--list
   STDOUT "^$" STDERR "^rptlink: the document '.*project.htm' holds no blocks@NL@$")
-# An empty report gets the same answer from every command that reads a report.
+# An empty report gets the same answer from every command that reads a report, also on an empty
+# standard input.
 foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages|@|-o|pages" "nav|nav|@|-o|doc.htm"
              "project_pages|project-pages|@|-o|pages" "sections|sections" "scan|scan|sheets" "convert|convert|@|-o|out")
   string(REPLACE "|" ";" fields "${case}")
@@ -368,9 +369,12 @@ foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages
   if(NOT arguments MATCHES "@")
     string(APPEND arguments "|@")
   endif()
-  string(REPLACE "@" "${cli_examples}/empty.htm" arguments "${arguments}")
-  rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${arguments}"
+  string(REPLACE "@" "${cli_examples}/empty.htm" from_file "${arguments}")
+  rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${from_file}"
     STDERR "^rptlink: '[^']*empty.htm' is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/empty)
+  string(REPLACE "@" "-" from_standard_input "${arguments}")
+  rptlink_cli_case(${name}_of_an_empty_standard_input EXIT 3 ARGS "${from_standard_input}" STDIN ${cli_examples}/empty.htm
+    STDERR "^rptlink: standard input is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/standard-input)
 endforeach()
 rptlink_cli_case(convert_a_project_report_part EXIT 1 ARGS convert|${project_report}|-o|out
   STDERR "^rptlink: '.*project-report.txt' is a part of a project report without its contents, [^@NL@]*: skipped@NL@$"
