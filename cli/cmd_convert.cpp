@@ -252,7 +252,7 @@ public:
                                 counted(r.pages.size(), "page").c_str(), (output_ + "/" + r.folder).c_str());
             std::printf("%s\n%s/index.html\n", summary.c_str(), output_.c_str());
         }
-        std::fflush(stdout);
+        flush_standard_output();
         return code;
     }
 

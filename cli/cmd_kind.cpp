@@ -69,7 +69,7 @@ public:
                 }
             }
         }
-        std::fflush(stdout);
+        flush_standard_output();
         return code;
     }
 

@@ -137,7 +137,7 @@ public:
         }
         if (listing)
             std::printf("%zu items, %zu pages written in %s\n", rows.size(), pages, folder_.c_str());
-        std::fflush(stdout);
+        flush_standard_output();
         return exit_code::done;
     }
 

@@ -75,7 +75,7 @@ public:
         // Where the walk ended: a host goes on from there (the rest of the report after the listing).
         const char *unit = what_ == "sheets" ? "sheets" : what_ == "bulks" ? "bulk runs" : "pages";
         std::printf("%d %s, ending at %d\n", calls, unit, position);
-        std::fflush(stdout);
+        flush_standard_output();
         return exit_code::done;
     }
 

@@ -201,7 +201,7 @@ long process_id()
 
 void binary_standard_output()
 {
-    std::fflush(stdout);
+    flush_standard_output();
 #if defined(_WIN32)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
@@ -297,6 +297,21 @@ std::string name_with_room(const std::string &name, std::size_t room)
         dot == std::string::npos || dot == 0 || name.size() - dot > 16 ? std::string_view() : std::string_view(name).substr(dot);
     const std::string_view stem = std::string_view(name).substr(0, name.size() - extension.size());
     return std::string(cut_at_character(stem, longest_name - room - extension.size())) + std::string(extension);
+}
+
+bool is_standard_output(const std::string &path)
+{
+    if (path == "-")
+        return true;
+#if defined(_WIN32)
+    return false;
+#else
+    struct stat out;
+    if (fstat(STDOUT_FILENO, &out) != 0)
+        return false;
+    return identity_of(path) ==
+           file_identity{static_cast<std::uint64_t>(out.st_dev), static_cast<std::uint64_t>(out.st_ino)};
+#endif
 }
 
 output_place place_of_output(const std::string &path)

@@ -67,6 +67,11 @@ struct output_place {
 };
 output_place place_of_output(const std::string &path);
 
+// Whether an output is this process's standard output: "-", or a name of the file standard
+// output is (/dev/stdout, /dev/fd/1, a link to it), so that what a run says goes to standard
+// error instead of into the document.
+bool is_standard_output(const std::string &path);
+
 // An output written into where it is ("-": standard output, in binary mode), every write
 // checked: a full device or a pipe without a reader fails the run with the system's reason.
 class output_in_place {

@@ -31,7 +31,7 @@ int code_of_signal(int signal_number)
 [[noreturn]] void leave_after_signal()
 {
     remove_registered();
-    std::fflush(stdout);
+    flush_standard_output();
     say_error(signal_received == SIGINT ? "interrupted: the run's unfinished files are removed"
                                         : "terminated: the run's unfinished files are removed");
     std::exit(code_of_signal(signal_received));
@@ -90,7 +90,7 @@ running_child start_child(const job &one, std::size_t index)
     int ends[2];
     if (pipe(ends) != 0)
         throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
-    std::fflush(stdout);
+    flush_standard_output();
     std::fflush(stderr);
     const pid_t pid = fork();
     if (pid < 0)
@@ -117,7 +117,7 @@ running_child start_child(const job &one, std::size_t index)
                 left -= static_cast<std::size_t>(written);
             }
         }
-        std::fflush(stdout);
+        flush_standard_output();
         std::fflush(stderr);
         _exit(code);
     }

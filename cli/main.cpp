@@ -182,6 +182,17 @@ int show_help(const CLI::App &app, const std::string &topic)
     return exit_code::done;
 }
 
+// What a command printed on standard output (a listing, a summary) is part of its result: when
+// some of it could not be written (a full device), the run fails, saying why.
+int with_standard_output_checked(int code)
+{
+    const std::string why = standard_output_failure();
+    if (why.empty())
+        return code;
+    say_error("cannot write standard output: " + why);
+    return std::max(code, static_cast<int>(exit_code::failed));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -244,7 +255,7 @@ int main(int argc, char **argv)
         if (!sub->parsed())
             continue;
         try {
-            return each->run();
+            return with_standard_output_checked(each->run());
         } catch (const failure &error) {
             say_error(error.what());
             return error.exit_code;

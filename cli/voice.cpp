@@ -1,5 +1,6 @@
 #include "voice.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -17,9 +18,11 @@ namespace rptlink::cli {
 
 namespace {
 
+int standard_output_error = 0;
+
 void say(std::string_view line)
 {
-    std::fflush(stdout);  // what came before on standard output stays before the message
+    flush_standard_output();  // what came before on standard output stays before the message
     std::fprintf(stderr, "rptlink: %.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stderr);
 }
@@ -58,6 +61,21 @@ void say_detail(std::string_view line)
 {
     if (current_verbosity() == verbosity::verbose)
         say(line);
+}
+
+void flush_standard_output()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && standard_output_error == 0)
+        standard_output_error = errno != 0 ? errno : EIO;
+}
+
+std::string standard_output_failure()
+{
+    flush_standard_output();
+    if (!std::ferror(stdout))
+        return {};
+    return system_reason(standard_output_error != 0 ? standard_output_error : EIO);
 }
 
 std::string system_reason(int error_number) { return std::strerror(error_number); }

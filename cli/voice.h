@@ -34,6 +34,11 @@ void say_error(std::string_view line);
 void say_note(std::string_view line);
 void say_detail(std::string_view line);
 
+// Flushes standard output, keeping the reason of the first write there that failed (a full
+// device); standard_output_failure() is that reason when something printed was lost, else empty.
+void flush_standard_output();
+std::string standard_output_failure();
+
 // The system's reason for an errno value ("No such file or directory").
 std::string system_reason(int error_number);
 
