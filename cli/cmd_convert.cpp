@@ -148,9 +148,10 @@ public:
 
         std::vector<converted_report> converted(reports_.size());
         std::vector<job> jobs;
+        std::vector<std::string> read_from(reports_);  // standard input's copy for "-"
         for (std::size_t i = 0; i < reports_.size(); ++i) {
             converted[i].report = reports_[i];
-            std::string report = reports_[i];
+            std::string &report = read_from[i];
             try {
                 require_input_file(report, "report");
                 if (report == "-") {
@@ -189,7 +190,7 @@ public:
                     r.result = outcome.payload.find(": skipped") != std::string::npos ? "skipped" : "failed";
                     r.message = outcome.payload;
                     r.exit_code = outcome.exit_code;
-                    r.kind = report_kind_name(tell_report_kind(r.report == "-" ? "" : r.report));
+                    r.kind = report_kind_name(tell_report_kind(read_from[which[k]]));
                     return;
                 }
                 std::set<std::string> items;

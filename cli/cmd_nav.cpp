@@ -71,6 +71,7 @@ public:
     {
         const std::string report = options_.check();
         refuse_empty_report(report, options_.report);
+        refuse_written_report(report, options_.report);
         std::vector<std::vector<std::string>> lines;
         try {
             lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
@@ -115,6 +116,7 @@ public:
                 require_input_file(named, "report");
                 const std::string report = named == "-" ? standard_input_as_file("report.txt") : named;
                 refuse_empty_report(report, named);
+                refuse_written_report(report, named);
                 std::vector<std::vector<std::string>> lines;
                 try {
                     lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt));

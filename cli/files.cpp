@@ -655,6 +655,7 @@ std::string standard_input_as_file(const std::string &base)
         throw failure(exit_code::no_input, "cannot read standard input: " + system_reason(errno));
     if (!out.flush())
         throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(path) + ": " + system_reason(errno));
+    show_as_standard_input(path);
     return path;
 }
 

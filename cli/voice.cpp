@@ -80,7 +80,24 @@ std::string standard_output_failure()
 
 std::string system_reason(int error_number) { return std::strerror(error_number); }
 
-std::string in_quotes(std::string_view path) { return "'" + std::string(path) + "'"; }
+namespace {
+
+std::string &standard_input_copy()
+{
+    static std::string copy;
+    return copy;
+}
+
+}  // namespace
+
+std::string in_quotes(std::string_view path)
+{
+    if (!path.empty() && path == standard_input_copy())
+        return "'-'";
+    return "'" + std::string(path) + "'";
+}
+
+void show_as_standard_input(const std::string &copy) { standard_input_copy() = copy; }
 
 std::string counted(std::size_t count, std::string_view noun)
 {

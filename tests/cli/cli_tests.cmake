@@ -348,8 +348,13 @@ rptlink_cli_case(kind_of_a_page EXIT 0 ARGS kind|${cli_examples}/item-page.htm
   STDOUT "item-page.htm: 9 no document marker on the first line: HTML, not a report@NL@$")
 rptlink_cli_case(item_pages_of_a_page EXIT 1 ARGS item-pages|${cli_examples}/item-page.htm|-o|.
   STDERR "^rptlink: '.*item-page.htm' is a document written by rptlink, not a report@NL@$" ABSENT IT000001.htm)
+# nav and sections refuse it before the load, which would leave its part file beside the page.
 rptlink_cli_case(nav_of_a_page EXIT 1 ARGS nav|item-page.htm|-o|doc.htm COPY ${cli_examples}/item-page.htm
-  STDERR "^rptlink: the project report 'item-page.htm' does not load: [^@NL@]*: it is a document written by rptlink, not a report@NL@$" ABSENT doc.htm)
+  STDERR "^rptlink: 'item-page.htm' is a document written by rptlink, not a report@NL@$" ABSENT doc.htm|item-page.1p)
+rptlink_cli_case(sections_of_a_page EXIT 1 ARGS sections|-|item-page.htm COPY ${cli_examples}/item-page.htm
+  STDIN ${cli_examples}/item-page.htm
+  STDERR "^rptlink: standard input is a document written by rptlink, not a report@NL@rptlink: 'item-page.htm' is a document written by rptlink, not a report@NL@$"
+  ABSENT item-page.1p)
 rptlink_cli_case(convert_a_page EXIT 1 ARGS convert|${cli_examples}/item-page.htm|-o|out|--json
   STDOUT "^\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@$" ABSENT out/item-page)
 # extract on what is no navigation document, or one without blocks: said, exit 1.
@@ -379,3 +384,18 @@ endforeach()
 rptlink_cli_case(convert_a_project_report_part EXIT 1 ARGS convert|${project_report}|-o|out
   STDERR "^rptlink: '.*project-report.txt' is a part of a project report without its contents, [^@NL@]*: skipped@NL@$"
   ABSENT out/project-report)
+# A report on standard input is named '-' in what is said of it, never by the copy the run keeps,
+# and convert tells its kind as of a file.
+foreach(case
+    "nav|${example_report}|nav|-|-o|doc.htm|the project report '-' does not load: [^@NL@]*: this is an item report: use 'rptlink item-doc'"
+    "project_pages|${example_report}|project-pages|-|-o|pages|'-' is an item report, not a project report: use 'rptlink item-pages'"
+    "item_pages|${cli_examples}/plain.txt|item-pages|-|-o|pages|no items found in '-'")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name input)
+  list(POP_BACK fields message)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(standard_input_named_${name} EXIT 1 ARGS "${arguments}" STDIN ${input}
+    STDERR "^rptlink: ${message}[^@NL@]*@NL@$" ABSENT doc.htm|pages)
+endforeach()
+rptlink_cli_case(convert_standard_input_not_a_report EXIT 1 ARGS convert|-|-o|out|--json STDIN ${cli_examples}/plain.txt
+  STDOUT "^\\{\"report\":\"-\",\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'-' is neither an item report[^@NL@]*@NL@$")
