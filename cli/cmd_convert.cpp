@@ -115,7 +115,8 @@ public:
     {
         app.add_option("REPORT", reports_, "The reports (item reports and project reports, '-': standard input)")
             ->required();
-        app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)");
+        app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)")
+            ->check(a_name("-o", "folder"));
         app.add_option("-j,--jobs", parallel_, "Reports converted at once, in processes of their own (default: the "
                                                "number of cores)")
             ->check(whole_number_at_least_one("-j"));

@@ -67,7 +67,9 @@ public:
         app.add_option("REPORT", report_, project_ ? "The project report ('-': standard input)"
                                                    : "The item report ('-': standard input)")
             ->required();
-        app.add_option("-o,--output", folder_, "The folder the pages go to (made when it is not there)")->required();
+        app.add_option("-o,--output", folder_, "The folder the pages go to (made when it is not there)")
+            ->required()
+            ->check(a_name("-o", "folder"));
         add_template_option(app, template_, "item-page template");
         add_item_list_option(app, items_);
     }

@@ -1,7 +1,10 @@
 // rptlink scan: the scanners walked call by call, which shows how a report is cut.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "command.h"
 #include "files.h"
@@ -31,7 +34,16 @@ public:
     {
         app.add_option("WHAT", what_, "sheets, bulks or project")
             ->required()
-            ->check(CLI::IsMember({"sheets", "bulks", "project"}));
+            ->check(CLI::Validator(
+                [](std::string &value) -> std::string {
+                    const std::vector<std::string> walks{"sheets", "bulks", "project"};
+                    if (std::find(walks.begin(), walks.end(), value) != walks.end())
+                        return {};
+                    const std::string closest = closest_word(value, walks);
+                    return in_quotes(value) + " is none of sheets, bulks, project" +
+                           (closest.empty() ? std::string() : ": did you mean " + in_quotes(closest) + "?");
+                },
+                "sheets|bulks|project"));
         app.add_option("REPORT", report_, "The report ('-': standard input)")->required();
         add_item_list_option(app, items_);
     }

@@ -47,7 +47,8 @@ const CLI::App *subcommand_named(const CLI::App &app, const std::string &name)
 std::string option_name_of(const std::string &word) { return word.substr(0, word.find('=')); }
 
 // The command line as CLI11 should read it, in the order typed:
-// - "-o=DIR" is -o with DIR (CLI11 would take "=DIR" as the value of a short option);
+// - "-o=DIR" is -o with DIR (CLI11 would take "=DIR" as the value of a short option), and
+//   "-o=" or "--output=" is -o with an empty value (CLI11 would take the next word);
 // - an option of the subcommand written before it ("rptlink --json convert ...") is moved after
 //   the subcommand's name, with its value.
 std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::string> words)
@@ -66,11 +67,19 @@ std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::st
             break;
         }
     }
+    // "-o=DIR" and "-o=" (an empty value, which CLI11 would not see), "--output=" alike.
     const auto splits_short = [](const CLI::App *scope, const std::string &word) {
-        const CLI::Option *option = scope && word.size() > 3 && word[0] == '-' && word[1] != '-' && word[2] == '='
-                                        ? scope->get_option_no_throw(word.substr(0, 2))
-                                        : nullptr;
+        const bool short_form = word.size() >= 3 && word[1] != '-' && word[2] == '=';
+        const bool long_form_empty = word.size() > 3 && word[1] == '-' && word.back() == '=';
+        const CLI::Option *option =
+            scope && word[0] == '-' && (short_form || long_form_empty)
+                ? scope->get_option_no_throw(short_form ? word.substr(0, 2) : option_name_of(word))
+                : nullptr;
         return option && takes_value(option);
+    };
+    const auto split = [](const std::string &word) {
+        const std::size_t at = word.find('=');
+        return std::pair{word.substr(0, at), word.substr(at + 1)};
     };
     std::vector<std::string> meant, moved;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -80,8 +89,8 @@ std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::st
             const CLI::Option *theirs = sub->get_option_no_throw(option_name_of(word));
             if (theirs) {
                 if (splits_short(sub, word)) {
-                    moved.push_back(word.substr(0, 2));
-                    moved.push_back(word.substr(3));
+                    moved.push_back(split(word).first);
+                    moved.push_back(split(word).second);
                     continue;
                 }
                 moved.push_back(word);
@@ -91,8 +100,8 @@ std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::st
             }
         }
         if (splits_short(scope, word)) {
-            meant.push_back(word.substr(0, 2));
-            meant.push_back(word.substr(3));
+            meant.push_back(split(word).first);
+            meant.push_back(split(word).second);
         } else {
             meant.push_back(word);
         }

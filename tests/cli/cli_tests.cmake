@@ -51,7 +51,8 @@ rptlink_cli_case(unknown_option EXIT 2 ARGS item-doc|--frob
   STDERR "^rptlink: unknown option '--frob' of 'rptlink item-doc' \\(see 'rptlink item-doc --help'\\)@NL@$")
 rptlink_cli_case(missing_argument EXIT 2 ARGS sections STDERR "^rptlink: sections: REPORT is required" STDERR_LINES 1)
 rptlink_cli_case(wrap_without_output EXIT 2 ARGS wrap|${cli_examples}/plain.txt STDERR "output" STDERR_LINES 1)
-rptlink_cli_case(scan_unknown_target EXIT 2 ARGS scan|pages|${example_report} STDERR "pages" STDERR_LINES 1)
+rptlink_cli_case(scan_unknown_target EXIT 2 ARGS scan|sheet|${example_report}
+  STDERR "^rptlink: scan: WHAT: 'sheet' is none of sheets, bulks, project: did you mean 'sheets'\\? \\(see 'rptlink scan --help'\\)@NL@$")
 rptlink_cli_case(generated_man_page EXIT 0 ARGS --generate|man STDOUT "^\\.TH RPTLINK 1.*\\.SS convert.*\\\\-j, \\\\-\\\\-jobs.*\\.SH EXIT STATUS")
 rptlink_cli_case(generated_bash_completion EXIT 0 ARGS --generate|bash
   STDOUT "compgen -W \"convert kind .*convert\\) words=\"[^\"]*--jobs[^\"]*\".*complete -o filenames -F _rptlink rptlink")
@@ -215,13 +216,17 @@ foreach(case
     "kind_standard_input_twice|kind|-|-|standard input can be read once"
     "convert_to_standard_output|convert|item-report.txt|-o|-|convert writes a folder, which cannot go to standard output: name a folder with -o"
     "item_pages_to_standard_output|item-pages|item-report.txt|-o|-|item-pages writes a folder, which cannot go to standard output"
-    "item_list_on_standard_input|item-doc|item-report.txt|-o|doc.htm|--items|-|item-doc: --items names a file: standard input \\('-'\\) is taken for the report only")
+    "item_list_on_standard_input|item-doc|item-report.txt|-o|doc.htm|--items|-|item-doc: --items names a file: standard input \\('-'\\) is taken for the report only"
+    "output_empty|convert|item-report.txt|-o=|convert: -o is empty: name a folder \\(see 'rptlink convert --help'\\)"
+    "output_empty_before_subcommand|--output=|convert|item-report.txt|convert: -o is empty: name a folder"
+    "document_empty|item-doc|item-report.txt|--output=|item-doc: -o is empty: name a file, or '-' for standard output"
+    "item_list_empty|item-doc|item-report.txt|-o|doc.htm|--items=|item-doc: --items is empty: name a file")
   string(REPLACE "|" ";" fields "${case}")
   list(POP_FRONT fields name)
   list(POP_BACK fields message)
   list(JOIN fields "|" arguments)
   rptlink_cli_case(words_${name} EXIT 2 ARGS "${arguments}" STDIN ${example_report} STDERR "^rptlink: ${message}[^@NL@]*@NL@$"
-    ABSENT out|-|doc.htm)
+    ABSENT out|-|doc.htm|=|item-report)
 endforeach()
 
 rptlink_cli_case(words_option_before_subcommand EXIT 0 ARGS --json|-o|out|convert|${example_report}|-q
