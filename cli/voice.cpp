@@ -23,6 +23,12 @@ int standard_output_error = 0;
 void say(std::string_view line)
 {
     flush_standard_output();  // what came before on standard output stays before the message
+#if !defined(_WIN32)
+    // A progress line that the run's parent process shows is cleared first, so that the message
+    // stands on a line of its own (the progress line is drawn again below it).
+    if (rptlink_isatty(2))
+        std::fputs("\r\033[K", stderr);
+#endif
     std::fprintf(stderr, "rptlink: %.*s\n", static_cast<int>(line.size()), line.data());
     std::fflush(stderr);
 }
