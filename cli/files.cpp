@@ -338,7 +338,9 @@ output_place place_of_output(const std::string &path)
         at = target.is_absolute() ? target : at.parent_path() / target;
     }
     const fs::file_status status = fs::status(at, error);
-    if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+    if (!error && fs::is_directory(status))
+        throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": it is a folder, not a file");
+    if (!error && fs::exists(status) && !fs::is_regular_file(status))
         return {path, true};
     if (file_name_of(at.string()).size() > longest_name)
         throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(ENAMETOOLONG));

@@ -100,6 +100,15 @@ rptlink_cli_case(wrap_over_its_text EXIT 2 ARGS wrap|plain.txt|-o|./plain.txt CO
   FILE plain.txt REGEX "^plain text, no marker@NL@$")
 rptlink_cli_case(item_doc_over_its_item_list EXIT 2 ARGS item-doc|${example_report}|-o|./items.csv|--items|items.csv
   COPY ${example_items} STDERR "is the input 'items.csv'" FILE items.csv REGEX "^number,name@NL@")
+# A file's output that is a folder is named as such before anything is converted.
+foreach(case "wrap|wrap|${cli_examples}/plain.txt" "item_doc|item-doc|${example_report}"
+             "nav|nav|${contents_report}" "extract|extract|${cli_examples}/navigation.htm|Project_Information")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(${name}_output_is_a_folder EXIT 1 ARGS "${arguments}|-o|."
+    STDERR "^rptlink: cannot write '\\.': it is a folder, not a file@NL@$" ABSENT .rptlink)
+endforeach()
 rptlink_cli_case(item_pages_output_is_a_file EXIT 1 ARGS item-pages|${example_report}|-o|plain.txt/pages COPY ${cli_examples}/plain.txt
   STDERR "^rptlink: the output folder 'plain.txt/pages' cannot be made: 'plain.txt' exists and is not a folder@NL@$")
 
