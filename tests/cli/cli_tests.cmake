@@ -229,7 +229,8 @@ foreach(case
     "output_empty|convert|item-report.txt|-o=|convert: -o is empty: name a folder \\(see 'rptlink convert --help'\\)"
     "output_empty_before_subcommand|--output=|convert|item-report.txt|convert: -o is empty: name a folder"
     "document_empty|item-doc|item-report.txt|--output=|item-doc: -o is empty: name a file, or '-' for standard output"
-    "item_list_empty|item-doc|item-report.txt|-o|doc.htm|--items=|item-doc: --items is empty: name a file")
+    "item_list_empty|item-doc|item-report.txt|-o|doc.htm|--items=|item-doc: --items is empty: name a file"
+    "extract_one_word|extract|doc.htm|extract takes a document and a block name, or documents and --list \\(see 'rptlink extract --help'\\)")
   string(REPLACE "|" ";" fields "${case}")
   list(POP_FRONT fields name)
   list(POP_BACK fields message)
