@@ -238,19 +238,19 @@ int main(int argc, char **argv)
     try {
         app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
     } catch (const CLI::CallForHelp &help) {
-        return app.exit(help);
+        return with_standard_output_checked(app.exit(help));
     } catch (const CLI::CallForAllHelp &help) {
-        return app.exit(help);
+        return with_standard_output_checked(app.exit(help));
     } catch (const CLI::CallForVersion &version) {
-        return app.exit(version);
+        return with_standard_output_checked(app.exit(version));
     } catch (const CLI::ParseError &error) {
         return usage_error(app, words, error);
     }
     if (help->parsed())
-        return show_help(app, help_topic);
+        return with_standard_output_checked(show_help(app, help_topic));
     if (!generate.empty()) {
         std::fputs(generated_text(app, generate).c_str(), stdout);
-        return exit_code::done;
+        return with_standard_output_checked(exit_code::done);
     }
 
     listen_to_library();

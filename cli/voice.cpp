@@ -78,10 +78,13 @@ void flush_standard_output()
 
 std::string standard_output_failure()
 {
+    // A write that failed inside a print (a long text, or CLI11's help through std::cout) left
+    // its reason in errno; the flush that follows finds nothing left to write.
+    const int printed = errno;
     flush_standard_output();
     if (!std::ferror(stdout))
         return {};
-    return system_reason(standard_output_error != 0 ? standard_output_error : EIO);
+    return system_reason(standard_output_error != 0 ? standard_output_error : printed != 0 ? printed : EIO);
 }
 
 std::string system_reason(int error_number) { return std::strerror(error_number); }

@@ -35,7 +35,8 @@ void say_note(std::string_view line);
 void say_detail(std::string_view line);
 
 // Flushes standard output, keeping the reason of the first write there that failed (a full
-// device); standard_output_failure() is that reason when something printed was lost, else empty.
+// device); standard_output_failure(), called right after the printing, is that reason when
+// something printed was lost, else empty.
 void flush_standard_output();
 std::string standard_output_failure();
 

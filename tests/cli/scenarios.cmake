@@ -208,7 +208,7 @@ elseif(STEP STREQUAL "not_files")
     # What a command prints on standard output (a listing, a summary) into a full device fails
     # the run as well.
     foreach(run "kind|${item_report}" "item-pages|${item_report}|-o|pages" "convert|${item_report}|-o|out"
-                "scan|sheets|${item_report}")
+                "scan|sheets|${item_report}" "--version" "help|convert")
       string(REPLACE "|" ";" run "${run}")
       execute_process(COMMAND ${RPTLINK} ${run} OUTPUT_FILE ${full} RESULT_VARIABLE status ERROR_VARIABLE err
                       WORKING_DIRECTORY ${WORK})
