@@ -10,7 +10,7 @@
 // runs R times (default 3) in a process of its own, with its floor measured between its runs,
 // and the table shows the medians. --scale S multiplies the sizes (0.1 for a quick look).
 // --only runs the operations named (their export names or item-pages, item-doc, item-doc-old,
-// project-pages, navigation, comma-separated). --outputs DIR runs each operation once, without floors or peer, and leaves its outputs (pages,
+// project-pages, navigation, comma-separated; archive for the archive row alone). --outputs DIR runs each operation once, without floors or peer, and leaves its outputs (pages,
 // documents, the host's lists) in DIR, for comparing them before and after a change.
 //
 //   rptlink-bench run OPERATION REPORT ITEMS.csv TEMPLATE OUTPUT [--lists F] [--page-sizes F]
@@ -32,6 +32,7 @@
 #include <system_error>
 #include <vector>
 
+#include "bench_archive.h"
 #include "bench_operations.h"
 #include "bench_support.h"
 
@@ -553,6 +554,12 @@ int main(int argc, char **argv)
         fs::create_directories(s.scratch);
         if (!s.outputs.empty())
             fs::create_directories(s.outputs);
+        const rptlink::bench::archive_bench archive{s.generator, s.rptlink, s.data, s.scratch, s.repeat,
+                                                    static_cast<int>(std::lround(1000 * s.scale))};
+        if (s.only == std::vector<std::string>{"archive"}) {
+            rptlink::bench::run_archive_bench(archive);
+            return 0;
+        }
         const std::map<report_kind, std::pair<report_input, report_input>> inputs{
             {report_kind::item,
              {make_report(s, report_kind::item, scaled(5000, s.scale)),
@@ -616,6 +623,8 @@ int main(int argc, char **argv)
                         "%.1fx their file work, growth at most %.1f times the work, peak below %.0f MB.\n",
                         operations[1].held_to.ratio_goal, operations[1].held_to.ratio_most,
                         operations[0].held_to.ratio_goal, growth_allowance, memory_limit_megabytes);
+        if (s.outputs.empty() && (s.only.empty() || std::find(s.only.begin(), s.only.end(), "archive") != s.only.end()))
+            rptlink::bench::run_archive_bench(archive);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "rptlink-bench: %s\n", error.what());
         return 1;

@@ -35,7 +35,8 @@ public:
         const std::string folder = document_ == "-" ? "" : parent_folder_of(document_);
         progress_line progress;
         const job conversion{[&] {
-                                 const host_lists lists(items_, object_db_, report);
+                                 const host_lists lists(items_, object_db_, report,
+                                                        conversion_text_of(report, options_.encoding, template_));
                                  const link_counts counts =
                                      write_item_document(report, template_, document_, lists, legacy_);
                                  lists.say_where_items_came_from();

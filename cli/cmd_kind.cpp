@@ -4,6 +4,7 @@
 
 #include "command.h"
 #include "files.h"
+#include "encoding.h"
 #include "host.h"
 #include "rptlink/rptlink.h"
 #include "voice.h"
@@ -34,6 +35,7 @@ public:
     void declare(CLI::App &app) override
     {
         app.add_option("FILE", files_, "Files to examine ('-': standard input)")->required();
+        add_encoding_option(app, encoding_);
     }
     int run() override
     {
@@ -55,7 +57,8 @@ public:
             if (kind == RPTLINK_DOCUMENT_UNKNOWN) {
                 const report_kind text = tell_report_kind(path);
                 if (text == report_kind::item || text == report_kind::project_part || is_project(text))
-                    std::printf(": %s", report_kind_name(text));
+                    std::printf(": %s, text in %s", report_kind_name(text),
+                                std::string(report_text_of(path, *code_page_named(encoding_)).encoding.name()).c_str());
                 else if (text == report_kind::document)
                     std::printf(": HTML, not a report");
             }
@@ -75,6 +78,7 @@ public:
 
 private:
     std::vector<std::string> files_;
+    std::string encoding_{default_code_page};
 };
 
 }  // namespace

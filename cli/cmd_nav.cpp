@@ -26,13 +26,14 @@ void add_tree(std::string &record, const std::vector<tree_node> &tree, int depth
 // The conversion in a job of its own: its record is the topic count, then the tree's entries.
 std::string convert_in_job(const std::string &report, const std::optional<std::string> &chosen_template,
                            const std::string &document, const std::optional<std::string> &items,
-                           const std::optional<std::string> &object_db)
+                           const std::optional<std::string> &object_db, const std::string &code_page)
 {
     const std::string folder = document.empty() || document == "-" ? "." : parent_folder_of(document);
     progress_line progress;
     const job conversion{[&] {
                              // A scratch conversion (sections) has no links table to fill.
-                             const host_lists lists(items, object_db, document.empty() ? std::string() : report);
+                             const host_lists lists(items, object_db, document.empty() ? std::string() : report,
+                                                    conversion_text_of(report, code_page, chosen_template));
                              const navigation_summary summary = write_navigation(report, chosen_template, document, lists);
                              lists.say_where_items_came_from();
                              std::string record;
@@ -74,7 +75,7 @@ public:
         refuse_written_report(report, options_.report);
         std::vector<std::vector<std::string>> lines;
         try {
-            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_));
+            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_, options_.encoding));
         } catch (const failure &error) {
             throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
         }
@@ -119,7 +120,8 @@ public:
                 refuse_written_report(report, named);
                 std::vector<std::vector<std::string>> lines;
                 try {
-                    lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt));
+                    lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt,
+                                                               std::string(default_code_page)));
                 } catch (const failure &error) {
                     throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
                 }

@@ -72,6 +72,7 @@ public:
             ->check(a_name("-o", "folder"));
         add_template_option(app, template_, "item-page template");
         add_item_list_option(app, items_);
+        add_encoding_option(app, encoding_);
     }
     int run() override
     {
@@ -93,7 +94,8 @@ public:
         const job split{[&] {
                             if (project_)
                                 require_loading_project_report(report);
-                            const host_lists lists(items_, std::nullopt, report);
+                            const host_lists lists(items_, std::nullopt, report,
+                                                   conversion_text_of(report, encoding_, template_));
                             std::string record;
                             const std::vector<page_row> rows = split_into_pages(project_, report, template_, folder_, lists);
                             if (!rows.empty())
@@ -147,6 +149,7 @@ private:
     bool project_;
     std::string report_, folder_;
     std::optional<std::string> template_, items_;
+    std::string encoding_{default_code_page};
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "encoding.h"
+
 namespace rptlink::cli {
 
 class command {
@@ -38,6 +40,7 @@ std::unique_ptr<command> make_nav_command();
 std::unique_ptr<command> make_extract_command();
 std::unique_ptr<command> make_sections_command();
 std::unique_ptr<command> make_scan_command();
+std::unique_ptr<command> make_index_command();
 
 // The shared option groups.
 void add_output_option(CLI::App &app, std::string &path, const char *what);            // -o, required
@@ -46,6 +49,7 @@ void add_template_option(CLI::App &app, std::optional<std::string> &path, const 
 void add_item_list_option(CLI::App &app, std::optional<std::string> &path);            // --items
 void add_object_db_option(CLI::App &app, std::optional<std::string> &path);            // --object-db
 void add_voice_options(CLI::App &app);                                                  // -q, -v
+void add_encoding_option(CLI::App &app, std::string &code_page);                       // --encoding
 
 // What the two whole-document subcommands (item-doc, nav) take: a report, a document, and the
 // -t, --items and --object-db groups. check() refuses inputs that cannot be read and an output
@@ -53,6 +57,7 @@ void add_voice_options(CLI::App &app);                                          
 struct document_options {
     std::string report, document;
     std::optional<std::string> template_path, items, object_db;
+    std::string encoding{default_code_page};  // --encoding
     void declare(CLI::App &app, const char *report_help, const char *template_which);
     std::string check() const;
 };

@@ -267,6 +267,35 @@ std::vector<tree_node> take_tree(rl_list list, std::size_t &topics)
     return nodes;
 }
 
+// The charset a template declares in its first 4 KB.
+std::optional<std::string> charset_of_template(const std::string &template_path)
+{
+    std::string head(4096, '\0');
+    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(template_path.c_str(), "rb"), std::fclose);
+    head.resize(file ? std::fread(head.data(), 1, head.size(), file.get()) : 0);
+    return declared_charset(head);
+}
+
+// A user's template declares its own encoding: a warning when a browser would read the report's
+// text in another one. A report of plain ASCII reads the same in any of them.
+void warn_of_template_encoding(const std::string &template_path, const conversion_text &conversion)
+{
+    if (conversion.report.ascii || template_path == "-")
+        return;
+    const text_encoding report = conversion.report.encoding;
+    const std::optional<std::string> declared = charset_of_template(template_path);
+    if (!declared) {
+        say_note("warning: the template " + in_quotes(template_path) + " declares no encoding; the report is " +
+                 std::string(report.name()) + ": declare it in the template (<meta charset=\"" +
+                 std::string(report.declared_name()) + "\">)");
+        return;
+    }
+    if (encoding_read_for(*declared) != encoding_read_for(report.declared_name()))
+        say_note("warning: the template " + in_quotes(template_path) + " declares " + *declared + " but the report is " +
+                 std::string(report.name()) + ": its characters beyond ASCII will show wrong (declare " +
+                 std::string(report.declared_name()) + " in the template, or name the report's code page with --encoding)");
+}
+
 // What a template is, told by the placeholders and regions that only templates of its kind hold:
 // the kind and the text that tells it, or nothing when it holds none of them.
 struct template_evidence {
@@ -419,24 +448,64 @@ void staged_document::finish()
         say_detail("wrote " + in_quotes(destination_));
 }
 
+const code_page &conversion_text::code_page_otherwise() const
+{
+    return otherwise ? *otherwise : *code_page_named(default_code_page);
+}
+
+conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
+                                   const std::optional<std::string> &chosen_template)
+{
+    conversion_text text;
+    text.otherwise = code_page_named(code_page_option);
+    text.report = report_text_of(report, text.code_page_otherwise());
+    // A report of plain ASCII reads the same in any encoding: the names added to it take the one
+    // that the user's template declares.
+    if (text.report.ascii && chosen_template && *chosen_template != "-")
+        if (const std::optional<std::string> declared = charset_of_template(*chosen_template))
+            if (const std::optional<text_encoding> read = encoding_read_for(*declared))
+                text.report.encoding = *read;
+    say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
+    return text;
+}
+
 host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
-                       const std::string &report)
+                       const std::string &report, const conversion_text &text)
+    : text_(text)
 {
     if (object_db) {
         require_input_file(*object_db, "object database");
         if (!vrbsob_attach(object_db_id, object_db->c_str()))
             throw failure(exit_code::failed, "the object database " + in_quotes(*object_db) +
                                                  " is not an SQLite file with the table object_attributes");
+        // The stand-in stores UTF-8 and hands out its display names in the report's code page.
+        std::array<unsigned short, 128> upper_half{};
+        const code_page *page = text_.report.encoding.page();
+        for (std::size_t i = 0; page && i < upper_half.size(); ++i)
+            upper_half[i] = static_cast<unsigned short>(page->character(static_cast<unsigned char>(0x80 + i)));
+        vrbsob_set_code_page(object_db_id, page ? upper_half.data() : nullptr);
         odb_id_ = object_db_id;
         say_detail("attached the object database " + in_quotes(*object_db));
     }
     if (items_csv) {
         require_input_file(*items_csv, "item list");
-        add_items(read_item_list_csv(*items_csv));
+        const item_list_file list = read_item_list(*items_csv, text_.code_page_otherwise());
+        add_items(list.items);
         has_item_list_ = true;
-        say_detail("read the item list " + in_quotes(*items_csv) + ": " + std::to_string(by_number_.size()) + " items");
+        if (list.items.empty())
+            say_note("warning: the item list " + in_quotes(*items_csv) + " holds no items: the links tables are empty");
+        if (names_beyond_encoding_ > 0)
+            say_note("warning: the item list " + in_quotes(*items_csv) + " has " +
+                     counted(names_beyond_encoding_, "name") + " with characters that " +
+                     std::string(text_.report.encoding.name()) + ", the report's encoding, lacks: they show as '?'");
+        say_detail("read the item list " + in_quotes(*items_csv) + " (" + list.encoding + ", " +
+                   separator_name(list.separator) + "-separated): " + std::to_string(by_number_.size()) + " items");
     } else if (!report.empty()) {
-        add_items(read_report_item_list(report));
+        // The report's own names stand in its encoding; the names by number are UTF-8.
+        std::vector<std::pair<int, std::string>> rows = read_report_item_list(report);
+        for (auto &row : rows)
+            row.second = utf8_from(row.second, text_.report.encoding);
+        add_items(rows);
         has_item_list_ = !by_number_.empty();
         if (has_item_list_)
             taken_from_ = report;
@@ -453,15 +522,25 @@ void host_lists::say_where_items_came_from() const
 void host_lists::add_items(const std::vector<std::pair<int, std::string>> &rows)
 {
     const display_name_probe display_names(odb_id_);
-    for (const auto &[number, name] : rows) {
+    for (const auto &[number, utf8_name] : rows) {
+        std::size_t unmapped = 0;
+        const std::string name = utf8_to(utf8_name, text_.report.encoding, &unmapped);
+        names_beyond_encoding_ += unmapped > 0;
         // An item that has a display name in the database is named there by its list's name.
         const std::string text = display_names.has_one(name) ? name : item_text_of(name);
         const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
         list2_append_to_end(items_.get(), text.c_str(), data);
         list2_append_to_end(names_.get(), text.c_str(), data);  // the object names, one per item
         list2_append_to_end(listed_items_.get(), name.c_str(), data);
-        by_number_.emplace(number, name);
+        by_number_.emplace(number, utf8_name);
     }
+}
+
+bool check_item_list(const std::string &items_csv, const std::string &code_page_option)
+{
+    require_input_file(items_csv, "item list");
+    return host_lists(items_csv, std::nullopt, {}, conversion_text{{}, code_page_named(code_page_option)}).item_count() >
+           0;
 }
 
 std::string host_lists::name_of(long number) const
@@ -481,15 +560,18 @@ void require_template(const std::string &chosen, template_kind kind)
 }
 
 std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
-                              const std::string &staging_folder)
+                              const std::string &staging_folder, const conversion_text &conversion)
 {
     if (chosen) {
         require_template(*chosen, kind);
+        warn_of_template_encoding(*chosen, conversion);
         return *chosen;
     }
-    const std::string_view text = kind == template_kind::item_page     ? default_item_page_template
-                                  : kind == template_kind::item_report ? default_item_report_template
-                                                                       : default_navigation_template;
+    const std::string_view built_in = kind == template_kind::item_page     ? default_item_page_template
+                                      : kind == template_kind::item_report ? default_item_report_template
+                                                                           : default_navigation_template;
+    // The built-in templates declare UTF-8; for a report in a code page they declare that.
+    const std::string text = with_declared_charset(built_in, conversion.report.encoding);
     const std::string path = staging_folder + separator + "built-in-template.htm";
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
@@ -646,7 +728,8 @@ std::vector<page_row> split_into_pages(bool project, const std::string &report,
                                        const host_lists &lists)
 {
     const staging_folder staging(folder);
-    const std::string page_template = template_path_for(chosen_template, template_kind::item_page, staging.path());
+    const std::string page_template =
+        template_path_for(chosen_template, template_kind::item_page, staging.path(), lists.text());
     owned_list numbers, page_names, texts;
     const auto splitter = project ? RUV_create_indiv_files : RUX_Create_indiv_files;
     const std::string into = staging.path() + separator;
@@ -677,7 +760,7 @@ link_counts write_item_document(const std::string &report, const std::optional<s
 {
     staged_document staged(document);
     const std::string template_path =
-        template_path_for(chosen_template, template_kind::item_report, staged.folder().path());
+        template_path_for(chosen_template, template_kind::item_report, staged.folder().path(), lists.text());
     const int written = legacy ? convert_earlier(report, template_path, staged.path(), lists.listed_items())
                                : rux_to_html(report.c_str(), template_path.c_str(), staged.path().c_str(),
                                              lists.items(), lists.names(), lists.odb_id());
@@ -709,7 +792,7 @@ navigation_summary write_navigation(const std::string &report, const std::option
     const bool scratch = document.empty();
     staged_document staged(scratch ? std::string("-") : document);
     const std::string template_path =
-        template_path_for(chosen_template, template_kind::navigation, staged.folder().path());
+        template_path_for(chosen_template, template_kind::navigation, staged.folder().path(), lists.text());
     std::vector<char> report_path(report.begin(), report.end());
     report_path.push_back('\0');
     rl_list tree = 0;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "encoding.h"
 #include "files.h"
 #include "vrlista.h"
 
@@ -30,13 +31,28 @@ private:
     rl_list handle_;
 };
 
+// What a conversion's texts are written in: the report's encoding, which its documents and
+// pages declare and the names it is handed are converted into, and the code page (--encoding)
+// that a report, item list or database text that is not UTF-8 is read in.
+struct conversion_text {
+    report_text report;                      // UTF-8 until found otherwise
+    const code_page *otherwise = nullptr;    // nullptr: windows-1252
+    const code_page &code_page_otherwise() const;
+};
+// The report's encoding found from its text, with --encoding's code page; a report of plain
+// ASCII takes the encoding that the user's template (-t) declares, when it declares one of them.
+conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
+                                   const std::optional<std::string> &chosen_template = std::nullopt);
+
 // The host's item list and name list, filled from a CSV item list, or without one from the
 // report's own sheets when a report is named (said in a note), the object database attached when
-// named, and the names by number for listings.
+// named, and the names by number for listings. The lists hold the names in the report's
+// encoding, as the report's own text has them, and the database hands out its display names in
+// it; name_of gives a name in UTF-8.
 class host_lists {
 public:
     host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
-               const std::string &report = {});
+               const std::string &report = {}, const conversion_text &text = {});
     // The item list and name list of the documents' links tables: item texts in the form the
     // host's list holds them, from which the tables take each item's whole name.
     rl_list items() const { return items_.get(); }
@@ -46,16 +62,21 @@ public:
     rl_list listed_items() const { return listed_items_.get(); }
     unsigned int odb_id() const { return odb_id_; }
     bool has_item_list() const { return has_item_list_; }
+    std::size_t item_count() const { return by_number_.size(); }
     std::string name_of(long number) const;
     // A note, for a run that succeeded, when the items were taken from the report.
     void say_where_items_came_from() const;
+    const conversion_text &text() const { return text_; }
 
 private:
-    // Every item goes into the lists here, in the text form the host's list holds.
+    // Every item goes into the lists here, in the text form the host's list holds: the names
+    // come in UTF-8 and the lists get them in the report's encoding.
     void add_items(const std::vector<std::pair<int, std::string>> &rows);
+    conversion_text text_;
     owned_list items_, names_, listed_items_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
     bool has_item_list_ = false;
+    std::size_t names_beyond_encoding_ = 0;
     std::string taken_from_;  // the report the items were taken from
     std::map<long, std::string> by_number_;
 };
@@ -78,11 +99,17 @@ private:
 };
 
 // The templates the library reads: one named with -t (a readable file that is not empty and no
-// template of another kind), or the built-in one, written into the staging folder of the call.
+// template of another kind; a warning when it declares another encoding than the report's), or
+// the built-in one, written into the staging folder of the call and declaring the report's
+// encoding.
 enum class template_kind { item_page, item_report, navigation };
 void require_template(const std::string &chosen, template_kind kind);
 std::string template_path_for(const std::optional<std::string> &chosen, template_kind kind,
-                              const std::string &staging_folder);
+                              const std::string &staging_folder, const conversion_text &text = {});
+
+// Reads and checks the item list before anything is converted: a failure when it is no item
+// list or names an item twice, a warning when it holds no item. False when it holds none.
+bool check_item_list(const std::string &items_csv, const std::string &code_page_option);
 
 // What a file is, told from its text: a report of either kind (a project report in its table
 // of contents or contract structure layout, or a part of one without its contents that holds

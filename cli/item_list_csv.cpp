@@ -1,15 +1,23 @@
 #include "item_list_csv.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+#include <tuple>
+
+#include "encoding.h"
 
 namespace rptlink::cli {
 
 namespace {
 
-// Splits one CSV record; a quoted field may hold commas and doubled quotes.
-std::vector<std::string> split_record(const std::string &line)
+// Splits one CSV record; a quoted field may hold separators and doubled quotes.
+std::vector<std::string> split_record(std::string_view line, char separator)
 {
     std::vector<std::string> fields(1);
     bool quoted = false;
@@ -26,7 +34,7 @@ std::vector<std::string> split_record(const std::string &line)
             }
         } else if (c == '"') {
             quoted = true;
-        } else if (c == ',') {
+        } else if (c == separator) {
             fields.emplace_back();
         } else {
             fields.back() += c;
@@ -35,32 +43,147 @@ std::vector<std::string> split_record(const std::string &line)
     return fields;
 }
 
+bool blank(std::string_view field)
+{
+    return field.find_first_not_of(" \t") == std::string_view::npos;
+}
+
+// The file's text in UTF-8, and what it was read as.
+std::pair<std::string, std::string> text_in_utf8(const std::string &path, std::string bytes, const code_page &otherwise)
+{
+    const std::string_view text(bytes);
+    if (text.starts_with("\xEF\xBB\xBF"))
+        return {bytes.substr(3), "UTF-8 with a byte order mark"};
+    if (text.starts_with("\xFF\xFE"))
+        return {utf8_from_utf16(text.substr(2), true), "UTF-16LE"};
+    if (text.starts_with("\xFE\xFF"))
+        return {utf8_from_utf16(text.substr(2), false), "UTF-16BE"};
+    const std::size_t zero = text.find('\0');
+    if (zero != std::string_view::npos) {
+        // UTF-16 without its mark: the ASCII characters' high bytes are zero, all at odd or all
+        // at even offsets.
+        std::size_t at_odd = 0, at_even = 0;
+        for (std::size_t i = 0; i < text.size(); ++i)
+            if (text[i] == '\0')
+                ++(i % 2 ? at_odd : at_even);
+        if (text.size() % 2 == 0 && (at_odd == 0) != (at_even == 0))
+            return at_even == 0 ? std::pair{utf8_from_utf16(text, true), std::string("UTF-16LE")}
+                                : std::pair{utf8_from_utf16(text, false), std::string("UTF-16BE")};
+        throw std::runtime_error("'" + path + "' is not an item list: it holds a NUL byte at offset " +
+                                 std::to_string(zero) + " (a CSV file of number,name rows under a header row)");
+    }
+    if (is_valid_utf8(text))
+        return {std::move(bytes), "UTF-8"};
+    return {utf8_from(text, text_encoding(otherwise)), std::string(otherwise.name)};
+}
+
+// The separator of the header row: the one of tab, semicolon and comma that stands in it most
+// often outside quotes (a comma when none does).
+char separator_of(std::string_view header)
+{
+    std::map<char, int> counts{{'\t', 0}, {';', 0}, {',', 0}};
+    bool quoted = false;
+    for (char c : header) {
+        if (c == '"')
+            quoted = !quoted;
+        else if (!quoted && counts.count(c))
+            ++counts[c];
+    }
+    char best = ',';
+    for (char c : {';', '\t'})
+        if (counts[c] > counts[best])
+            best = c;
+    return best;
+}
+
+std::optional<int> whole_number(std::string_view field)
+{
+    const std::size_t first = field.find_first_not_of(" \t");
+    if (first == std::string_view::npos)
+        return std::nullopt;
+    field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
+    int number = 0;
+    const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), number);
+    if (error != std::errc() || end != field.data() + field.size())
+        return std::nullopt;
+    return number;
+}
+
+std::string shown(std::string_view line)
+{
+    return line.size() > 40 ? std::string(line.substr(0, 40)) + "..." : std::string(line);
+}
+
 }  // namespace
 
-std::vector<std::pair<int, std::string>> read_item_list_csv(const std::string &path)
+const char *separator_name(char separator)
+{
+    return separator == '\t' ? "tab" : separator == ';' ? "semicolon" : "comma";
+}
+
+item_list_file read_item_list(const std::string &path, const code_page &otherwise)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open the item list '" + path + "'");
-    std::vector<std::pair<int, std::string>> items;
-    std::string line;
+    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    item_list_file list;
+    std::string text;
+    std::tie(text, list.encoding) = text_in_utf8(path, std::move(bytes), otherwise);
+
+    const auto how_read = [&list] {
+        return list.encoding == "UTF-8" && list.separator == ','
+                   ? std::string()
+                   : std::string(" (read as ") + list.encoding + ", " + separator_name(list.separator) + "-separated)";
+    };
+    std::map<int, int> row_of_number;
+    bool header_seen = false;
     int row = 0;
-    while (std::getline(in, line)) {
+    for (std::size_t start = 0; start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
         ++row;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        if (row == 1 || line.empty())
-            continue;  // the header row
-        std::vector<std::string> fields = split_record(line);
-        int number = 0;
-        const std::string &digits = fields[0];
-        auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-        if (fields.size() != 2 || error != std::errc() || end != digits.data() + digits.size())
-            throw std::runtime_error("item list '" + path + "' row " + std::to_string(row) +
-                                     ": expected number,name");
-        items.emplace_back(number, fields[1]);
+        if (line.ends_with('\r'))
+            line.remove_suffix(1);
+        if (blank(line))
+            continue;
+        if (!header_seen) {
+            header_seen = true;
+            list.separator = separator_of(line);
+            // A first row that starts with a whole number is an item: the list has no header.
+            if (!whole_number(split_record(line, list.separator)[0]))
+                continue;
+        }
+        std::vector<std::string> fields = split_record(line, list.separator);
+        while (fields.size() > 2 && blank(fields.back()))
+            fields.pop_back();  // the empty columns a spreadsheet writes after the name
+        if (std::all_of(fields.begin(), fields.end(), [](const std::string &field) { return blank(field); }))
+            continue;  // a row of empty columns
+        const std::optional<int> number = whole_number(fields[0]);
+        if (fields.size() != 2 || !number) {
+            const std::string form = std::string("number") + list.separator + "name";
+            if (list.items.empty())
+                throw std::runtime_error("'" + path + "' is not an item list: its row " + std::to_string(row) +
+                                         " is not " + (list.separator == '\t' ? "number<tab>name" : form) + " but '" +
+                                         shown(line) + "'" + how_read());
+            throw std::runtime_error("item list '" + path + "' row " + std::to_string(row) + ": expected " +
+                                     (list.separator == '\t' ? "number<tab>name" : form) + how_read());
+        }
+        const auto [earlier, fresh] = row_of_number.emplace(*number, row);
+        if (!fresh)
+            throw std::runtime_error("item list '" + path + "' rows " + std::to_string(earlier->second) + " and " +
+                                     std::to_string(row) + " both hold item " + std::to_string(*number));
+        list.items.emplace_back(*number, std::move(fields[1]));
     }
-    return items;
+    return list;
+}
+
+std::vector<std::pair<int, std::string>> read_item_list_csv(const std::string &path)
+{
+    return read_item_list(path, *code_page_named(default_code_page)).items;
 }
 
 }  // namespace rptlink::cli

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "encoding.h"
 #include "files.h"
 #include "voice.h"
 
@@ -21,6 +22,7 @@ std::vector<std::unique_ptr<command>> make_commands()
     commands.push_back(make_wrap_command());
     commands.push_back(make_sections_command());
     commands.push_back(make_scan_command());
+    commands.push_back(make_index_command());
     return commands;
 }
 
@@ -81,6 +83,19 @@ void add_object_db_option(CLI::App &app, std::optional<std::string> &path)
         ->check(a_file("--object-db"));
 }
 
+void add_encoding_option(CLI::App &app, std::string &code_page)
+{
+    app.add_option("--encoding", code_page,
+                   "The code page of a report or item list that is not UTF-8 (default: " +
+                       std::string(default_code_page) + "; " + accepted_code_pages() + ")")
+        ->check(CLI::Validator(
+            [](const std::string &name) {
+                return code_page_named(name) ? std::string()
+                                             : "unknown code page '" + name + "': use " + accepted_code_pages();
+            },
+            "CODE PAGE"));
+}
+
 void add_voice_options(CLI::App &app)
 {
     app.add_flag_callback("-q,--quiet", [] { current_verbosity() = verbosity::quiet; }, "Say nothing but errors");
@@ -95,6 +110,7 @@ void document_options::declare(CLI::App &app, const char *report_help, const cha
     add_template_option(app, template_path, template_which);
     add_item_list_option(app, items);
     add_object_db_option(app, object_db);
+    add_encoding_option(app, encoding);
 }
 
 std::string document_options::check() const

@@ -383,6 +383,8 @@ std::string index_page(const std::vector<converted_report> &reports)
         if (r.result != "done")
             page += ": " + html(r.result) + "</p>\n<p class=\"why\">" + html(r.message);
         page += "</p>\n";
+        if (!r.note.empty())  // why the report's folder has another name than its own
+            page += "<p class=\"note\">" + html(r.note) + "</p>\n";
         for (const std::string &document : r.documents)
             page += "<p>Document: <a href=\"" + href(document) + "\">" + html(document) + "</a></p>\n";
         if (!r.pages.empty()) {
@@ -408,7 +410,8 @@ std::string json_lines(const std::vector<converted_report> &reports, const std::
         for (std::size_t i = 0; i < r.documents.size(); ++i)
             lines += (i ? "," : "") + json(base + r.documents[i]);
         lines += "],\"items\":" + std::to_string(r.items) + ",\"pages\":" + std::to_string(r.pages.size()) +
-                 ",\"index\":" + json(base + "index.html") + "}\n";
+                 ",\"index\":" + json(base + "index.html") + ",\"converted\":" + (r.converted ? "true" : "false") +
+                 ",\"note\":" + json(r.note) + "}\n";
     }
     return lines;
 }

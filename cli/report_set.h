@@ -18,9 +18,11 @@ struct converted_report {
     std::vector<std::string> documents;  // relative to the output folder
     std::vector<converted_page> pages;
     std::size_t items = 0;
-    std::string result = "done";  // done, failed or skipped
+    std::string result = "done";  // done, failed, skipped, or (met by a walk, not a report) passed over
     std::string message;
     int exit_code = 0;
+    bool converted = true;  // false: its outputs were up to date, and were left as they were
+    std::string note;       // why the folder is not the first name the report's name gives, or ""
 };
 
 // The index page of a converted set: every report with its kind, documents, pages and what

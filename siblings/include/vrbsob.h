@@ -42,4 +42,12 @@ private:
    Returns 1 when the file exists and holds the object_attributes table, else 0. */
 extern "C" VRBSOB_API int vrbsob_attach(unsigned long odb_id, const char *database_path);
 
+/* The text encoding of GetValue. The file stores UTF-8; the host's own object database hands out
+   its values in the host's code page, and so does the stand-in once told which: upper_half holds
+   the code page's bytes 0x80 to 0xFF as 128 Unicode code points (0: no character). GetValue
+   then takes its object and attribute names in that code page and hands out its values in it, a
+   character the code page lacks as '?'. A null table (the default) hands out the values as the
+   file stores them, UTF-8. Kept per identifier until set again; returns 1. */
+extern "C" VRBSOB_API int vrbsob_set_code_page(unsigned long odb_id, const unsigned short *upper_half);
+
 #endif

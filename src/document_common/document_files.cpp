@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "document_format.h"
+#include "frame/byte_order_mark.h"
 #include "frame/placeholder.h"
 #include "frame/platform.h"
 #include "frame/report_lines.h"
@@ -65,7 +66,9 @@ std::optional<document_files> document_files::open(const char *report_path, cons
 bool document_files::write_head(std::string_view title)
 {
     std::string line;
-    while (page_template.read_line(line, template_line_capacity)) {
+    for (bool first = true; page_template.read_line(line, template_line_capacity); first = false) {
+        if (first)
+            drop_byte_order_mark(line);
         if (contains(line, title_token)) {
             substitute_placeholder(line, title_token, title);
             document().write(line);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "byte_order_mark.h"
 #include "placeholder.h"
 #include "report_lines.h"
 #include "sheet_kinds.h"
@@ -129,6 +130,8 @@ page_template::page_template(line_reader &source)
 {
     std::string line;
     while (source.read_line(line, template_line_capacity)) {
+        if (lines_.empty())
+            drop_byte_order_mark(line);
         // A line without a token is written as it stands: no substitution can change it.
         template_line read{line, holds_a_token(line), {}};
         for (piece_kind kind : piece_kinds)

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "frame/byte_order_mark.h"
 #include "frame/report_lines.h"
 #include "document_common/template_regions.h"
 #include "navigation_format.h"
@@ -53,7 +54,9 @@ void read_nav_template(line_reader &source, nav_template_pieces &pieces)
 {
     using namespace template_reading;
     std::string current;
-    while (!source.at_end() && read_into(source, current)) {
+    for (bool first = true; !source.at_end() && read_into(source, current); first = false) {
+        if (first)
+            drop_byte_order_mark(current);
         store_single_line_pieces(current, pieces);
         // The region's last line stays the current one: it may open the final piece too.
         if (contains(current, format::design_table_start_mark) &&

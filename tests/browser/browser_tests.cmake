@@ -42,3 +42,11 @@ set_tests_properties(browser.index PROPERTIES LABELS browser TIMEOUT 300 RESOURC
 add_test(NAME browser.csp_hashes
   COMMAND ${browser_node} ${PROJECT_SOURCE_DIR}/tools/browser/csp-hashes.mjs --check)
 set_tests_properties(browser.csp_hashes PROPERTIES LABELS browser)
+
+# Reports in windows-1252 and in UTF-8, with item names and a display name beyond ASCII: every
+# character shows in every document, page and the index.
+add_test(NAME browser.encodings
+  COMMAND ${browser_node} ${CMAKE_CURRENT_LIST_DIR}/encodings.mjs --rptlink $<TARGET_FILE:rptlink_cli>
+          --examples ${PROJECT_SOURCE_DIR}/examples --make-database $<TARGET_FILE:rptlink-make-database>
+          --work ${CMAKE_BINARY_DIR}/test-tmp/browser-encodings)
+set_tests_properties(browser.encodings PROPERTIES LABELS browser TIMEOUT 300 RESOURCE_LOCK chromium)

@@ -60,7 +60,7 @@ rptlink_cli_case(generated_bash_completion EXIT 0 ARGS --generate|bash
 # kind: several files, standard input; a report's own kind told from its text.
 rptlink_cli_case(kind_of_each EXIT 0
   ARGS kind|${cli_examples}/project.htm|${cli_examples}/item.htm|${cli_examples}/plain.txt|${example_report}|${contract_report}
-  STDOUT "project.htm: 2 [^@NL@]*@NL@[^@NL@]*item.htm: 1 [^@NL@]*@NL@[^@NL@]*plain.txt: 9 no document marker on the first line@NL@[^@NL@]*item-report.txt: 9 [^@NL@]*: item report@NL@[^@NL@]*contract.txt: 9 [^@NL@]*: project report \\(contract structure\\)@NL@$")
+  STDOUT "project.htm: 2 [^@NL@]*@NL@[^@NL@]*item.htm: 1 [^@NL@]*@NL@[^@NL@]*plain.txt: 9 no document marker on the first line@NL@[^@NL@]*item-report.txt: 9 [^@NL@]*: item report, text in UTF-8@NL@[^@NL@]*contract.txt: 9 [^@NL@]*: project report \\(contract structure\\), text in UTF-8@NL@$")
 rptlink_cli_case(kind_of_standard_input EXIT 0 ARGS kind|- STDIN ${cli_examples}/item.htm STDOUT "^-: 1 item report document@NL@$")
 rptlink_cli_case(kind_of_missing EXIT 3 ARGS kind|${cli_examples}/item.htm|no-such-file
   STDOUT "item.htm: 1 .*no-such-file: -1 " STDERR "^rptlink: cannot open the file 'no-such-file': No such file or directory@NL@$")
@@ -175,7 +175,7 @@ rptlink_cli_case(convert_examples EXIT 0
   FILE out/index.html REGEX "<h2>.*item-report.txt</h2>@NL@<p>item report</p>@NL@<p>Document: <a href=\"item-report/item-report.htm\">.*<td>1</td><td>E001 REFLUX PUMP #1 A</td><td><a href=\"item-report/pages/IT000001.htm\" target=\"view\">equipment design data</a>.*project-report-contract/project-report-contract.htm"
   ABSENT out/.rptlink)
 rptlink_cli_case(convert_mixed EXIT 3 ARGS convert|${example_report}|${cli_examples}/plain.txt|${cli_examples}/item.htm|no-such.txt|-o|out|--json
-  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",\"message\":\"\",\"folder\":\"out/item-report\",\"documents\":\\[\"out/item-report/item-report.htm\"\\],\"items\":2[01],\"pages\":21,\"index\":\"out/index.html\"\\}@NL@\\{[^@NL@]*\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'[^']*plain.txt' is neither an item report[^@NL@]*@NL@\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@\\{\"report\":\"no-such.txt\",\"kind\":\"\",\"result\":\"failed\",\"message\":\"cannot open the report 'no-such.txt': No such file or directory\"[^@NL@]*@NL@$"
+  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",\"message\":\"\",\"folder\":\"out/item-report\",\"documents\":\\[\"out/item-report/item-report.htm\"\\],\"items\":2[01],\"pages\":21,\"index\":\"out/index.html\",\"converted\":true,\"note\":\"\"\\}@NL@\\{[^@NL@]*\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'[^']*plain.txt' is neither an item report[^@NL@]*@NL@\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@\\{\"report\":\"no-such.txt\",\"kind\":\"\",\"result\":\"failed\",\"message\":\"cannot open the report 'no-such.txt': No such file or directory\"[^@NL@]*@NL@$"
   FILE out/index.html REGEX "class=\"failed\">@NL@<h2>[^<]*plain.txt</h2>@NL@<p>not a report: skipped</p>@NL@<p class=\"why\">"
   ABSENT out/plain|out/item)
 rptlink_cli_case(convert_stdin EXIT 0 ARGS convert|-|-o|out|-q STDIN ${example_report} STDOUT "^$" FILE out/standard-input/pages/IT000021.htm REGEX "</html>")
@@ -357,7 +357,7 @@ rptlink_cli_case(nav_of_a_project_report_part EXIT 1 ARGS nav|project-report.txt
   STDERR "^rptlink: the project report 'project-report.txt' does not load: [^@NL@]*: it is a part of a project report without its contents: use 'rptlink project-pages'@NL@$"
   ABSENT doc.htm)
 rptlink_cli_case(kind_of_a_project_report_part EXIT 0 ARGS kind|${project_report}
-  STDOUT "project-report.txt: 9 no document marker on the first line: part of a project report \\(no contents heading\\)@NL@$")
+  STDOUT "project-report.txt: 9 no document marker on the first line: part of a project report \\(no contents heading\\), text in UTF-8@NL@$")
 # A page that rptlink wrote (HTML from its first line on, no marker line) is no report.
 rptlink_cli_case(kind_of_a_page EXIT 0 ARGS kind|${cli_examples}/item-page.htm
   STDOUT "item-page.htm: 9 no document marker on the first line: HTML, not a report@NL@$")
@@ -414,3 +414,42 @@ foreach(case
 endforeach()
 rptlink_cli_case(convert_standard_input_not_a_report EXIT 1 ARGS convert|-|-o|out|--json STDIN ${cli_examples}/plain.txt
   STDOUT "^\\{\"report\":\"-\",\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'-' is neither an item report[^@NL@]*@NL@$")
+
+# Text encodings: item lists as spreadsheets save them, a report in a code page, a user's
+# template that declares another encoding; item lists that are none, empty, or name an item
+# twice, told before anything is converted; a code page that is not known.
+foreach(step item_lists kind own_template)
+  add_test(NAME cli.encodings_${step}
+    COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DDATA=${cli_examples} -DWORK=${cli_work}/encodings_${step}
+            -DSTEP=${step} -P ${CMAKE_CURRENT_LIST_DIR}/encodings.cmake)
+endforeach()
+rptlink_cli_case(items_not_an_item_list EXIT 1 ARGS convert|${example_report}|-o|out|--items|${example_report}
+  STDERR "^rptlink: '[^']*item-report.txt' is not an item list: its row [0-9]+ is not number,name but '[^@NL@]*@NL@$"
+  ABSENT out)
+rptlink_cli_case(items_binary EXIT 1 ARGS item-doc|${example_report}|-o|doc.htm|--items|${cli_examples}/text-with-a-zero-byte.txt
+  STDERR "^rptlink: '[^']*text-with-a-zero-byte.txt' is not an item list: it holds a NUL byte at offset 11[^@NL@]*@NL@$"
+  ABSENT doc.htm)
+rptlink_cli_case(items_naming_an_item_twice EXIT 1 ARGS convert|${example_report}|-o|out|--items|${cli_examples}/item-lists/duplicate-numbers.csv
+  STDERR "^rptlink: item list '[^']*duplicate-numbers.csv' rows 2 and 4 both hold item 1@NL@$" ABSENT out)
+rptlink_cli_case(items_empty EXIT 0 ARGS convert|${example_report}|-o|out|-q|--items|${cli_examples}/item-lists/header-only.csv
+  STDERR "^$" FILE out/index.html REGEX "item-report/pages/IT000021.htm")
+rptlink_cli_case(items_empty_told EXIT 0 ARGS item-doc|${example_report}|-o|doc.htm|--items|${cli_examples}/item-lists/header-only.csv
+  STDERR "^rptlink: warning: the item list '[^']*header-only.csv' holds no items: the links tables are empty@NL@")
+rptlink_cli_case(items_semicolons_row_wrong EXIT 1 ARGS item-doc|${example_report}|-o|doc.htm|--items|${cli_examples}/item-lists/bad-semicolons.csv
+  STDERR "^rptlink: item list '[^']*bad-semicolons.csv' row 3: expected number;name \\(read as UTF-8, semicolon-separated\\)@NL@$")
+rptlink_cli_case(encoding_unknown EXIT 2 ARGS item-doc|${example_report}|-o|doc.htm|--encoding|klingon
+  STDERR "^rptlink: item-doc: --encoding: unknown code page 'klingon': use windows-1250 to windows-1258[^@NL@]*@NL@$")
+
+# convert over an archive: the walk, re-runs that convert only what changed, shards joined by
+# 'rptlink index', and folders that are not rptlink's own left alone.
+set(archive_steps walk incremental shards own_folders)
+if(NOT WIN32)
+  list(APPEND archive_steps killed)  # SIGKILL
+endif()
+foreach(step IN LISTS archive_steps)
+  add_test(NAME cli.archive_${step}
+    COMMAND ${CMAKE_COMMAND} -DRPTLINK=$<TARGET_FILE:rptlink_cli> "-DEMULATOR=${CMAKE_CROSSCOMPILING_EMULATOR}"
+            -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples -DWORK=${cli_work}/archive_${step} -DWINDOWS=${WIN32}
+            -DSTEP=${step} -P ${CMAKE_CURRENT_LIST_DIR}/archive.cmake)
+endforeach()

@@ -38,11 +38,11 @@ expect(over_2_gib "the report has ${report_size} bytes, no more than 2 GiB")
 
 run(tree ${RPTLINK} nav large.txt -o large.htm --tree)
 
-# The document as Linux writes it has 2,337,455,073 bytes in 41,356,666 lines; Windows writes each
-# line end as CR LF.
-set(expected_size 2337455073)
+# The document as Linux writes it (the items taken from the report's own pages, no --items) has
+# 2,752,673,850 bytes in 49,356,664 lines; Windows writes each line end as CR LF.
+set(expected_size 2752673850)
 if(CRLF)
-  math(EXPR expected_size "${expected_size} + 41356666")
+  math(EXPR expected_size "${expected_size} + 49356664")
 endif()
 file(SIZE ${WORKDIR}/large.htm document_size)
 set(whole FALSE)

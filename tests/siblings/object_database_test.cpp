@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <array>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -53,6 +54,7 @@ protected:
     {
         vrbsob_attach(id, nullptr);
         vrbsob_attach(other_id, nullptr);
+        vrbsob_set_code_page(id, nullptr);
     }
 
     std::string value_of(CvrODB &odb, const char *object, const char *attribute = "NAME", int *found = nullptr)
@@ -191,6 +193,31 @@ TEST_F(ObjectDatabase, EachIdentifierReadsItsOwnDatabaseAndNullPathDetaches)
     EXPECT_EQ(detached.Open(1), 0);
     CvrODB still_attached(other_id, "", 0);
     EXPECT_EQ(still_attached.IsValid(), 1);
+}
+
+// Told the host's code page, the stand-in takes object names in it and hands out its UTF-8 values
+// in it, a character the code page lacks as '?'; without a table it hands them out as stored.
+TEST_F(ObjectDatabase, CodePageTakesNamesAndHandsOutValuesInIt)
+{
+    const std::string path = dir.file("umlauts.db");
+    create_database(path, {{"E001 R\xC3\x9C" "CKLAUFPUMPE", "R\xC3\xBC" "cklaufpumpe 51 \xC2\xB0" "C \xE2\x80\x93 \xCE\xA9"}});
+    ASSERT_EQ(vrbsob_attach(id, path.c_str()), 1);
+    std::array<unsigned short, 128> windows_1252{};
+    for (std::size_t i = 0; i < windows_1252.size(); ++i)
+        windows_1252[i] = static_cast<unsigned short>(0x80 + i);  // as ISO-8859-1 ...
+    windows_1252[0x96 - 0x80] = 0x2013;                             // ... with the en dash of windows-1252
+    {
+        CvrODB odb(id, "", 0);
+        ASSERT_EQ(odb.Open(1), 1);
+        EXPECT_EQ(value_of(odb, "E001 R\xC3\x9C" "CKLAUFPUMPE"), "R\xC3\xBC" "cklaufpumpe 51 \xC2\xB0" "C \xE2\x80\x93 \xCE\xA9");
+        ASSERT_EQ(vrbsob_set_code_page(id, windows_1252.data()), 1);
+        int found = 0;
+        EXPECT_EQ(value_of(odb, "E001 R\xDC" "CKLAUFPUMPE", "NAME", &found), "R\xFC" "cklaufpumpe 51 \xB0" "C \x96 ?");
+        EXPECT_EQ(found, 1);
+        ASSERT_EQ(vrbsob_set_code_page(id, nullptr), 1);
+        EXPECT_EQ(value_of(odb, "E001 R\xDC" "CKLAUFPUMPE", "NAME", &found), "");
+        EXPECT_EQ(found, 0);
+    }
 }
 
 }  // namespace
