@@ -371,7 +371,8 @@ public:
                        "The reports (item reports and project reports, '-': standard input), and folders of "
                        "them, walked for reports")
             ->required();
-        app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)");
+        app.add_option("-o,--output", output_, "The output folder (made when it is not there; default: .)")
+            ->check(a_name("-o", "folder"));
         app.add_option("-j,--jobs", parallel_, "Reports converted at once, in processes of their own (default: the "
                                                "number of cores)")
             ->check(whole_number_at_least_one("-j"));
@@ -592,6 +593,7 @@ private:
         const bool files_named = std::any_of(plan.begin(), plan.end(), [](const planned_report &p) {
             return p.input.named && p.input.path != "-";
         });
+        std::vector<std::string> read_from(plan.size());  // standard input's copy for "-"
         for (std::size_t i = 0; i < plan.size(); ++i) {
             planned_report &p = plan[i];
             if (!p.mine)
@@ -603,14 +605,17 @@ private:
             try {
                 if (p.input.named)  // (a walk met the others, and read them for their hashes)
                     require_input_file(report, "report");
-                if (report == "-")
+                if (report == "-") {
                     report = standard_input_as_file(leaf_of(p.folder) + ".txt");
+                    refuse_empty_report(report, "-");
+                }
             } catch (const failure &error) {
                 r.result = "failed";
                 r.message = error.what();
                 r.exit_code = error.exit_code;
                 continue;
             }
+            read_from[i] = report;
             report_hashes_[i] = p.input.path == "-" ? hash_of_file(report).value_or("") : p.report_hash;
             const manifest_entry *prior = p.prior;
             if (up_to_date[i]) {
@@ -665,7 +670,7 @@ private:
                     r.result = outcome.payload.find(": skipped") != std::string::npos ? "skipped" : "failed";
                     r.message = outcome.payload;
                     r.exit_code = outcome.exit_code;
-                    r.kind = report_kind_name(tell_report_kind(r.report == "-" ? "" : r.report));
+                    r.kind = report_kind_name(tell_report_kind(read_from[which[k]]));
                     return;
                 }
                 std::set<std::string> items;
@@ -807,7 +812,7 @@ private:
                                 shown_path(under(output_, r.folder)).c_str(), r.converted ? "" : " (up to date)");
             std::printf("%s\n%s\n", summary.c_str(), index.c_str());
         }
-        std::fflush(stdout);
+        flush_standard_output();
         return code;
     }
 

@@ -111,7 +111,8 @@ public:
         if (list_)
             return list_blocks();
         if (arguments_.size() != 2)
-            throw failure(exit_code::usage, "extract takes a document and a block name (or documents and --list)");
+            throw failure(exit_code::usage, "extract takes a document and a block name, or documents and --list (see "
+                                            "'rptlink extract --help')");
         const std::string &document = arguments_[0], &wanted = arguments_[1];
         require_input_file(document, "document");
         if (output_)

@@ -68,11 +68,11 @@ public:
                                            " items with bulk blocks"
                                      : fields.at(0) + " items with design data, " + fields.at(1) +
                                            " items with summary blocks, " + fields.at(2) + " items with detailed bulks";
-        if (document_ == "-") {
+        if (is_standard_output(document_)) {
             say_note(counts);
         } else if (current_verbosity() != verbosity::quiet) {
             std::printf("%s\ndocument written to %s\n", counts.c_str(), document_.c_str());
-            std::fflush(stdout);
+            flush_standard_output();
         }
         return exit_code::done;
     }

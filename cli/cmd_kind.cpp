@@ -72,7 +72,7 @@ public:
                 }
             }
         }
-        std::fflush(stdout);
+        flush_standard_output();
         return code;
     }
 

@@ -82,17 +82,19 @@ public:
     {
         const std::string report = options_.check();
         refuse_empty_report(report, options_.report);
+        refuse_written_report(report, options_.report);
         std::vector<std::vector<std::string>> lines;
         try {
             lines = read_record(convert_in_job(report, template_, document_, items_, object_db_, options_.encoding));
         } catch (const failure &error) {
             throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
         }
-        if (print_tree_ && document_ != "-")
+        const bool to_standard_output = is_standard_output(document_);
+        if (print_tree_ && !to_standard_output)
             print_tree_record(lines, 0);
-        if (document_ != "-" && current_verbosity() != verbosity::quiet)
+        if (!to_standard_output && current_verbosity() != verbosity::quiet)
             std::printf("document written to %s\n", document_.c_str());
-        std::fflush(stdout);
+        flush_standard_output();
         return exit_code::done;
     }
 
@@ -125,6 +127,7 @@ public:
                 require_input_file(named, "report");
                 const std::string report = named == "-" ? standard_input_as_file("report.txt") : named;
                 refuse_empty_report(report, named);
+                refuse_written_report(report, named);
                 std::vector<std::vector<std::string>> lines;
                 try {
                     lines = read_record(convert_in_job(report, std::nullopt, "", std::nullopt, std::nullopt,
@@ -138,7 +141,7 @@ public:
                 std::printf("%s: %s, %zu chapters, %s topics\n", named.c_str(),
                             report_kind_name(tell_report_kind(report)), chapters, lines.at(0).at(0).c_str());
                 print_tree_record(lines, 1);
-                std::fflush(stdout);
+                flush_standard_output();
             } catch (const failure &error) {
                 say_error(error.what());
                 code = std::max(code, error.exit_code);

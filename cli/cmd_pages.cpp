@@ -93,7 +93,9 @@ public:
         app.add_option("REPORT", report_, project_ ? "The project report ('-': standard input)"
                                                    : "The item report ('-': standard input)")
             ->required();
-        app.add_option("-o,--output", folder_, "The folder the pages go to (made when it is not there)")->required();
+        app.add_option("-o,--output", folder_, "The folder the pages go to (made when it is not there)")
+            ->required()
+            ->check(a_name("-o", "folder"));
         add_template_option(app, template_, "item-page template");
         add_item_list_option(app, items_);
         add_encoding_option(app, encoding_);
@@ -150,7 +152,7 @@ public:
         }
         if (listing)
             std::printf("%zu items, %zu pages written in %s\n", rows.size(), pages, folder_.c_str());
-        std::fflush(stdout);
+        flush_standard_output();
         return exit_code::done;
     }
 

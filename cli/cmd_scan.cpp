@@ -1,7 +1,10 @@
 // rptlink scan: the scanners walked call by call, which shows how a report is cut.
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "command.h"
 #include "files.h"
@@ -31,16 +34,25 @@ public:
     {
         app.add_option("WHAT", what_, "sheets, bulks or project")
             ->required()
-            ->check(CLI::IsMember({"sheets", "bulks", "project"}));
+            ->check(CLI::Validator(
+                [](std::string &value) -> std::string {
+                    const std::vector<std::string> walks{"sheets", "bulks", "project"};
+                    if (std::find(walks.begin(), walks.end(), value) != walks.end())
+                        return {};
+                    const std::string closest = closest_word(value, walks);
+                    return in_quotes(value) + " is none of sheets, bulks, project" +
+                           (closest.empty() ? std::string() : ": did you mean " + in_quotes(closest) + "?");
+                },
+                "sheets|bulks|project"));
         app.add_option("REPORT", report_, "The report ('-': standard input)")->required();
         add_item_list_option(app, items_);
     }
     int run() override
     {
         require_input_file(report_, "report");
-        refuse_empty_report(report_, report_);
-        const host_lists lists(items_, std::nullopt);
         const std::string path = report_ == "-" ? standard_input_as_file("report.txt") : report_;
+        refuse_empty_report(path, report_);
+        const host_lists lists(items_, std::nullopt);
         const char *report = path.c_str();
         int position = 0, kind = 0, calls = 0;
         for (;;) {
@@ -75,7 +87,7 @@ public:
         // Where the walk ended: a host goes on from there (the rest of the report after the listing).
         const char *unit = what_ == "sheets" ? "sheets" : what_ == "bulks" ? "bulk runs" : "pages";
         std::printf("%d %s, ending at %d\n", calls, unit, position);
-        std::fflush(stdout);
+        flush_standard_output();
         return exit_code::done;
     }
 

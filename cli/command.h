@@ -77,6 +77,9 @@ std::string closest_word(std::string_view word, const std::vector<std::string> &
 // A check for an option that takes a count ("-j"): a whole number, at least 1; its message names
 // the option as the user writes it.
 CLI::Validator whole_number_at_least_one(const std::string &option);
+// Refuses an empty value of a path option ("-o ''"), which names nothing: "-o is empty: name a
+// <what>".
+CLI::Validator a_name(const std::string &option, const std::string &what);
 
 // Standard input can be read once: more than one "-" among a run's inputs is refused (exit 2).
 void refuse_standard_input_twice(const std::vector<std::string> &inputs);

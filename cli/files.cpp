@@ -13,6 +13,7 @@
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #include "system.h"
 #include "voice.h"
@@ -201,7 +202,7 @@ long process_id()
 
 void binary_standard_output()
 {
-    std::fflush(stdout);
+    flush_standard_output();
 #if defined(_WIN32)
     _setmode(_fileno(stdout), _O_BINARY);
 #endif
@@ -299,6 +300,21 @@ std::string name_with_room(const std::string &name, std::size_t room)
     return std::string(cut_at_character(stem, longest_name - room - extension.size())) + std::string(extension);
 }
 
+bool is_standard_output(const std::string &path)
+{
+    if (path == "-")
+        return true;
+#if defined(_WIN32)
+    return false;
+#else
+    struct stat out;
+    if (fstat(STDOUT_FILENO, &out) != 0)
+        return false;
+    return identity_of(path) ==
+           file_identity{static_cast<std::uint64_t>(out.st_dev), static_cast<std::uint64_t>(out.st_ino)};
+#endif
+}
+
 output_place place_of_output(const std::string &path)
 {
     require_usable_name(path, false);
@@ -323,7 +339,9 @@ output_place place_of_output(const std::string &path)
         at = target.is_absolute() ? target : at.parent_path() / target;
     }
     const fs::file_status status = fs::status(at, error);
-    if (!error && fs::exists(status) && !fs::is_regular_file(status) && !fs::is_directory(status))
+    if (!error && fs::is_directory(status))
+        throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": it is a folder, not a file");
+    if (!error && fs::exists(status) && !fs::is_regular_file(status))
         return {path, true};
     if (file_name_of(from_path(at)).size() > longest_name)
         throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(ENAMETOOLONG));
@@ -628,9 +646,19 @@ std::string standard_input_as_file(const std::string &base)
                                              error.message());
     const std::string path = join_path(folder, base);
     std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
-    out << std::cin.rdbuf();
+    // Copied a buffer at a time: an empty standard input gives an empty file (inserting an empty
+    // stream buffer would count as a failed write), which the commands then name as empty.
+#if defined(_WIN32)
+    _setmode(_fileno(stdin), _O_BINARY);  // the report's bytes as given, CR and Ctrl-Z included
+#endif
+    std::vector<char> buffer(1 << 16);
+    while (out && std::cin.read(buffer.data(), static_cast<std::streamsize>(buffer.size())).gcount() > 0)
+        out.write(buffer.data(), std::cin.gcount());
+    if (std::cin.bad())
+        throw failure(exit_code::no_input, "cannot read standard input: " + system_reason(errno));
     if (!out.flush())
         throw failure(exit_code::failed, "cannot keep standard input in " + in_quotes(path) + ": " + system_reason(errno));
+    show_as_standard_input(path);
     return path;
 }
 

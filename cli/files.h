@@ -61,13 +61,18 @@ std::string name_with_room(const std::string &name, std::size_t room);
 // Where an output goes. A file is replaced by a move; through a link, the file the link names
 // is, and the link stays. Anything else (a device such as /dev/null, a pipe, standard output as
 // /dev/stdout or /dev/fd/1, NUL on Windows), also through a link, is written into where it is.
-// Fails before anything is written when the name is too long, or on Windows a device or a name
-// with a character no name may hold.
+// Fails before anything is written when the output is a folder, the name is too long, or on
+// Windows a device or a name with a character no name may hold.
 struct output_place {
     std::string path;  // the output, or the file a link there names
     bool in_place = false;
 };
 output_place place_of_output(const std::string &path);
+
+// Whether an output is this process's standard output: "-", or a name of the file standard
+// output is (/dev/stdout, /dev/fd/1, a link to it), so that what a run says goes to standard
+// error instead of into the document.
+bool is_standard_output(const std::string &path);
 
 // An output written into where it is ("-": standard output, in binary mode), every write
 // checked: a full device or a pipe without a reader fails the run with the system's reason.

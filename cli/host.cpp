@@ -667,11 +667,23 @@ const char *report_kind_name(report_kind kind)
 
 bool is_project(report_kind kind) { return kind == report_kind::project_contents || kind == report_kind::project_contract; }
 
+namespace {
+
+std::string named_input(const std::string &shown) { return shown == "-" ? "standard input" : in_quotes(shown); }
+
+}  // namespace
+
 void refuse_empty_report(const std::string &report, const std::string &shown)
 {
     std::error_code error;
     if (fs::file_size(to_path(report), error) == 0 && !error)
-        throw failure(exit_code::no_input, in_quotes(shown) + " is empty: it holds no report");
+        throw failure(exit_code::no_input, named_input(shown) + " is empty: it holds no report");
+}
+
+void refuse_written_report(const std::string &report, const std::string &shown)
+{
+    if (tell_report_kind(report) == report_kind::document)
+        throw failure(exit_code::failed, named_input(shown) + " is a document written by rptlink, not a report");
 }
 
 void require_item_report(const std::string &report, const char *command)
@@ -723,8 +735,6 @@ void require_loading_project_report(const std::string &report)
 std::string item_report_hint(const std::string &report, const char *command)
 {
     const report_kind kind = tell_report_kind(report);
-    if (kind == report_kind::document)
-        return ": it is a document written by rptlink, not a report";
     if (kind == report_kind::project_part && std::strcmp(command, "project-pages") != 0)
         return ": it is a part of a project report without its contents: use 'rptlink project-pages'";
     if (kind != report_kind::item)

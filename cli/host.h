@@ -122,6 +122,9 @@ bool is_project(report_kind kind);
 
 // Fails, as every command does, for a report that is empty (shown: the name the user gave it).
 void refuse_empty_report(const std::string &report, const std::string &shown);
+// Fails for a document or page that rptlink wrote, before anything loads it (a load would leave
+// its part file beside the document).
+void refuse_written_report(const std::string &report, const std::string &shown);
 
 // Fails with what to use instead when an item report command is given a project report (whose
 // contents heading cannot be mistaken) or a part of one, or a written document.
@@ -134,8 +137,8 @@ void require_project_report(const std::string &report);
 // that cannot make that file tells nothing, and the report passes.
 void require_loading_project_report(const std::string &report);
 // What to use instead, for a project report command whose report failed to load or held no
-// items, when the report is an item report (": this is an item report: use ..."), or what it
-// is when it is a document rptlink wrote; else "".
+// items, when the report is an item report (": this is an item report: use ..."), or a part of
+// a project report; else "".
 // A part of a project report may hold item pages and no contents heading, so the kind alone
 // refuses nothing.
 std::string item_report_hint(const std::string &report, const char *command);

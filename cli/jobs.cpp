@@ -48,7 +48,7 @@ std::optional<std::string> optional_of(const std::string &argument)
 [[noreturn]] void leave_after_interrupt()
 {
     remove_registered();
-    std::fflush(stdout);
+    flush_standard_output();
     say_error(interrupt_received == SIGINT ? "interrupted: the run's unfinished files are removed"
                                            : "terminated: the run's unfinished files are removed");
     std::exit(interrupt_received == SIGINT ? exit_code::interrupted : exit_code::terminated);

@@ -2,6 +2,9 @@
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -53,14 +56,24 @@ void running_children::start(const job &one, std::size_t index)
     int ends[2];
     if (pipe(ends) != 0)
         throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
-    std::fflush(stdout);
+    flush_standard_output();
     std::fflush(stderr);
+    const pid_t parent = getpid();
     const pid_t pid = fork();
     if (pid < 0)
         throw failure(exit_code::failed, "cannot start a job: " + system_reason(errno));
     if (pid == 0) {
         std::signal(SIGINT, SIG_DFL);
         std::signal(SIGTERM, SIG_DFL);
+#if defined(__linux__)
+        // A run killed outright (SIGKILL) takes its conversions with it, instead of leaving them
+        // to write on for nobody; what they leave, a later run removes.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != parent)
+            _exit(exit_code::terminated);
+#else
+        (void)parent;
+#endif
         close(ends[0]);
         int code = exit_code::done;
         {
@@ -80,7 +93,7 @@ void running_children::start(const job &one, std::size_t index)
                 left -= static_cast<std::size_t>(written);
             }
         }
-        std::fflush(stdout);
+        flush_standard_output();
         std::fflush(stderr);
         _exit(code);
     }

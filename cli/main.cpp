@@ -48,7 +48,8 @@ const CLI::App *subcommand_named(const CLI::App &app, const std::string &name)
 std::string option_name_of(const std::string &word) { return word.substr(0, word.find('=')); }
 
 // The command line as CLI11 should read it, in the order typed:
-// - "-o=DIR" is -o with DIR (CLI11 would take "=DIR" as the value of a short option);
+// - "-o=DIR" is -o with DIR (CLI11 would take "=DIR" as the value of a short option), and
+//   "-o=" or "--output=" is -o with an empty value (CLI11 would take the next word);
 // - an option of the subcommand written before it ("rptlink --json convert ...") is moved after
 //   the subcommand's name, with its value.
 std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::string> words)
@@ -67,11 +68,19 @@ std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::st
             break;
         }
     }
+    // "-o=DIR" and "-o=" (an empty value, which CLI11 would not see), "--output=" alike.
     const auto splits_short = [](const CLI::App *scope, const std::string &word) {
-        const CLI::Option *option = scope && word.size() > 3 && word[0] == '-' && word[1] != '-' && word[2] == '='
-                                        ? scope->get_option_no_throw(word.substr(0, 2))
-                                        : nullptr;
+        const bool short_form = word.size() >= 3 && word[1] != '-' && word[2] == '=';
+        const bool long_form_empty = word.size() > 3 && word[1] == '-' && word.back() == '=';
+        const CLI::Option *option =
+            scope && word[0] == '-' && (short_form || long_form_empty)
+                ? scope->get_option_no_throw(short_form ? word.substr(0, 2) : option_name_of(word))
+                : nullptr;
         return option && takes_value(option);
+    };
+    const auto split = [](const std::string &word) {
+        const std::size_t at = word.find('=');
+        return std::pair{word.substr(0, at), word.substr(at + 1)};
     };
     std::vector<std::string> meant, moved;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -81,8 +90,8 @@ std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::st
             const CLI::Option *theirs = sub->get_option_no_throw(option_name_of(word));
             if (theirs) {
                 if (splits_short(sub, word)) {
-                    moved.push_back(word.substr(0, 2));
-                    moved.push_back(word.substr(3));
+                    moved.push_back(split(word).first);
+                    moved.push_back(split(word).second);
                     continue;
                 }
                 moved.push_back(word);
@@ -92,8 +101,8 @@ std::vector<std::string> words_as_meant(const CLI::App &app, std::vector<std::st
             }
         }
         if (splits_short(scope, word)) {
-            meant.push_back(word.substr(0, 2));
-            meant.push_back(word.substr(3));
+            meant.push_back(split(word).first);
+            meant.push_back(split(word).second);
         } else {
             meant.push_back(word);
         }
@@ -183,6 +192,17 @@ int show_help(const CLI::App &app, const std::string &topic)
     return exit_code::done;
 }
 
+// What a command printed on standard output (a listing, a summary) is part of its result: when
+// some of it could not be written (a full device), the run fails, saying why.
+int with_standard_output_checked(int code)
+{
+    const std::string why = standard_output_failure();
+    if (why.empty())
+        return code;
+    say_error("cannot write standard output: " + why);
+    return std::max(code, static_cast<int>(exit_code::failed));
+}
+
 }  // namespace
 
 int main(int argc, char **argv)
@@ -226,19 +246,19 @@ int main(int argc, char **argv)
     try {
         app.parse(std::vector<std::string>(words.rbegin(), words.rend()));
     } catch (const CLI::CallForHelp &help) {
-        return app.exit(help);
+        return with_standard_output_checked(app.exit(help));
     } catch (const CLI::CallForAllHelp &help) {
-        return app.exit(help);
+        return with_standard_output_checked(app.exit(help));
     } catch (const CLI::CallForVersion &version) {
-        return app.exit(version);
+        return with_standard_output_checked(app.exit(version));
     } catch (const CLI::ParseError &error) {
         return usage_error(app, words, error);
     }
     if (help->parsed())
-        return show_help(app, help_topic);
+        return with_standard_output_checked(show_help(app, help_topic));
     if (!generate.empty()) {
         std::fputs(generated_text(app, generate).c_str(), stdout);
-        return exit_code::done;
+        return with_standard_output_checked(exit_code::done);
     }
 
     listen_to_library();
@@ -252,7 +272,7 @@ int main(int argc, char **argv)
         if (!sub->parsed())
             continue;
         try {
-            return each->run();
+            return with_standard_output_checked(each->run());
         } catch (const failure &error) {
             say_error(error.what());
             return error.exit_code;

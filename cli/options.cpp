@@ -26,14 +26,25 @@ std::vector<std::unique_ptr<command>> make_commands()
     return commands;
 }
 
+CLI::Validator a_name(const std::string &option, const std::string &what)
+{
+    return CLI::Validator(
+        [option, what](std::string &value) -> std::string {
+            return value.empty() ? option + " is empty: name a " + what : std::string();
+        },
+        "");
+}
+
 void add_output_option(CLI::App &app, std::string &path, const char *what)
 {
-    app.add_option("-o,--output", path, std::string(what) + " ('-': standard output)")->required();
+    app.add_option("-o,--output", path, std::string(what) + " ('-': standard output)")
+        ->required()
+        ->check(a_name("-o", "file, or '-' for standard output"));
 }
 
 void add_optional_output_option(CLI::App &app, std::optional<std::string> &path, const char *what)
 {
-    app.add_option("-o,--output", path, what);
+    app.add_option("-o,--output", path, what)->check(a_name("-o", "file, or '-' for standard output"));
 }
 
 namespace {
@@ -43,6 +54,8 @@ CLI::Validator a_file(const char *option)
 {
     return CLI::Validator(
         [option](std::string &value) -> std::string {
+            if (value.empty())
+                return std::string(option) + " is empty: name a file";
             return value == "-" ? std::string(option) + " names a file: standard input ('-') is taken for the report only"
                                 : std::string();
         },

@@ -216,8 +216,17 @@ constexpr std::string_view index_script = R"(
       link.setAttribute('data-found', shownCount);
       link.textContent = pages.kind[i];
       cell(tr, '').appendChild(link);
-      // the report's last two path parts; all of it when pointed at
-      cell(tr, pages.report[i].split(/[\\/]/).slice(-2).join('/')).title = pages.report[i];
+      // the report's last two path parts, a line break allowed after the slash; all of it when
+      // pointed at
+      var where = cell(tr, '');
+      where.title = pages.report[i];
+      pages.report[i].split(/[\\/]/).slice(-2).forEach(function (part, k) {
+        if (k) {
+          where.appendChild(document.createTextNode('/'));
+          where.appendChild(document.createElement('wbr'));
+        }
+        where.appendChild(document.createTextNode(part));
+      });
       fragment.appendChild(tr);
     }
     table.appendChild(fragment);
@@ -290,7 +299,7 @@ constexpr std::string_view index_script = R"(
 )";
 
 constexpr std::string_view index_style_hash = "sha256-5PoRiq5WwWCcvDt7I8hn+H3hgKmBU8EY62gUFXXKt9c=";
-constexpr std::string_view index_script_hash = "sha256-yhcGSXUxgFlzxOND00RL2vhRoyheWDOupnaqgTyDqmY=";
+constexpr std::string_view index_script_hash = "sha256-6b6YaGBiuUwSLLAVN3RkTHFhmVlK/6kPRnHhXAUAkjY=";
 
 // The page up to the list of reports: the policy, the style, the header with the search box (shown
 // by the script; without it, the page is a plain list whose links open in the viewer's frame).

@@ -1,5 +1,6 @@
 #include "voice.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -26,9 +27,17 @@ std::vector<std::pair<std::string, std::string>> &final_names()
     return names;
 }
 
+int standard_output_error = 0;
+
 void say(std::string_view line)
 {
-    std::fflush(stdout);  // what came before on standard output stays before the message
+    flush_standard_output();  // what came before on standard output stays before the message
+#if !defined(_WIN32)
+    // A progress line that the run's parent process shows is cleared first, so that the message
+    // stands on a line of its own (the progress line is drawn again below it).
+    if (rptlink_isatty(2))
+        std::fputs("\r\033[K", stderr);
+#endif
     std::string text(line);
     for (const auto &[path, final_path] : final_names())
         for (std::size_t at = text.find(path); at != std::string::npos; at = text.find(path, at + final_path.size()))
@@ -78,9 +87,44 @@ void say_detail(std::string_view line)
         say(line);
 }
 
+void flush_standard_output()
+{
+    errno = 0;
+    if (std::fflush(stdout) != 0 && standard_output_error == 0)
+        standard_output_error = errno != 0 ? errno : EIO;
+}
+
+std::string standard_output_failure()
+{
+    // A write that failed inside a print (a long text, or CLI11's help through std::cout) left
+    // its reason in errno; the flush that follows finds nothing left to write.
+    const int printed = errno;
+    flush_standard_output();
+    if (!std::ferror(stdout))
+        return {};
+    return system_reason(standard_output_error != 0 ? standard_output_error : printed != 0 ? printed : EIO);
+}
+
 std::string system_reason(int error_number) { return std::strerror(error_number); }
 
-std::string in_quotes(std::string_view path) { return "'" + std::string(path) + "'"; }
+namespace {
+
+std::string &standard_input_copy()
+{
+    static std::string copy;
+    return copy;
+}
+
+}  // namespace
+
+std::string in_quotes(std::string_view path)
+{
+    if (!path.empty() && path == standard_input_copy())
+        return "'-'";
+    return "'" + std::string(path) + "'";
+}
+
+void show_as_standard_input(const std::string &copy) { standard_input_copy() = copy; }
 
 std::string counted(std::size_t count, std::string_view noun)
 {

@@ -38,11 +38,19 @@ void say_detail(std::string_view line);
 // place: path (the staging folder's) is shown as final_path.
 void show_in_messages_as(const std::string &path, const std::string &final_path);
 
+// Flushes standard output, keeping the reason of the first write there that failed (a full
+// device); standard_output_failure(), called right after the printing, is that reason when
+// something printed was lost, else empty.
+void flush_standard_output();
+std::string standard_output_failure();
+
 // The system's reason for an errno value ("No such file or directory").
 std::string system_reason(int error_number);
 
-// A path as messages show it: in single quotes.
+// A path as messages show it: in single quotes. The copy of standard input that a run keeps for
+// the library (named once it is made) is shown as the user named it: '-'.
 std::string in_quotes(std::string_view path);
+void show_as_standard_input(const std::string &copy);
 
 // A count with its noun: "1 report", "3 reports".
 std::string counted(std::size_t count, std::string_view noun);

@@ -61,7 +61,8 @@ rptlink_cli_case(unknown_option EXIT 2 ARGS item-doc|--frob
   STDERR "^rptlink: unknown option '--frob' of 'rptlink item-doc' \\(see 'rptlink item-doc --help'\\)@NL@$")
 rptlink_cli_case(missing_argument EXIT 2 ARGS sections STDERR "^rptlink: sections: REPORT is required" STDERR_LINES 1)
 rptlink_cli_case(wrap_without_output EXIT 2 ARGS wrap|${cli_examples}/plain.txt STDERR "output" STDERR_LINES 1)
-rptlink_cli_case(scan_unknown_target EXIT 2 ARGS scan|pages|${example_report} STDERR "pages" STDERR_LINES 1)
+rptlink_cli_case(scan_unknown_target EXIT 2 ARGS scan|sheet|${example_report}
+  STDERR "^rptlink: scan: WHAT: 'sheet' is none of sheets, bulks, project: did you mean 'sheets'\\? \\(see 'rptlink scan --help'\\)@NL@$")
 rptlink_cli_case(generated_man_page EXIT 0 ARGS --generate|man STDOUT "^\\.TH RPTLINK 1.*\\.SS convert.*\\\\-j, \\\\-\\\\-jobs.*\\.SH EXIT STATUS")
 rptlink_cli_case(generated_bash_completion EXIT 0 ARGS --generate|bash
   STDOUT "compgen -W \"convert kind .*convert\\) words=\"[^\"]*--jobs[^\"]*\".*complete -o filenames -F _rptlink rptlink")
@@ -109,6 +110,15 @@ rptlink_cli_case(wrap_over_its_text EXIT 2 ARGS wrap|plain.txt|-o|./plain.txt CO
   FILE plain.txt REGEX "^plain text, no marker@NL@$")
 rptlink_cli_case(item_doc_over_its_item_list EXIT 2 ARGS item-doc|${example_report}|-o|./items.csv|--items|items.csv
   COPY ${example_items} STDERR "is the input 'items.csv'" FILE items.csv REGEX "^number,name@NL@")
+# A file's output that is a folder is named as such before anything is converted.
+foreach(case "wrap|wrap|${cli_examples}/plain.txt" "item_doc|item-doc|${example_report}"
+             "nav|nav|${contents_report}" "extract|extract|${cli_examples}/navigation.htm|Project_Information")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(${name}_output_is_a_folder EXIT 1 ARGS "${arguments}|-o|."
+    STDERR "^rptlink: cannot write '\\.': it is a folder, not a file@NL@$" ABSENT .rptlink)
+endforeach()
 rptlink_cli_case(item_pages_output_is_a_file EXIT 1 ARGS item-pages|${example_report}|-o|plain.txt/pages COPY ${cli_examples}/plain.txt
   STDERR "^rptlink: the output folder 'plain.txt/pages' cannot be made: 'plain.txt' exists and is not a folder@NL@$")
 
@@ -225,13 +235,18 @@ foreach(case
     "kind_standard_input_twice|kind|-|-|standard input can be read once"
     "convert_to_standard_output|convert|item-report.txt|-o|-|convert writes a folder, which cannot go to standard output: name a folder with -o"
     "item_pages_to_standard_output|item-pages|item-report.txt|-o|-|item-pages writes a folder, which cannot go to standard output"
-    "item_list_on_standard_input|item-doc|item-report.txt|-o|doc.htm|--items|-|item-doc: --items names a file: standard input \\('-'\\) is taken for the report only")
+    "item_list_on_standard_input|item-doc|item-report.txt|-o|doc.htm|--items|-|item-doc: --items names a file: standard input \\('-'\\) is taken for the report only"
+    "output_empty|convert|item-report.txt|-o=|convert: -o is empty: name a folder \\(see 'rptlink convert --help'\\)"
+    "output_empty_before_subcommand|--output=|convert|item-report.txt|convert: -o is empty: name a folder"
+    "document_empty|item-doc|item-report.txt|--output=|item-doc: -o is empty: name a file, or '-' for standard output"
+    "item_list_empty|item-doc|item-report.txt|-o|doc.htm|--items=|item-doc: --items is empty: name a file"
+    "extract_one_word|extract|doc.htm|extract takes a document and a block name, or documents and --list \\(see 'rptlink extract --help'\\)")
   string(REPLACE "|" ";" fields "${case}")
   list(POP_FRONT fields name)
   list(POP_BACK fields message)
   list(JOIN fields "|" arguments)
   rptlink_cli_case(words_${name} EXIT 2 ARGS "${arguments}" STDIN ${example_report} STDERR "^rptlink: ${message}[^@NL@]*@NL@$"
-    ABSENT out|-|doc.htm)
+    ABSENT out|-|doc.htm|=|item-report)
 endforeach()
 
 rptlink_cli_case(words_option_before_subcommand EXIT 0 ARGS --json|-o|out|convert|${example_report}|-q
@@ -358,8 +373,13 @@ rptlink_cli_case(kind_of_a_page EXIT 0 ARGS kind|${cli_examples}/item-page.htm
   STDOUT "item-page.htm: 9 no document marker on the first line: HTML, not a report@NL@$")
 rptlink_cli_case(item_pages_of_a_page EXIT 1 ARGS item-pages|${cli_examples}/item-page.htm|-o|.
   STDERR "^rptlink: '.*item-page.htm' is a document written by rptlink, not a report@NL@$" ABSENT IT000001.htm)
+# nav and sections refuse it before the load, which would leave its part file beside the page.
 rptlink_cli_case(nav_of_a_page EXIT 1 ARGS nav|item-page.htm|-o|doc.htm COPY ${cli_examples}/item-page.htm
-  STDERR "^rptlink: the project report 'item-page.htm' does not load: [^@NL@]*: it is a document written by rptlink, not a report@NL@$" ABSENT doc.htm)
+  STDERR "^rptlink: 'item-page.htm' is a document written by rptlink, not a report@NL@$" ABSENT doc.htm|item-page.1p)
+rptlink_cli_case(sections_of_a_page EXIT 1 ARGS sections|-|item-page.htm COPY ${cli_examples}/item-page.htm
+  STDIN ${cli_examples}/item-page.htm
+  STDERR "^rptlink: standard input is a document written by rptlink, not a report@NL@rptlink: 'item-page.htm' is a document written by rptlink, not a report@NL@$"
+  ABSENT item-page.1p)
 rptlink_cli_case(convert_a_page EXIT 1 ARGS convert|${cli_examples}/item-page.htm|-o|out|--json
   STDOUT "^\\{[^@NL@]*\"kind\":\"document written by rptlink\",\"result\":\"skipped\"[^@NL@]*@NL@$" ABSENT out/item-page)
 # extract on what is no navigation document, or one without blocks: said, exit 1.
@@ -369,7 +389,8 @@ rptlink_cli_case(extract_block_of_an_item_document EXIT 1 ARGS extract|${cli_exa
   STDOUT "^$" STDERR "^rptlink: '.*item.htm' is not a navigation document: [^@NL@]*@NL@$")
 rptlink_cli_case(extract_list_without_blocks EXIT 1 ARGS extract|${cli_examples}/project.htm|--list
   STDOUT "^$" STDERR "^rptlink: the document '.*project.htm' holds no blocks@NL@$")
-# An empty report gets the same answer from every command that reads a report.
+# An empty report gets the same answer from every command that reads a report, also on an empty
+# standard input.
 foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages|@|-o|pages" "nav|nav|@|-o|doc.htm"
              "project_pages|project-pages|@|-o|pages" "sections|sections" "scan|scan|sheets" "convert|convert|@|-o|out")
   string(REPLACE "|" ";" fields "${case}")
@@ -378,13 +399,31 @@ foreach(case "kind|kind" "item_doc|item-doc|@|-o|doc.htm" "item_pages|item-pages
   if(NOT arguments MATCHES "@")
     string(APPEND arguments "|@")
   endif()
-  string(REPLACE "@" "${cli_examples}/empty.htm" arguments "${arguments}")
-  rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${arguments}"
+  string(REPLACE "@" "${cli_examples}/empty.htm" from_file "${arguments}")
+  rptlink_cli_case(${name}_of_an_empty_report EXIT 3 ARGS "${from_file}"
     STDERR "^rptlink: '[^']*empty.htm' is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/empty)
+  string(REPLACE "@" "-" from_standard_input "${arguments}")
+  rptlink_cli_case(${name}_of_an_empty_standard_input EXIT 3 ARGS "${from_standard_input}" STDIN ${cli_examples}/empty.htm
+    STDERR "^rptlink: standard input is empty: it holds no report@NL@$" ABSENT doc.htm|pages|out/standard-input)
 endforeach()
 rptlink_cli_case(convert_a_project_report_part EXIT 1 ARGS convert|${project_report}|-o|out
   STDERR "^rptlink: '.*project-report.txt' is a part of a project report without its contents, [^@NL@]*: skipped@NL@$"
   ABSENT out/project-report)
+# A report on standard input is named '-' in what is said of it, never by the copy the run keeps,
+# and convert tells its kind as of a file.
+foreach(case
+    "nav|${example_report}|nav|-|-o|doc.htm|the project report '-' does not load: [^@NL@]*: this is an item report: use 'rptlink item-doc'"
+    "project_pages|${example_report}|project-pages|-|-o|pages|'-' is an item report, not a project report: use 'rptlink item-pages'"
+    "item_pages|${cli_examples}/plain.txt|item-pages|-|-o|pages|no items found in '-'")
+  string(REPLACE "|" ";" fields "${case}")
+  list(POP_FRONT fields name input)
+  list(POP_BACK fields message)
+  list(JOIN fields "|" arguments)
+  rptlink_cli_case(standard_input_named_${name} EXIT 1 ARGS "${arguments}" STDIN ${input}
+    STDERR "^rptlink: ${message}[^@NL@]*@NL@$" ABSENT doc.htm|pages)
+endforeach()
+rptlink_cli_case(convert_standard_input_not_a_report EXIT 1 ARGS convert|-|-o|out|--json STDIN ${cli_examples}/plain.txt
+  STDOUT "^\\{\"report\":\"-\",\"kind\":\"not a report\",\"result\":\"skipped\",\"message\":\"'-' is neither an item report[^@NL@]*@NL@$")
 
 # Text encodings: item lists as spreadsheets save them, a report in a code page, a user's
 # template that declares another encoding; item lists that are none, empty, or name an item

@@ -82,37 +82,42 @@ interrupt nav TERM 0.02 nav project.txt -o out-nav/doc.htm
 interrupt convert-early INT 0.1 convert item.txt project.txt -o out-convert-early -j 2 --items items.csv
 interrupt convert-late INT 1.0 convert item.txt project.txt -o out-convert-late -j 1 --items items.csv
 
-# A run killed outright, with its conversion (SIGKILL to its process group), leaves its staging
-# folder; the next run into the folder removes it, saying so with -v.
-label=killed
-rm -rf out-killed && mkdir -p out-killed
-"$rptlink" item-doc item.txt -o out-killed/doc.htm --items items.csv > /dev/null 2>&1 &
-pid=$!
-wait_for_work out-killed "$pid"
-kill -KILL -- "-$pid" 2> /dev/null
-wait "$pid" 2> /dev/null
-left=$(find out-killed -maxdepth 1 -name '.rptlink.*.tmp' -print)
-# The conversion's process (named in its folder) gets its signal a moment later.
-for folder in $left; do
-    child=${folder##*/.rptlink.}
-    child=${child%%-*}
-    for _ in $(seq 500); do
-        kill -0 "$child" 2> /dev/null || break
-        grep -q ') Z' "/proc/$child/stat" 2> /dev/null && break
-        sleep 0.01
-    done
-done
-if [ -z "$left" ]; then
-    echo "note: the killed run was done before the signal"
-else
-    "$rptlink" item-doc item.txt -o out-killed/doc.htm --items items.csv -v > /dev/null 2> err-killed ||
-        fail "killed: the next run failed: $(cat err-killed)"
+# A run killed outright, with its conversion (SIGKILL to its process group) or alone (its
+# conversion then ends with it, on Linux), leaves its staging folder; the next run into the folder
+# removes it, saying so with -v.
+for whom in group alone; do
+    label=killed-$whom
+    rm -rf out-killed && mkdir -p out-killed
+    "$rptlink" item-doc item.txt -o out-killed/doc.htm --items items.csv > /dev/null 2>&1 &
+    pid=$!
+    wait_for_work out-killed "$pid"
+    if [ "$whom" = group ]; then kill -KILL -- "-$pid" 2> /dev/null; else kill -KILL "$pid" 2> /dev/null; fi
+    wait "$pid" 2> /dev/null
+    left=$(find out-killed -maxdepth 1 -name '.rptlink.*.tmp' -print)
+    # The conversion's process (named in its folder) gets its signal a moment later.
     for folder in $left; do
-        grep -q "^rptlink: removed '$folder', which a run that ended (process [0-9]*) left$" err-killed ||
-            fail "killed: the next run did not say it removed $folder: $(cat err-killed)"
+        child=${folder##*/.rptlink.}
+        child=${child%%-*}
+        for _ in $(seq 500); do
+            kill -0 "$child" 2> /dev/null || break
+            grep -q ') Z' "/proc/$child/stat" 2> /dev/null && break
+            sleep 0.01
+        done
+        kill -0 "$child" 2> /dev/null && ! grep -q ') Z' "/proc/$child/stat" 2> /dev/null &&
+            fail "$label: the conversion (process $child) runs on after its run was killed"
     done
-    own="" check out-killed
-fi
+    if [ -z "$left" ]; then
+        echo "note: the killed run was done before the signal"
+    else
+        "$rptlink" item-doc item.txt -o out-killed/doc.htm --items items.csv -v > /dev/null 2> err-killed ||
+            fail "$label: the next run failed: $(cat err-killed)"
+        for folder in $left; do
+            grep -q "^rptlink: removed '$folder', which a run that ended (process [0-9]*) left$" err-killed ||
+                fail "$label: the next run did not say it removed $folder: $(cat err-killed)"
+        done
+        own="" check out-killed
+    fi
+done
 
 [ "$problems" -eq 0 ] || { echo "$problems problems"; exit 1; }
 echo "every interrupted run left its folder clean"

@@ -15,6 +15,11 @@ progress() {
     shift
     script -qec "$* > /dev/null" /dev/null > "terminal-$label" || { echo "FAIL: $label: $* failed"; problems=$((problems + 1)); }
     tr '\r' '\n' < "terminal-$label" | sed 's/\x1b\[K//g' | grep -a '^rptlink: ' | grep -av 'no item list' > "progress-$label"
+    # A message said while the progress line shows stands on a line of its own.
+    if tr '\r' '\n' < "terminal-$label" | sed 's/\x1b\[K//g' | grep -aq 'rptlink: .*rptlink: '; then
+        echo "FAIL: $label: a message was written onto the progress line"
+        problems=$((problems + 1))
+    fi
     echo "$label: $(wc -l < "progress-$label") progress lines, the last: $(tail -n 1 "progress-$label")"
 }
 
@@ -36,6 +41,9 @@ rising() {
 progress pages "$rptlink" item-pages item.txt -o pages --items items.csv
 rising pages 's/.*: \([0-9]*\) pages written.*/\1/p'
 rising pages 's/.*, \([0-9]*\) moved into place/\1/p'
+# Without --items the note of where the items came from comes while the progress line shows.
+progress own-items "$rptlink" item-pages item.txt -o own-pages
+rising own-items 's/.*: \([0-9]*\) pages written.*/\1/p'
 progress convert "$rptlink" convert item.txt project.txt -o out -j 2 --items items.csv
 rising convert 's/.* converted, \([0-9]*\) pages$/\1/p'
 rising convert 's/^rptlink: \([0-9]*\) of 2 reports converted.*/\1/p'

@@ -191,6 +191,18 @@ elseif(STEP STREQUAL "not_files")
         message(FATAL_ERROR "rptlink ${run} -o ${full}: exit ${status}, expected 1\n${err}")
       endif()
     endforeach()
+    # What a command prints on standard output (a listing, a summary) into a full device fails
+    # the run as well.
+    foreach(run "kind|${item_report}" "item-pages|${item_report}|-o|pages" "convert|${item_report}|-o|out"
+                "scan|sheets|${item_report}" "--version" "help|convert")
+      string(REPLACE "|" ";" run "${run}")
+      execute_process(COMMAND ${RPTLINK} ${run} OUTPUT_FILE ${full} RESULT_VARIABLE status ERROR_VARIABLE err
+                      WORKING_DIRECTORY ${WORK})
+      if(NOT status EQUAL 1 OR NOT err MATCHES "rptlink: cannot write standard output: No space left on device\n$")
+        message(FATAL_ERROR "rptlink ${run} > ${full}: exit ${status}, expected 1\n${err}")
+      endif()
+    endforeach()
+    file(REMOVE_RECURSE ${WORK}/pages ${WORK}/out)
   endif()
   file(REMOVE ${WORK}/null ${WORK}/full)
   execute_process(COMMAND mkfifo ${WORK}/pipe)
@@ -207,15 +219,19 @@ elseif(STEP STREQUAL "not_files")
   endforeach()
   file(REMOVE ${WORK}/pipe ${WORK}/read.txt)
   # Standard output by name: through a link of the test's own to what /dev/stdout names, and as
-  # /dev/fd/1 (whose folder no run can write to).
+  # /dev/fd/1 (whose folder no run can write to). What the run says goes to standard error, as
+  # with -o -, and standard output holds the document alone.
   file(CREATE_LINK /proc/self/fd/1 ${WORK}/stdout SYMBOLIC)
-  foreach(name stdout /dev/fd/1)
-    execute_process(COMMAND ${RPTLINK} item-doc ${item_report} -o ${name} -q OUTPUT_FILE ${WORK}/out.htm
-                    RESULT_VARIABLE status WORKING_DIRECTORY ${WORK})
-    file(READ ${WORK}/out.htm text)
-    if(NOT status EQUAL 0 OR NOT text MATCHES "^<![^\n]*\n.*</html>\n*$")
-      message(FATAL_ERROR "rptlink item-doc -o ${name}: exit ${status}, not the document on standard output")
-    endif()
+  foreach(run "item-doc|${item_report}" "nav|project-report-contents.txt")
+    string(REPLACE "|" ";" run "${run}")
+    foreach(name stdout /dev/fd/1)
+      execute_process(COMMAND ${RPTLINK} ${run} -o ${name} OUTPUT_FILE ${WORK}/out.htm ERROR_VARIABLE err
+                      RESULT_VARIABLE status WORKING_DIRECTORY ${WORK})
+      file(READ ${WORK}/out.htm text)
+      if(NOT status EQUAL 0 OR NOT text MATCHES "^<![^\n]*\n.*</(html|HTML)>\n*$" OR text MATCHES "written to")
+        message(FATAL_ERROR "rptlink ${run} -o ${name}: exit ${status}, not the document alone on standard output\n${err}")
+      endif()
+    endforeach()
   endforeach()
   # Links, one with nothing at its end yet: the link stays, the file it names is the output.
   file(MAKE_DIRECTORY ${WORK}/real ${WORK}/real/pages)
