@@ -666,6 +666,14 @@ void remove_quietly(const std::string &path)
 {
     std::error_code ignored;
     fs::remove_all(to_path(path), ignored);
+#if defined(_WIN32)
+    // Windows removes no folder that another process has open for a moment (the parent counting
+    // a child's pages for progress, a virus scanner): it is tried again once that lets go.
+    for (DWORD wait = 10; wait <= 320 && fs::exists(to_path(path), ignored); wait *= 2) {
+        Sleep(wait);
+        fs::remove_all(to_path(path), ignored);
+    }
+#endif
 }
 
 void register_for_removal(const std::string &path) { registered().push_back(path); }
