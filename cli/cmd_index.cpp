@@ -7,6 +7,7 @@
 #include "command.h"
 #include "files.h"
 #include "manifest.h"
+#include "system.h"
 #include "voice.h"
 
 namespace rptlink::cli {
@@ -53,7 +54,7 @@ public:
         const std::string index = folder_ + "/index.html";
         const std::string page = index_of_entries(entries);
         if (text_of_file(index) != page)
-            write_output(index, page);
+            write_output(index, with_system_line_ends(page));
         if (current_verbosity() != verbosity::quiet)
             std::printf("%s in the index, from %s\n%s\n", counted(entries.size(), "report").c_str(),
                         counted(present.size(), "shard").c_str(), index.c_str());

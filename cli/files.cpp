@@ -133,7 +133,7 @@ DWORD with_patience(const std::function<bool()> &attempt)
 // A file that another program holds open, so that nothing can open it to remove it.
 bool is_held(const std::string &path)
 {
-    HANDLE handle = CreateFileA(path.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+    HANDLE handle = CreateFileW(to_wide(path).c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) {
         CloseHandle(handle);
@@ -324,6 +324,7 @@ output_place place_of_output(const std::string &path)
 #endif
     std::error_code error;
     fs::path at = to_path(path);
+    bool followed = false;
     // A link is followed to the file it names (also a chain of links, relative or absolute).
     for (int hop = 0; hop < 40; ++hop) {
         const std::string text = generic_from_path(at);
@@ -337,15 +338,18 @@ output_place place_of_output(const std::string &path)
         if (error)
             break;
         at = target.is_absolute() ? target : at.parent_path() / target;
+        followed = true;
     }
     const fs::file_status status = fs::status(at, error);
     if (!error && fs::is_directory(status))
         throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": it is a folder, not a file");
     if (!error && fs::exists(status) && !fs::is_regular_file(status))
         return {path, true};
-    if (file_name_of(from_path(at)).size() > longest_name)
+    // A path not followed stays as typed (a drive-relative or \\?\ form stays that form).
+    const std::string written = followed ? from_path(at) : path;
+    if (file_name_of(written).size() > longest_name)
         throw failure(exit_code::failed, "cannot write " + in_quotes(path) + ": " + system_reason(ENAMETOOLONG));
-    return {from_path(at), false};
+    return {written, false};
 }
 
 output_in_place::output_in_place(const std::string &path) : path_(path)
@@ -418,7 +422,7 @@ std::string make_own_folder(const std::string &parent, const std::string &base, 
     // Only a name that is taken (by a folder or a file) moves on to the next number; a creation
     // that fails for any other reason ends here, with its reason.
     for (int tries = 0; tries < 10000; ++tries) {
-        const std::string path = parent + separator + own_name(base);
+        const std::string path = join_path(parent, own_name(base));
         if (fs::create_directory(to_path(path), error)) {
             register_for_removal(path);
             return path;
@@ -435,7 +439,7 @@ std::string make_own_folder(const std::string &parent, const std::string &base, 
 std::string unused_own_path(const std::string &parent, const std::string &base)
 {
     for (int tries = 0; tries < 10000; ++tries) {
-        std::string path = parent + separator + own_name(base);
+        std::string path = join_path(parent, own_name(base));
         std::error_code error;
         const fs::file_status status = fs::symlink_status(to_path(path), error);
         if (error && error != std::errc::no_such_file_or_directory)
@@ -496,7 +500,7 @@ void move_into_place(const std::string &from, const std::string &to)
 {
 #if defined(_WIN32)
     const DWORD error =
-        with_patience([&] { return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0; });
+        with_patience([&] { return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), MOVEFILE_REPLACE_EXISTING) != 0; });
     if (error)
         throw failure(exit_code::failed,
                       "cannot replace " + in_quotes(to) + ": " +
@@ -519,7 +523,7 @@ std::string claim_page_name(const std::string &from, const std::string &folder, 
         std::snprintf(name, sizeof name, "%s%06d.htm", prefix.c_str(), *number);
         const std::string to = join_path(folder, name);
 #if defined(_WIN32)
-        const DWORD error = with_patience([&] { return MoveFileExA(from.c_str(), to.c_str(), 0) != 0; });
+        const DWORD error = with_patience([&] { return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0) != 0; });
         if (!error)
             return name;
         if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS)
@@ -546,7 +550,7 @@ namespace {
 void move_folder(const std::string &from, const std::string &to, const std::string &what)
 {
 #if defined(_WIN32)
-    const DWORD error = with_patience([&] { return MoveFileExA(from.c_str(), to.c_str(), 0) != 0; });
+    const DWORD error = with_patience([&] { return MoveFileExW(to_wide(from).c_str(), to_wide(to).c_str(), 0) != 0; });
     if (error)
         throw failure(exit_code::failed, what + ": " + why_not_moved(error, held_file_in(from)));
 #else

@@ -603,7 +603,7 @@ std::string template_path_for(const std::optional<std::string> &chosen, template
                                                                            : default_navigation_template;
     // The built-in templates declare UTF-8; for a report in a code page they declare that.
     const std::string text = with_declared_charset(built_in, conversion.report.encoding);
-    const std::string path = staging_folder + separator + "built-in-template.htm";
+    const std::string path = join_path(staging_folder, "built-in-template.htm");
     std::ofstream out(to_path(path), std::ios::binary | std::ios::trunc);
     out.write(text.data(), static_cast<std::streamsize>(text.size()));
     if (!out.flush())

@@ -250,7 +250,7 @@ foreach(case
 endforeach()
 
 rptlink_cli_case(words_option_before_subcommand EXIT 0 ARGS --json|-o|out|convert|${example_report}|-q
-  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",[^@NL@]*\"folder\":\"out/item-report\"[^@NL@]*@NL@$")
+  STDOUT "^\\{\"report\":\"[^\"]*item-report.txt\",\"kind\":\"item report\",\"result\":\"done\",[^@NL@]*\"folder\":\"out${JS}item-report\"[^@NL@]*@NL@$")
 rptlink_cli_case(words_output_with_equals EXIT 0 ARGS item-pages|${example_report}|-o=pages|-q
   FILE pages/IT000021.htm REGEX "</html>" ABSENT =pages)
 rptlink_cli_case(words_help EXIT 0 ARGS help
@@ -267,7 +267,7 @@ rptlink_cli_case(words_scan_of_standard_input EXIT 0 ARGS scan|sheets|- STDIN ${
 # What a run says: -v names the final paths, never a staging folder; a listing into a file holds
 # every document's names; a split that fails removes the output folders it made.
 rptlink_cli_case(words_verbose_final_paths EXIT 0 ARGS convert|${example_report}|-o|out|-v|--items|${example_items}
-  STDERR "^rptlink: made the folder 'out'@NL@rptlink: wrote 'out/item-report/item-report.htm'@NL@rptlink: wrote 21 pages in 'out/item-report/pages'@NL@rptlink: wrote 'out/index.html'@NL@")
+  STDERR "^rptlink: made the folder 'out'@NL@rptlink: wrote 'out${S}item-report${S}item-report.htm'@NL@rptlink: wrote 21 pages in 'out${S}item-report${S}pages'@NL@rptlink: wrote 'out${S}index.html'@NL@")
 rptlink_cli_case(words_lists_of_two_into_a_file EXIT 0
   ARGS extract|${cli_examples}/navigation.htm|${cli_examples}/navigation-markers-amid-tags.htm|--list|-o|lists.txt
   STDOUT "^$" FILE lists.txt REGEX "^[^@NL@]*navigation.htm: Project_Information@NL@.*navigation-markers-amid-tags.htm: [^@NL@]+@NL@$")
@@ -474,8 +474,8 @@ if(WIN32)
   add_test(NAME cli.windows_paths
     COMMAND windows_paths $<TARGET_FILE:rptlink_cli> ${PROJECT_SOURCE_DIR}/examples ${cli_work}/windows_paths)
   set_tests_properties(cli.windows_paths PROPERTIES TIMEOUT 600)
-  # Paths over 260 characters: the library's conversions there do not end yet (they loop on a
-  # name of their own that the system refuses); the case waits for that to be mended.
+  # Paths over 260 characters: rptlink.exe does not end yet with an output path longer than 260
+  # characters (it writes the output, then spins); the case waits for that to be mended.
   add_test(NAME cli.windows_long_paths
     COMMAND windows_paths $<TARGET_FILE:rptlink_cli> ${PROJECT_SOURCE_DIR}/examples ${cli_work}/windows_long_paths long)
   set_tests_properties(cli.windows_long_paths PROPERTIES TIMEOUT 600 DISABLED TRUE)

@@ -319,7 +319,7 @@ elseif(STEP STREQUAL "held_open")
   endif()
   # Held for long: a document, the index; a page held in a report folder stays in the earlier
   # version, which a later run removes.
-  foreach(held "doc.htm|item-doc|${item_report}|-o|doc.htm" "out\\index.html|convert|${item_report}|-o|out")
+  foreach(held "doc.htm|item-doc|${item_report}|-o|doc.htm" "out\\index.html|convert|${item_report}|-o|out|--force")
     string(REPLACE "|" ";" run "${held}")
     list(POP_FRONT run file)
     execute_process(COMMAND ${EMULATOR} ${HOLD} ${file} 60000 ${RPTLINK} ${run} RESULT_VARIABLE status
@@ -331,13 +331,13 @@ elseif(STEP STREQUAL "held_open")
       message(FATAL_ERROR "rptlink ${run} with ${file} held: exit ${status}\n${err}")
     endif()
   endforeach()
-  execute_process(COMMAND ${EMULATOR} ${HOLD} out\\item-report\\pages\\IT000002.htm 60000 ${RPTLINK} convert ${item_report} -o out
+  execute_process(COMMAND ${EMULATOR} ${HOLD} out\\item-report\\pages\\IT000002.htm 60000 ${RPTLINK} convert ${item_report} -o out --force
                   RESULT_VARIABLE status ERROR_VARIABLE err WORKING_DIRECTORY ${WORK})
   if(NOT err MATCHES "another program has '[^']*IT000002\\.htm' open")
     message(FATAL_ERROR "convert with a page held: exit ${status}\n${err}")
   endif()
-  rptlink(0 convert ${item_report} -o out -q)
-  only_these(${WORK}/out index.html item-report)
+  rptlink(0 convert ${item_report} -o out -q --force)
+  only_these(${WORK}/out index.html item-report "\\.rptlink-manifest\\.1-of-1")
 elseif(STEP STREQUAL "report_item_list")
   # Without --items the items come from the report's own sheets, and the documents are those
   # that the shipped list gives, byte for byte; --items still wins.

@@ -222,8 +222,10 @@ int wmain(int argc, wchar_t **argv)
         const std::wstring last = name.substr(name.rfind(L'\\') + 1);
         const bool mangled = last.find_first_of(L"\u00c3\u00c2\u00d0\u00d1\u00e2\u00e3\u00e5\u00e6\u00ce\u00cf?\ufffd") !=
                              std::wstring::npos;
-        const bool own = last.find(L".rptlink") != std::wstring::npos || last.ends_with(L".tmp") ||
-                         last.ends_with(L".rrr");
+        // convert's manifest and its folders' marks are outputs of their own that stay.
+        const bool kept = last == L".rptlink-folder" || last.starts_with(L".rptlink-manifest.");
+        const bool own = !kept && (last.find(L".rptlink") != std::wstring::npos || last.ends_with(L".tmp") ||
+                                   last.ends_with(L".rrr"));
         if (mangled || own)
             fail(name, mangled ? "a mangled name" : "left behind");
     }
