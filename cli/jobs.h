@@ -57,7 +57,8 @@ void run_jobs(const std::vector<job> &jobs, int parallel,
 // One job, waited for; its failure is thrown again here.
 std::string run_job(const job &one, const std::function<void()> &tick = {});
 
-// The hidden subcommand of a child started as a new program: "--run-job VERBOSITY WORK ARG...".
+// The hidden subcommand of a child started as a new program: "--run-job VERBOSITY PIPE WORK
+// STANDARD-INPUT ARG..." (STANDARD-INPUT: the parent's copy of it, which messages show as '-').
 // When arguments (without the program's name) are such a line, runs that one job here, writes
 // its record on standard output and returns its exit code.
 std::optional<int> run_as_child(const std::vector<std::string> &arguments);

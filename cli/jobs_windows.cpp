@@ -1,5 +1,5 @@
 // Jobs on Windows: each in a child that is this program started again with the job on its
-// command line ("rptlink --run-job VERBOSITY PIPE WORK ARG..."), in a job object that ends every
+// command line ("rptlink --run-job VERBOSITY PIPE WORK STANDARD-INPUT ARG..."), in a job object that ends every
 // child when this process ends, however it ends. The child writes its record into the pipe it
 // inherits (a thread of this process reads it to its end); its standard output and error are
 // ours, as a fork's are, so that a document written to standard output goes where it should.
@@ -148,7 +148,10 @@ void running_children::start(const job &one, std::size_t index)
     std::wstring line = L"\"" + to_wide(program_file()) + L"\" " + to_wide(child_option) + L" " +
                         std::to_wstring(static_cast<int>(current_verbosity())) + L" " +
                         std::to_wstring(reinterpret_cast<std::uintptr_t>(write_end)) + L" " +
-                        quoted(to_wide(one.work->name));
+                        quoted(to_wide(one.work->name)) + L" " +
+                        quoted(to_wide(optional_argument(shown_as_standard_input().empty()
+                                                             ? std::nullopt
+                                                             : std::optional<std::string>(shown_as_standard_input()))));
     for (const std::string &argument : one.arguments)
         line += L" " + quoted(to_wide(argument));
 
@@ -231,7 +234,7 @@ std::vector<std::pair<std::size_t, job_outcome>> running_children::wait_a_moment
 
 std::optional<int> run_as_child(const std::vector<std::string> &arguments)
 {
-    if (arguments.size() < 4 || arguments[0] != child_option)
+    if (arguments.size() < 5 || arguments[0] != child_option)
         return std::nullopt;
     SetConsoleCtrlHandler(ignore_console_event, TRUE);
     const job_work *work = work_named(arguments[3]);
@@ -241,8 +244,10 @@ std::optional<int> run_as_child(const std::vector<std::string> &arguments)
     }
     current_verbosity() = static_cast<verbosity>(std::clamp(std::atoi(arguments[1].c_str()), 0, 2));
     const HANDLE record_pipe = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::stoull(arguments[2])));
+    if (const std::optional<std::string> copy = optional_of(arguments[4]))
+        show_as_standard_input(*copy);  // the parent's copy of standard input is '-' in messages
     listen_to_library();
-    const job one{work, {arguments.begin() + 4, arguments.end()}, {}};
+    const job one{work, {arguments.begin() + 5, arguments.end()}, {}};
     const job_outcome outcome = run_here(one);
     remove_registered();
     std::fflush(stdout);

@@ -126,6 +126,8 @@ std::string in_quotes(std::string_view path)
 
 void show_as_standard_input(const std::string &copy) { standard_input_copy() = copy; }
 
+std::string shown_as_standard_input() { return standard_input_copy(); }
+
 std::string counted(std::size_t count, std::string_view noun)
 {
     return std::to_string(count) + " " + std::string(noun) + (count == 1 ? "" : "s");

@@ -51,6 +51,8 @@ std::string system_reason(int error_number);
 // the library (named once it is made) is shown as the user named it: '-'.
 std::string in_quotes(std::string_view path);
 void show_as_standard_input(const std::string &copy);
+// The copy that messages show as '-', or empty (a job's child process on Windows is told it).
+std::string shown_as_standard_input();
 
 // A count with its noun: "1 report", "3 reports".
 std::string counted(std::size_t count, std::string_view noun);
