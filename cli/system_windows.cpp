@@ -7,9 +7,13 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include <dirent.h>
 #include <io.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cwchar>
+#include <new>
 #include <cstdlib>
 #include <cwctype>
 
@@ -224,4 +228,177 @@ void write_text(std::FILE *stream, std::string_view text)
     WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
+// Folder listings. std::filesystem lists a folder through the run-time's _wopendir, which makes
+// the folder's full path in a buffer of MAX_PATH characters: a longer path is listed wrongly
+// (whatever the buffer held), and a removal of such a folder never ends. The program's own
+// listing below takes the place of the run-time's, for the command line and the library alike:
+// it asks the system with the \\?\ form of a full path that is too long for the usual one.
+namespace {
+
+struct folder_listing {
+    _wdirent entry{};  // first, so that a listing is the _WDIR that callers hold
+    std::wstring pattern;
+    HANDLE find = INVALID_HANDLE_VALUE;
+    WIN32_FIND_DATAW found{};
+    bool pending = false;  // found holds an entry not yet read
+    long position = 0;
+};
+
+// The form of a path that the system takes at any length: the full path, with the prefix "\\?\"
+// ("\\?\UNC\" for "\\server\share") when it is too long for the usual form.
+std::wstring listed_form(const wchar_t *path)
+{
+    const DWORD length = GetFullPathNameW(path, 0, nullptr, nullptr);
+    if (length == 0)
+        return path;
+    std::wstring full(length, L'\0');
+    const DWORD written = GetFullPathNameW(path, length, full.data(), nullptr);
+    if (written == 0 || written >= length)
+        return path;
+    full.resize(written);
+    if (full.size() + 2 < MAX_PATH || full.starts_with(L"\\\\?\\") || full.starts_with(L"\\\\.\\"))
+        return full;
+    if (full.starts_with(L"\\\\"))
+        return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+int errno_of(DWORD error)
+{
+    switch (error) {
+    case ERROR_ACCESS_DENIED:
+    case ERROR_SHARING_VIOLATION:
+        return EACCES;
+    case ERROR_DIRECTORY:
+        return ENOTDIR;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+        return ENOENT;
+    default:
+        return EIO;
+    }
+}
+
+// Starts the listing again from its first entry; false, with errno, when the system refuses.
+bool start_listing(folder_listing &listing)
+{
+    if (listing.find != INVALID_HANDLE_VALUE)
+        FindClose(listing.find);
+    listing.position = 0;
+    listing.find = FindFirstFileExW(listing.pattern.c_str(), FindExInfoBasic, &listing.found, FindExSearchNameMatch,
+                                    nullptr, 0);
+    listing.pending = listing.find != INVALID_HANDLE_VALUE;
+    if (listing.pending || GetLastError() == ERROR_FILE_NOT_FOUND || GetLastError() == ERROR_NO_MORE_FILES)
+        return true;
+    errno = errno_of(GetLastError());
+    return false;
+}
+
+}  // namespace
+
 }  // namespace rptlink::cli
+
+// The run-time's folder listing, by the program's own (see folder_listing above).
+extern "C" {
+
+_WDIR *__cdecl _wopendir(const wchar_t *path)
+{
+    using namespace rptlink::cli;
+    if (!path || !*path) {
+        errno = ENOENT;
+        return nullptr;
+    }
+    const std::wstring folder = listed_form(path);
+    const DWORD attributes = GetFileAttributesW(folder.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+        errno = errno_of(GetLastError());
+        return nullptr;
+    }
+    if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        errno = ENOTDIR;
+        return nullptr;
+    }
+    auto *listing = new (std::nothrow) folder_listing;
+    if (!listing) {
+        errno = ENOMEM;
+        return nullptr;
+    }
+    listing->pattern = folder + (folder.ends_with(L'\\') || folder.ends_with(L'/') ? L"*" : L"\\*");
+    if (!start_listing(*listing)) {
+        delete listing;
+        return nullptr;
+    }
+    return reinterpret_cast<_WDIR *>(listing);
+}
+
+struct _wdirent *__cdecl _wreaddir(_WDIR *folder)
+{
+    auto *listing = reinterpret_cast<rptlink::cli::folder_listing *>(folder);
+    if (!listing) {
+        errno = EBADF;
+        return nullptr;
+    }
+    if (!listing->pending) {
+        if (listing->find == INVALID_HANDLE_VALUE)
+            return nullptr;
+        if (!FindNextFileW(listing->find, &listing->found)) {
+            if (GetLastError() != ERROR_NO_MORE_FILES)
+                errno = rptlink::cli::errno_of(GetLastError());
+            FindClose(listing->find);
+            listing->find = INVALID_HANDLE_VALUE;
+            return nullptr;
+        }
+    }
+    listing->pending = false;
+    ++listing->position;
+    _wdirent &entry = listing->entry;
+    const std::size_t length = std::min(std::wcslen(listing->found.cFileName), std::size(entry.d_name) - 1);
+    std::wmemcpy(entry.d_name, listing->found.cFileName, length);
+    entry.d_name[length] = L'\0';
+    entry.d_namlen = static_cast<unsigned short>(length);
+    entry.d_ino = 0;
+    entry.d_reclen = 0;
+    return &entry;
+}
+
+int __cdecl _wclosedir(_WDIR *folder)
+{
+    auto *listing = reinterpret_cast<rptlink::cli::folder_listing *>(folder);
+    if (!listing) {
+        errno = EBADF;
+        return -1;
+    }
+    if (listing->find != INVALID_HANDLE_VALUE)
+        FindClose(listing->find);
+    delete listing;
+    return 0;
+}
+
+void __cdecl _wrewinddir(_WDIR *folder)
+{
+    if (auto *listing = reinterpret_cast<rptlink::cli::folder_listing *>(folder))
+        rptlink::cli::start_listing(*listing);
+}
+
+long __cdecl _wtelldir(_WDIR *folder)
+{
+    auto *listing = reinterpret_cast<rptlink::cli::folder_listing *>(folder);
+    return listing ? listing->position : -1;
+}
+
+void __cdecl _wseekdir(_WDIR *folder, long position)
+{
+    auto *listing = reinterpret_cast<rptlink::cli::folder_listing *>(folder);
+    if (!listing || position < 0 || !rptlink::cli::start_listing(*listing))
+        return;
+    while (listing->position < position && _wreaddir(folder))
+        ;
+}
+
+}  // extern "C"

@@ -474,11 +474,10 @@ if(WIN32)
   add_test(NAME cli.windows_paths
     COMMAND windows_paths $<TARGET_FILE:rptlink_cli> ${PROJECT_SOURCE_DIR}/examples ${cli_work}/windows_paths)
   set_tests_properties(cli.windows_paths PROPERTIES TIMEOUT 600)
-  # Paths over 260 characters: rptlink.exe does not end yet with an output path longer than 260
-  # characters (it writes the output, then spins); the case waits for that to be mended.
+  # Paths over 260 characters: every subcommand, with its folders listed and removed at that length.
   add_test(NAME cli.windows_long_paths
     COMMAND windows_paths $<TARGET_FILE:rptlink_cli> ${PROJECT_SOURCE_DIR}/examples ${cli_work}/windows_long_paths long)
-  set_tests_properties(cli.windows_long_paths PROPERTIES TIMEOUT 600 DISABLED TRUE)
+  set_tests_properties(cli.windows_long_paths PROPERTIES TIMEOUT 600)
 
   # The jobs' child processes: -j 4 runs several at once, they end with a parent ended hard, and
   # Ctrl-C ends convert, item-doc, item-pages and nav cleanly with 130. Wine delivers console
