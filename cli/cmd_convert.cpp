@@ -694,9 +694,11 @@ private:
             [&] {
                 // The pages of the reports still converting are in their staging folders; a report
                 // whose folder has moved into place but is not yet counted keeps the count as it was.
-                pages_shown = std::max(pages_shown, pages_done + look_into_staging(output_, false).pages);
-                progress.show(std::to_string(finished) + " of " + std::to_string(jobs.size()) +
-                              " reports converted, " + counted(pages_shown, "page"));
+                progress.show([&] {
+                    pages_shown = std::max(pages_shown, pages_done + look_into_staging(output_, false).pages);
+                    return std::to_string(finished) + " of " + std::to_string(jobs.size()) + " reports converted, " +
+                           counted(pages_shown, "page");
+                });
             });
         progress.clear();
         std::vector<std::string> written;

@@ -59,8 +59,8 @@ public:
         const std::string record = run_job(conversion, [&] {
             if (folder.empty())
                 return;
-            const staging_contents staged = look_into_staging(folder, true);
-            progress.show(report_ + ": " + std::to_string(staged.bytes / 1000000) + " MB written");
+            progress.show(
+                [&] { return report_ + ": " + std::to_string(look_into_staging(folder, true).bytes / 1000000) + " MB written"; });
         });
         progress.clear();
         const auto fields = read_record(record).at(0);

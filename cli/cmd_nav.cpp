@@ -56,7 +56,8 @@ std::string convert_in_job(const std::string &report, const std::optional<std::s
     const std::string record = run_job(conversion, [&] {
         if (document.empty() || document == "-")
             return;
-        progress.show(report + ": " + std::to_string(look_into_staging(folder, true).bytes / 1000000) + " MB written");
+        progress.show(
+            [&] { return report + ": " + std::to_string(look_into_staging(folder, true).bytes / 1000000) + " MB written"; });
     });
     return record;
 }

@@ -125,10 +125,12 @@ public:
         // name: the count of pages written only grows, and those moved out are counted on top.
         std::size_t written = 0;
         const std::string record = run_job(split, [&] {
-            const std::size_t staged = look_into_staging(folder_, false).pages;
-            written = std::max(written, staged);
-            progress.show(report_ + ": " + counted(written, "page") + " written" +
-                          (staged < written ? ", " + std::to_string(written - staged) + " moved into place" : ""));
+            progress.show([&] {
+                const std::size_t staged = look_into_staging(folder_, false).pages;
+                written = std::max(written, staged);
+                return report_ + ": " + counted(written, "page") + " written" +
+                       (staged < written ? ", " + std::to_string(written - staged) + " moved into place" : "");
+            });
         });
         progress.clear();
         const auto rows = read_record(record);

@@ -157,11 +157,11 @@ progress_line::progress_line()
 
 progress_line::~progress_line() { clear(); }
 
-void progress_line::show(const std::string &text)
+void progress_line::show(const std::function<std::string()> &text)
 {
     if (!enabled_ || std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1))
         return;
-    std::fprintf(stderr, "\r\033[Krptlink: %s", text.c_str());
+    std::fprintf(stderr, "\r\033[Krptlink: %s", text().c_str());
     std::fflush(stderr);
     shown_ = true;
 }

@@ -4,6 +4,7 @@
 #define RPTLINK_CLI_VOICE_H
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -72,7 +73,9 @@ public:
     ~progress_line();
     progress_line(const progress_line &) = delete;
     progress_line &operator=(const progress_line &) = delete;
-    void show(const std::string &text);
+    // text() is asked only when the line is shown, so that what it looks into (a staging folder)
+    // is looked into only then.
+    void show(const std::function<std::string()> &text);
     void clear();
 
 private:
