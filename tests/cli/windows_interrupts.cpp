@@ -79,33 +79,15 @@ bool alive(DWORD pid)
     return running;
 }
 
-// Names of the run's own under folder: staging folders, own files, scratch files.
-void leftovers_under(const std::wstring &folder, std::vector<std::wstring> &left, bool deep = true)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        if (name.find(L".rptlink") != std::wstring::npos || name.ends_with(L".tmp") || name.ends_with(L".rrr"))
-            left.push_back(folder + L"\\" + name);
-        else if (deep && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-            leftovers_under(folder + L"\\" + name, left);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
-
 // Nothing of the run's own in its output folder, nor beside the reports.
 void expect_clean(const std::wstring &work, const std::wstring &output, const std::string &what)
 {
-    std::vector<std::wstring> left;
-    leftovers_under(work + L"\\" + output, left);
-    leftovers_under(work, left, false);
-    for (const std::wstring &name : left)
-        fail(what + ": left behind " + utf8(name));
+    std::vector<std::wstring> names;
+    names_under(work + L"\\" + output, names);
+    names_under(work, names, false);
+    for (const std::wstring &name : names)
+        if (is_left_by_a_run(name.substr(name.rfind(L'\\') + 1)))
+            fail(what + ": left behind " + utf8(name));
 }
 
 // Runs line until it has children at work (delay milliseconds after the first one started),

@@ -83,24 +83,6 @@ bool make_folders(const std::wstring &path)
     return CreateDirectoryW(path.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS;
 }
 
-// Every name under folder, for the check that nothing else is there.
-void names_under(const std::wstring &folder, std::vector<std::wstring> &names)
-{
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
-        return;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..")
-            continue;
-        names.push_back(folder + L"\\" + name);
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
-            names_under(folder + L"\\" + name, names);
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-}
-
 struct path_case {
     const wchar_t *name;
     std::wstring folder;  // where the inputs and outputs go, as the arguments name it
@@ -222,10 +204,7 @@ int wmain(int argc, wchar_t **argv)
         const std::wstring last = name.substr(name.rfind(L'\\') + 1);
         const bool mangled = last.find_first_of(L"\u00c3\u00c2\u00d0\u00d1\u00e2\u00e3\u00e5\u00e6\u00ce\u00cf?\ufffd") !=
                              std::wstring::npos;
-        // convert's manifest and its folders' marks are outputs of their own that stay.
-        const bool kept = last == L".rptlink-folder" || last.starts_with(L".rptlink-manifest.");
-        const bool own = !kept && (last.find(L".rptlink") != std::wstring::npos || last.ends_with(L".tmp") ||
-                                   last.ends_with(L".rrr"));
+        const bool own = is_left_by_a_run(last);
         if (mangled || own)
             fail(name, mangled ? "a mangled name" : "left behind");
     }
