@@ -172,30 +172,30 @@ bool line_reader::read_line(std::string &line, std::size_t capacity)
     return true;
 }
 
+std::size_t line_reader::clean_end()
+{
+    if (next_ < clean_from_ || next_ >= clean_until_) {
+        // Up to the next carriage return or NUL byte, from here on.
+        const char *from = buffer_.get() + next_;
+        const char *carriage_return = find_byte(from, end_ - next_, '\r');
+        const std::size_t before = carriage_return ? static_cast<std::size_t>(carriage_return - from) : end_ - next_;
+        const char *nul = find_byte(from, before, '\0');
+        clean_from_ = next_;
+        clean_until_ = next_ + (nul ? static_cast<std::size_t>(nul - from) : before);
+    }
+    return clean_until_;
+}
+
 bool line_reader::piece_in_block(std::string_view &piece, std::size_t capacity)
 {
     if (buffer_ && capacity >= 2 && next_ < end_) {
-        const char *from = buffer_.get() + next_;
-        const std::size_t limit = capacity - 1;
-        const std::size_t count = std::min(end_ - next_, limit);
-        const char *line_end = find_byte(from, count, '\n');
         // A piece ends after its line end, or when it is full; one that the block's end cuts is
         // read the long way.
-        if (line_end || count == limit) {
-            const std::size_t length = line_end ? static_cast<std::size_t>(line_end - from) + 1 : count;
-            if (next_ < clean_from_ || next_ + length > clean_until_) {
-                // Up to the next carriage return or NUL byte, from here on.
-                const char *carriage_return = find_byte(from, end_ - next_, '\r');
-                const std::size_t before = carriage_return ? static_cast<std::size_t>(carriage_return - from) : end_ - next_;
-                const char *nul = find_byte(from, before, '\0');
-                clean_from_ = next_;
-                clean_until_ = next_ + (nul ? static_cast<std::size_t>(nul - from) : before);
-            }
-            if (next_ + length <= clean_until_) {
-                next_ += length;
-                piece = std::string_view(from, length);
-                return true;
-            }
+        const std::size_t length = whole_piece_length(std::string_view(buffer_.get() + next_, end_ - next_), capacity - 1);
+        if (length > 0 && next_ + length <= clean_end()) {
+            piece = std::string_view(buffer_.get() + next_, length);
+            next_ += length;
+            return true;
         }
     }
     return false;

@@ -10,6 +10,7 @@
 #define RPTLINK_FRAME_LINE_READER_H
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,6 +26,16 @@ inline constexpr std::size_t scanner_line_capacity = 256;   // page scanners, bu
 inline constexpr std::size_t template_line_capacity = 512;  // templates, writers, detection
 inline constexpr std::size_t contents_line_capacity = 134;  // project report contents
 inline constexpr std::size_t statistics_line_capacity = 255;  // one statistics line
+
+// The length of the piece that text begins with, where text holds it whole: up to and with its
+// first line end, or limit characters when no line end comes before; 0 when text ends first.
+inline std::size_t whole_piece_length(std::string_view text, std::size_t limit)
+{
+    const std::size_t count = text.size() < limit ? text.size() : limit;
+    if (const void *line_end = std::memchr(text.data(), '\n', count))
+        return static_cast<std::size_t>(static_cast<const char *>(line_end) - text.data()) + 1;
+    return count == limit ? limit : 0;
+}
 
 class line_reader {
 public:
@@ -61,6 +72,28 @@ public:
     // into a buffer of the reader's own. Valid until the next read or seek, also when the reader
     // is moved meanwhile (the view then belongs to the reader moved to).
     bool read_piece(std::string_view &piece, std::size_t capacity);
+
+    // Hands take(piece) each piece from the next one on that read_piece would hand out from the
+    // block, one after the other, up to the first that does not stand there as read (a carriage
+    // return, a NUL byte or the block's end comes first); the next read goes on after them. False
+    // when there was none. A piece is valid until the next read or seek, as one of read_piece.
+    template <typename Take>
+    bool read_pieces_in_block(std::size_t capacity, Take &&take)
+    {
+        if (!buffer_ || lost_place_ || capacity < 2 || next_ >= end_)
+            return false;
+        const std::size_t clean = clean_end();
+        const std::size_t first = next_;
+        while (next_ < clean) {
+            const std::string_view rest(buffer_.get() + next_, clean - next_);
+            const std::size_t length = whole_piece_length(rest, capacity - 1);
+            if (length == 0)
+                break;
+            next_ += length;
+            take(rest.substr(0, length));
+        }
+        return next_ != first;
+    }
 
     // True when a piece that read_piece handed out stays valid over the next read of a piece of
     // at most capacity - 1 characters: it stands in the block, and that read ends within the block
@@ -113,6 +146,9 @@ private:
     // The next piece where it stands whole in the block, without a carriage return or a NUL
     // byte; false (nothing taken) otherwise.
     bool piece_in_block(std::string_view &piece, std::size_t capacity);
+    // The end of the stretch from the next character on that holds no carriage return and no
+    // NUL byte, found again when the stretch known does not begin at or before the next character.
+    std::size_t clean_end();
     bool read_line_by_character(std::string &line, std::size_t capacity);
     // Reads the next block; false at the end of the file or on a read error (then noted).
     bool refill();

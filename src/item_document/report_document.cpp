@@ -31,15 +31,28 @@ namespace {
 
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
-// The summary block's heading anywhere in the line: its 20 leading blanks before the rest.
+// The summary block's heading anywhere in the line: its 20 leading blanks before the rest. Where
+// the rest stands, its first '*' stands a known distance on, and few lines hold a '*' at all.
 bool holds_summary_heading(std::string_view line)
 {
     constexpr std::size_t lead = summary_heading_text.find_first_not_of(' ');
     constexpr std::string_view rest = summary_heading_text.substr(lead);
-    for (std::size_t at = line.find(rest, lead); at != std::string_view::npos; at = line.find(rest, at + 1))
-        if (line.substr(at - lead, lead).find_first_not_of(' ') == std::string_view::npos)
+    constexpr std::size_t star = rest.find('*');
+    static_assert(star != std::string_view::npos);
+    if (line.size() < summary_heading_text.size())
+        return false;
+    for (std::size_t at = line.find('*', lead + star); at != std::string_view::npos; at = line.find('*', at + 1))
+        if (line.substr(at - star, rest.size()) == rest &&
+            line.substr(at - star - lead, lead).find_first_not_of(' ') == std::string_view::npos)
             return true;
     return false;
+}
+
+// The detailed bulk listing's title at its column, its first character looked at first.
+bool holds_bulk_listing_title(std::string_view line)
+{
+    return line.size() > bulk_listing_title_column && line[bulk_listing_title_column] == bulk_listing_title.front() &&
+           text_at(line, bulk_listing_title_column, bulk_listing_title);
 }
 
 // The anchor line pattern cut at its first "_DEST_PAGE_", where each anchor's name goes.
@@ -67,10 +80,21 @@ public:
 
     void scan(line_reader &report)
     {
-        std::string_view line;
-        while (!report.at_end() && report.read_piece(line, template_line_capacity)) {
+        const auto take = [this](std::string_view line) {
             examine(line);
             recent_.push(line);
+        };
+        while (!report.at_end()) {
+            // The lines that stand in the reader's block as read are taken one after the other
+            // without a read between them, and go to the body in runs; a line that does not
+            // stand there is read on its own.
+            if (!report.read_pieces_in_block(template_line_capacity, take)) {
+                std::string_view line;
+                if (!report.read_piece(line, template_line_capacity))
+                    break;
+                take(line);
+            }
+            write_unwritten();
             recent_.keep_over_next_read(report, template_line_capacity);
         }
     }
@@ -85,9 +109,15 @@ private:
         item_taken_ = true;
         item_number_ = number;
         item_name_ = names_.name(number);
-        anchor_base_.reset();
+        anchor_base_known_ = false;
     }
     void write_anchor(std::string_view prefix, linked_items::entries &list, uint64_t data_word);
+    // The lines examined since the last write go to the body.
+    void write_unwritten()
+    {
+        body_.write(unwritten_);
+        unwritten_ = {};
+    }
     void look_for_bulk_run(std::string_view line);
 
     output_file &body_;
@@ -101,24 +131,32 @@ private:
     bool item_taken_ = false;
     int item_number_ = 0;
     std::string item_name_;
-    std::optional<std::string> anchor_base_;  // of the current item's name, once it is needed
+    std::string anchor_base_;  // of the current item's name, once it is needed
+    bool anchor_base_known_ = false;
     std::string last_bulk_code_;
     bool summary_pending_ = false;
     bool in_area_bulk_ = false;
     bool in_bulk_listing_ = false;
     bool page_break_seen_ = false;
+    // The lines examined and not yet written: a run in the reader's block, written before every
+    // read and before an anchor, so that a line examined follows the run where it stands.
+    std::string_view unwritten_;
 };
 
 void anchored_report_scan::write_anchor(std::string_view prefix, linked_items::entries &list, uint64_t data_word)
 {
     list.emplace_back(item_number_, data_word);
-    if (!anchor_base_)
-        anchor_base_ = anchor_base(item_name_);
+    if (!anchor_base_known_) {
+        anchor_base_.clear();
+        append_anchor_base(anchor_base_, item_name_);
+        anchor_base_known_ = true;
+    }
+    write_unwritten();
     // The pattern with its first "_DEST_PAGE_" replaced by the anchor's name.
     body_.write(pattern_.before);
     if (pattern_.has_token) {
         body_.write(prefix);
-        body_.write(*anchor_base_);
+        body_.write(anchor_base_);
         body_.write(pattern_.after);
     }
 }
@@ -150,7 +188,7 @@ void anchored_report_scan::examine(std::string_view line)
         write_anchor(summary_prefix, links_.summary_items, 0);
     }
 
-    if (line.size() > bulk_listing_title_column && text_at(line, bulk_listing_title_column, bulk_listing_title))
+    if (holds_bulk_listing_title(line))
         in_bulk_listing_ = true;
 
     if (in_bulk_listing_) {
@@ -165,7 +203,8 @@ void anchored_report_scan::examine(std::string_view line)
             page_break_seen_ = true;
     }
 
-    body_.write(line);
+    // The line joins the lines not yet written.
+    unwritten_ = unwritten_.empty() ? line : std::string_view(unwritten_.data(), unwritten_.size() + line.size());
 }
 
 // A line whose bulk code (columns 12 to 18) differs from the last one taken starts a run of an
