@@ -1,7 +1,8 @@
 // The line reader against a model of its rule over the input's bytes: pieces of at most
 // capacity - 1 characters that end after a line end, "\r\n" read as "\n", a piece seen up to
 // a NUL byte, and positions that are byte offsets. Read with each of the readers' capacities,
-// with a capacity changing from read to read, and from positions sought at random.
+// also taking the pieces that stand in a block in runs, with a capacity changing from read to
+// read, and from positions sought at random.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -108,6 +109,32 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
         model_reader model(input);
         for (std::size_t reads = 0; read_both(reader, model, capacity); ++reads)
             check(reads <= size, "more pieces than bytes");
+    }
+
+    // The pieces as a whole-report scan takes them, from blocks of a size made from the input:
+    // those that stand in the block in runs, each other one on its own.
+    sequence blocks(input);
+    for (std::size_t capacity : capacities) {
+        rptlink::line_reader reader(rptlink::open_for_reading(path), 1 + blocks.next(70));
+        model_reader model(input);
+        std::string expected;
+        const auto take = [&](std::string_view piece) {
+            check(model.read_line(expected, capacity) && piece == expected, "a piece of a run differs from the rule");
+            check(reader.tell() == model.tell(), "the position after a piece of a run differs from the rule");
+            check(reader.at_end() == model.at_end(), "the end is seen where the rule does not see it, or the other way");
+        };
+        std::string_view piece;
+        for (std::size_t reads = 0;; ++reads) {
+            check(reads <= size + 1, "more pieces than bytes");
+            if (reader.read_pieces_in_block(capacity, take))
+                continue;
+            const bool read = reader.read_piece(piece, capacity);
+            const bool expected_read = model.read_line(expected, capacity);
+            check(read == expected_read && (!read || piece == expected), "a piece after a run differs from the rule");
+            check(reader.tell() == model.tell(), "the position after a read differs from the rule");
+            if (!read)
+                break;
+        }
     }
 
     // A capacity changing from read to read (0 and 1 read nothing), and reads from positions

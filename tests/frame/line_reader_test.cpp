@@ -316,6 +316,27 @@ TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
                 }
                 EXPECT_FALSE(viewer.read_piece(piece, capacity));
 
+                // The same pieces as a whole-report scan takes them: those that stand in the block
+                // in runs, each other one on its own.
+                line_reader runs(rptlink::open_for_reading(path), block);
+                std::vector<blocks::piece_read> taken;
+                const auto take = [&](std::string_view run_piece) {
+                    taken.push_back({std::string(run_piece), runs.tell(), runs.at_end()});
+                };
+                for (;;) {
+                    if (runs.read_pieces_in_block(capacity, take))
+                        continue;
+                    if (!runs.read_piece(piece, capacity))
+                        break;
+                    taken.push_back({std::string(piece), runs.tell(), runs.at_end()});
+                }
+                ASSERT_EQ(taken.size(), expected.size());
+                for (std::size_t k = 0; k < expected.size(); ++k) {
+                    ASSERT_EQ(taken[k].text, expected[k].text) << "piece " << k;
+                    ASSERT_EQ(taken[k].offset_after, expected[k].offset_after) << "piece " << k;
+                    ASSERT_EQ(taken[k].at_end, expected[k].at_end) << "piece " << k;
+                }
+
                 // From the start, and after a few pieces: the rest as the remaining pieces.
                 for (std::size_t skipped : {std::size_t{0}, std::size_t{3}, expected.size() / 2}) {
                     line_reader from(rptlink::open_for_reading(path), block);

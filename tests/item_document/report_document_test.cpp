@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "document_fixtures.h"
+#include "frame/line_reader.h"
 #include "item_document/item_document_state.h"
 #include "rptlink/rptlink.h"
 #include "support/fixtures.h"
@@ -125,6 +126,35 @@ TEST_F(ReportDocument, CarriageReturnsReachTheDocumentAsTheBodyReadsBack)
     const std::string read_back = "  A\n";
 #endif
     EXPECT_EQ(document(), expected("", "\f\n" + read_back + "  B\rC\n  END\n"));
+}
+
+// The lines that stand in the reader's block reach the body in runs between anchors: the text
+// on both sides of an anchor arrives as read, with a title and the number line above it on two
+// sides of a block's end, lines that hold a carriage return or a NUL byte, a line longer than a
+// piece, a form feed and a last line without its line end.
+TEST_F(ReportDocument, TheTextAroundAnchorsReachesTheBodyAsRead)
+{
+    const std::string before_title = "\f\n" + page_header + "\n\n" + number_line(47, 7) + "\n\n";
+    const std::size_t title_at = rptlink::line_reader::report_block_size - 10;  // the title crosses the block's end
+    std::string filler;
+    while (filler.size() + 40 < title_at - before_title.size())
+        filler += "  FILLER\n";
+    filler += std::string(title_at - before_title.size() - filler.size() - 1, ' ') + "\n";
+    const std::string long_line(600, 'L');
+    const std::string report = filler + before_title + equipment_title + "\n" + "  B\rC\n" + "  CRLF\r\n" +
+                               std::string("  NUL\0HIDDEN\n", 13) + std::string("\0GONE\n", 6) + long_line + "\n" +
+                               summary_heading + "\n" + "  EQUIPMENT  :  12,345 :\n" + "\f\n" + "  END";
+    ASSERT_EQ(filler.size() + before_title.size(), title_at);
+    ASSERT_EQ(convert(report, page_template, line_ends::lf), 1);
+
+    const std::string pump = "E007__________PUMP_$1";
+    const std::string body = filler + before_title + anchor("_DD_" + pump) + equipment_title + "\n" + "  B\rC\n" +
+                             "  CRLF\n" + "  NUL" + long_line + "\n" + anchor("_MX_" + pump) + summary_heading + "\n" +
+                             "  EQUIPMENT  :  12,345 :\n" + "\f\n" + "  END";
+    const std::string text = document();
+    const std::string tail = as_written("</table>_LINKS_TABLE_END_\n\n" + body + "\n" + final_block + "\n");
+    ASSERT_GE(text.size(), tail.size());
+    EXPECT_TRUE(text.ends_with(tail)) << "the body differs from the report as read";
 }
 
 TEST_F(ReportDocument, FailuresReturnZeroAndLeaveTheInputsAlone)
