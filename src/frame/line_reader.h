@@ -27,16 +27,6 @@ inline constexpr std::size_t template_line_capacity = 512;  // templates, writer
 inline constexpr std::size_t contents_line_capacity = 134;  // project report contents
 inline constexpr std::size_t statistics_line_capacity = 255;  // one statistics line
 
-// The length of the piece that text begins with, where text holds it whole: up to and with its
-// first line end, or limit characters when no line end comes before; 0 when text ends first.
-inline std::size_t whole_piece_length(std::string_view text, std::size_t limit)
-{
-    const std::size_t count = text.size() < limit ? text.size() : limit;
-    if (const void *line_end = std::memchr(text.data(), '\n', count))
-        return static_cast<std::size_t>(static_cast<const char *>(line_end) - text.data()) + 1;
-    return count == limit ? limit : 0;
-}
-
 class line_reader {
 public:
     // The size of the blocks a reader reads from a file it opened; a whole-report conversion
@@ -143,11 +133,20 @@ private:
     line_reader(unique_file file, std::size_t block, file_offset offset);
     void take_own_buffer(std::size_t block, file_offset offset);
 
+    // The length of the piece that text begins with, where text holds it whole: up to and with
+    // its first line end, or limit characters when no line end comes before; 0 when text ends first.
+    static std::size_t whole_piece_length(std::string_view text, std::size_t limit)
+    {
+        const std::size_t count = text.size() < limit ? text.size() : limit;
+        if (const void *line_end = std::memchr(text.data(), '\n', count))
+            return static_cast<std::size_t>(static_cast<const char *>(line_end) - text.data()) + 1;
+        return count == limit ? limit : 0;
+    }
     // The next piece where it stands whole in the block, without a carriage return or a NUL
     // byte; false (nothing taken) otherwise.
     bool piece_in_block(std::string_view &piece, std::size_t capacity);
     // The end of the stretch from the next character on that holds no carriage return and no
-    // NUL byte, found again when the stretch known does not begin at or before the next character.
+    // NUL byte; found again when the next character lies outside the stretch known.
     std::size_t clean_end();
     bool read_line_by_character(std::string &line, std::size_t capacity);
     // Reads the next block; false at the end of the file or on a read error (then noted).
