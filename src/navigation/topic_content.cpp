@@ -173,6 +173,7 @@ private:
     bool area_mode_ = false;
     std::string number_text_;
     std::string item_code_;
+    bool item_owns_code_ = false;  // the bulk listing: the item numbered by item_code_ owns it
     uint64_t current_block_ = 0;  // the number of the block started last (0: none)
     uint64_t closing_block_ = 0;
     recent_lines recent_;  // the two design data lines before the current one
@@ -309,12 +310,14 @@ void topic_copier::bulk_listing_step(const std::string_view &line)
     if (bulk_item_ && skip_count_ == 0 && has_origin_field(line) && origin_field(line) != item_code_)
         look_for_bulk_item_end();
     if (!bulk_item_ && has_origin_field(line) && is_digit(line[format::origin_column + format::origin_width - 1])) {
-        const std::string_view origin = origin_field(line);
-        current_number_ = read_number(origin.substr(origin.find_first_of("0123456789")));
-        item_code_ = origin;
         // The number is taken even when its item does not own the line: its block starts all the
-        // same, without its lines being followed.
-        if (is_item_bulk(walk_.names.name(current_number_), item_code_))
+        // same, without its lines being followed. The same origin field again gives the same.
+        if (const std::string_view origin = origin_field(line); origin != item_code_) {
+            current_number_ = read_number(origin.substr(origin.find_first_of("0123456789")));
+            item_code_ = origin;
+            item_owns_code_ = is_item_bulk(walk_.names.name(current_number_), item_code_);
+        }
+        if (item_owns_code_)
             bulk_item_ = true;
     }
     if (current_number_ != previous_number_)
