@@ -57,10 +57,10 @@ bool is_dash_line(std::string_view line)
 }
 
 constexpr std::string_view nine_blanks = "         ";
+static_assert(nine_blanks.size() == format::area_item_code_width);
 
 // The look of a design data page break for "(CONT)" reads no more than this before it goes back.
 constexpr std::size_t continued_page_look_capacity = format::continued_page_line * template_line_capacity;
-static_assert(nine_blanks.size() == format::area_item_code_width);
 
 // An item block the copier started: its name, and a number of its own, since two blocks can
 // share a name (items without a name in the item list).
@@ -90,7 +90,6 @@ public:
             position = report.tell();
             if (position < 0)
                 break;
-            // Nothing looks ahead in other topics: their lines are copied from where they stand.
             switch (kind_) {
             case topic_kind::bulk_listing:
                 bulk_listing_step(line_);
@@ -102,7 +101,7 @@ public:
                 equipment_list_step(line_);
                 break;
             case topic_kind::other:
-                break;
+                break;  // nothing is recognised: the lines are copied as they stand
             }
             closing_step();
             // The recent lines stand in the block or in buffers of their own: they stay where
@@ -136,8 +135,9 @@ private:
     void start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word, bool line_end);
     void end_block(uint64_t id);
 
-    // Runs a look at the lines ahead and puts the report back where it was. The current line is
-    // kept in a buffer of the copier's own first: the reads ahead may move the reader's block.
+    // Runs a look at the lines ahead and puts the report back where it was. The reads ahead may
+    // move the reader's block: the run is written first, and the current line and the recent
+    // design data lines are kept in buffers of their own.
     template <typename Look>
     auto looking_ahead(Look look)
     {
