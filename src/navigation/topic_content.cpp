@@ -284,15 +284,16 @@ void topic_copier::bulk_item_ended()
 void topic_copier::look_for_bulk_item_end()
 {
     looking_ahead([&](line_reader &report) {
-        std::string &next = ahead_[0];
+        // Each line is looked at before the next is read: the reader's views serve.
+        std::string_view next;
         for (int k = 1; k <= format::bulk_look_ahead; ++k) {
-            if (!report.read_line(next, template_line_capacity))
+            if (!report.read_piece(next, template_line_capacity))
                 break;  // nothing follows: the item has ended
             if (has_origin_field(next) && origin_field(next) == item_code_)
                 return;
             if (starts_with_form_feed(next)) {
-                std::string &header = ahead_[1];
-                if (report.read_line(header, template_line_capacity) && is_page_header(header)) {
+                std::string_view header;
+                if (report.read_piece(header, template_line_capacity) && is_page_header(header)) {
                     skip_count_ = k + format::bulk_header_skip;
                     return;
                 }
@@ -331,10 +332,10 @@ void topic_copier::bulk_listing_step(const std::string_view &line)
 // carries "(CONT)".
 bool topic_copier::continued_page_follows()
 {
-    return looking_ahead([this](line_reader &report) {
-        std::string &line = ahead_[0];
+    return looking_ahead([](line_reader &report) {
+        std::string_view line;
         for (int i = 0; i < format::continued_page_line; ++i)
-            if (!report.read_line(line, template_line_capacity))
+            if (!report.read_piece(line, template_line_capacity))
                 return false;
         return carries_continued_page_mark(line);
     });
