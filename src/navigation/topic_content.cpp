@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "frame/anchor_names.h"
+#include "frame/recent_lines.h"
 #include "frame/report_lines.h"
 #include "document_common/document_format.h"
 #include "item_extraction/item_codes.h"
@@ -58,6 +59,9 @@ bool is_dash_line(std::string_view line)
 constexpr std::string_view nine_blanks = "         ";
 static_assert(nine_blanks.size() == format::area_item_code_width);
 
+// The look of a design data page break for "(CONT)" reads no more than this before it goes back.
+constexpr std::size_t continued_page_look_capacity = format::continued_page_line * template_line_capacity;
+
 // An item block the copier started: its name, and a number of its own, since two blocks can
 // share a name (items without a name in the item list).
 struct item_block {
@@ -80,19 +84,6 @@ public:
         line_reader &report = walk_.report;
         if (end <= start || !report.seek(start))
             return;
-        if (kind_ == topic_kind::other) {
-            // Nothing looks ahead: the lines are copied from where they stand.
-            std::string_view piece;
-            for (file_offset position = start; position < end;) {
-                if (!report.read_piece(piece, template_line_capacity))
-                    break;
-                position = report.tell();
-                if (position < 0)
-                    break;
-                walk_.scratch.write(piece);
-            }
-            return;
-        }
         for (file_offset position = start; position < end;) {
             if (!report.read_piece(line_, template_line_capacity))
                 break;
@@ -110,14 +101,18 @@ public:
                 equipment_list_step(line_);
                 break;
             case topic_kind::other:
-                break;
+                break;  // nothing is recognised: the lines are copied as they stand
             }
             closing_step();
-            walk_.scratch.write(line_);
+            // The recent lines stand in the block or in buffers of their own: they stay where
+            // they are over a read that keeps the block, as the current line tells.
+            if (!copy_line(line_) && kind_ == topic_kind::design_data_sheets)
+                recent_.keep_over_next_read(report, template_line_capacity);
         }
         // A block still open at the end of the topic ends before the topic's own end marker.
         while (!open_blocks_.empty())
-            end_block(open_blocks_.front());
+            end_block(open_blocks_.front().id);
+        write_run();
     }
 
 private:
@@ -130,19 +125,25 @@ private:
     void detect_summary_item(const std::string_view &line);
     void closing_step();
 
-    void start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word, bool line_end);
-    void end_block(item_block block);
-    bool is_open(const item_block &block) const
-    {
-        return std::any_of(open_blocks_.begin(), open_blocks_.end(),
-                           [&](const item_block &open) { return open.id == block.id; });
-    }
+    // The lines copied unchanged gather into a run of the reader's block, written in one step
+    // when something else is written or a look ahead may move the block. A line that the next
+    // read may overwrite (the block is replaced, or the line stands elsewhere) is written at once,
+    // with the run before it; false then.
+    bool copy_line(std::string_view line);
+    void write_run();
 
-    // Runs a look at the lines ahead and puts the report back where it was. The current line is
-    // kept in a buffer of the copier's own first: the reads ahead may move the reader's block.
+    void start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word, bool line_end);
+    void end_block(uint64_t id);
+
+    // Runs a look at the lines ahead and puts the report back where it was. The reads ahead may
+    // move the reader's block: the run is written first, and the current line and the recent
+    // design data lines are kept in buffers of their own.
     template <typename Look>
     auto looking_ahead(Look look)
     {
+        write_run();
+        if (kind_ == topic_kind::design_data_sheets)
+            recent_.keep_over_next_read(walk_.report, continued_page_look_capacity);
         if (line_.data() != held_line_.data()) {
             held_line_.assign(line_);
             line_ = held_line_;
@@ -172,23 +173,50 @@ private:
     bool area_mode_ = false;
     std::string number_text_;
     std::string item_code_;
-    item_block current_block_;
-    item_block closing_block_;
-    std::array<std::string, 5> history_;
-    std::size_t lines_read_ = 0;
+    bool item_owns_code_ = false;  // the bulk listing: the item numbered by item_code_ owns it
+    uint64_t current_block_ = 0;  // the number of the block started last (0: none)
+    uint64_t closing_block_ = 0;
+    recent_lines recent_;  // the two design data lines before the current one
 
     // The line being copied: where the reader read it, or held_line_ once a look ahead needed
     // it kept. The steps take it by reference, so that they see it move.
     std::string_view line_;
     std::string held_line_;
+    // The lines a look ahead reads, and the trimmed area item line: buffers kept from line to line.
+    std::array<std::string, format::equipment_look_ahead> ahead_;
+    static_assert(format::equipment_look_ahead >= 2);
     std::string heading_;  // the heading of the block started last
     std::vector<item_block> open_blocks_;  // started and not yet ended, in the order started
     uint64_t blocks_started_ = 0;
+    // Lines read and not yet written: a stretch of the reader's block, which holds them as read.
+    std::string_view run_;
 };
+
+bool topic_copier::copy_line(std::string_view line)
+{
+    const bool kept = walk_.report.keeps_over_next_read(line, template_line_capacity);
+    if (kept && !run_.empty() && line.data() == run_.data() + run_.size()) {
+        run_ = std::string_view(run_.data(), run_.size() + line.size());
+        return true;
+    }
+    write_run();
+    if (kept)
+        run_ = line;
+    else
+        walk_.scratch.write(line);
+    return kept;
+}
+
+void topic_copier::write_run()
+{
+    walk_.scratch.write(run_);
+    run_ = {};
+}
 
 void topic_copier::start_block(std::string_view prefix, bool with_parent, rl_list list, uint64_t data_word,
                                bool line_end)
 {
+    write_run();
     // The name's view holds while no other name is asked for.
     const std::string_view item_name = walk_.names.name(current_number_);
     std::string name(prefix);
@@ -202,29 +230,30 @@ void topic_copier::start_block(std::string_view prefix, bool with_parent, rl_lis
     list2_append_to_end(list, number, data_word);
     // A block still open ends here, unless this line's closing step ends it after the new start.
     for (std::size_t i = 0; i < open_blocks_.size();) {
-        const bool closed_by_this_line = pending_close_ && open_blocks_[i].id == closing_block_.id;
+        const bool closed_by_this_line = pending_close_ && open_blocks_[i].id == closing_block_;
         if (closed_by_this_line)
             ++i;
         else
-            end_block(open_blocks_[i]);
+            end_block(open_blocks_[i].id);
     }
     write_block_marker(walk_.scratch, walk_.pieces.topic_start, name);
     fill_heading(heading_, walk_.pieces.leaf1, item_name, name);
     walk_.scratch.write(heading_);
     if (line_end)
         walk_.scratch.write("\n");
-    current_block_ = {std::move(name), ++blocks_started_};
-    open_blocks_.push_back(current_block_);
+    current_block_ = ++blocks_started_;
+    open_blocks_.push_back({std::move(name), current_block_});
 }
 
-void topic_copier::end_block(item_block block)
+void topic_copier::end_block(uint64_t id)
 {
     const auto open = std::find_if(open_blocks_.begin(), open_blocks_.end(),
-                                   [&](const item_block &b) { return b.id == block.id && block.id != 0; });
+                                   [&](const item_block &b) { return b.id == id && id != 0; });
     if (open == open_blocks_.end())
         return;  // already ended, or never started
+    write_run();
+    write_block_marker(walk_.scratch, walk_.pieces.topic_end, open->name);
     open_blocks_.erase(open);
-    write_block_marker(walk_.scratch, walk_.pieces.topic_end, block.name);
 }
 
 void topic_copier::closing_step()
@@ -255,15 +284,16 @@ void topic_copier::bulk_item_ended()
 void topic_copier::look_for_bulk_item_end()
 {
     looking_ahead([&](line_reader &report) {
-        std::string next;
+        // Each line is looked at before the next is read: the reader's views serve.
+        std::string_view next;
         for (int k = 1; k <= format::bulk_look_ahead; ++k) {
-            if (!report.read_line(next, template_line_capacity))
+            if (!report.read_piece(next, template_line_capacity))
                 break;  // nothing follows: the item has ended
             if (has_origin_field(next) && origin_field(next) == item_code_)
                 return;
             if (starts_with_form_feed(next)) {
-                std::string header;
-                if (report.read_line(header, template_line_capacity) && is_page_header(header)) {
+                std::string_view header;
+                if (report.read_piece(header, template_line_capacity) && is_page_header(header)) {
                     skip_count_ = k + format::bulk_header_skip;
                     return;
                 }
@@ -281,12 +311,14 @@ void topic_copier::bulk_listing_step(const std::string_view &line)
     if (bulk_item_ && skip_count_ == 0 && has_origin_field(line) && origin_field(line) != item_code_)
         look_for_bulk_item_end();
     if (!bulk_item_ && has_origin_field(line) && is_digit(line[format::origin_column + format::origin_width - 1])) {
-        const std::string_view origin = origin_field(line);
-        current_number_ = read_number(origin.substr(origin.find_first_of("0123456789")));
-        item_code_ = origin;
         // The number is taken even when its item does not own the line: its block starts all the
-        // same, without its lines being followed.
-        if (is_item_bulk(walk_.names.name(current_number_), item_code_))
+        // same, without its lines being followed. The same origin field again gives the same.
+        if (const std::string_view origin = origin_field(line); origin != item_code_) {
+            current_number_ = read_number(origin.substr(origin.find_first_of("0123456789")));
+            item_code_ = origin;
+            item_owns_code_ = is_item_bulk(walk_.names.name(current_number_), item_code_);
+        }
+        if (item_owns_code_)
             bulk_item_ = true;
     }
     if (current_number_ != previous_number_)
@@ -301,9 +333,9 @@ void topic_copier::bulk_listing_step(const std::string_view &line)
 bool topic_copier::continued_page_follows()
 {
     return looking_ahead([](line_reader &report) {
-        std::string line;
+        std::string_view line;
         for (int i = 0; i < format::continued_page_line; ++i)
-            if (!report.read_line(line, template_line_capacity))
+            if (!report.read_piece(line, template_line_capacity))
                 return false;
         return carries_continued_page_mark(line);
     });
@@ -311,9 +343,7 @@ bool topic_copier::continued_page_follows()
 
 void topic_copier::design_data_step(const std::string_view &line)
 {
-    history_[lines_read_ % history_.size()] = line;
-    const std::string &two_lines_before = history_[(lines_read_ + 3) % history_.size()];
-    ++lines_read_;
+    const std::string_view two_lines_before = recent_.two_before();
     const int kind = get_data_sheet_kind(line);
     if (kind == kind_number(sheet_kind::equipment))
         current_number_ = number_at(two_lines_before, format::equipment_number_column);
@@ -327,6 +357,7 @@ void topic_copier::design_data_step(const std::string_view &line)
     previous_number_ = current_number_;
     if (open_ && starts_with_form_feed(line) && !continued_page_follows())
         pending_close_ = true;
+    recent_.push(line);
 }
 
 // ---- The equipment lists ---------------------------------------------------------------------
@@ -339,7 +370,7 @@ void topic_copier::detect_summary_item(const std::string_view &line)
     const bool after_rule = rule_state_ == 1;
     if (after_rule) {
         looking_ahead([&](line_reader &report) {
-            std::array<std::string, format::equipment_look_ahead> next;
+            std::array<std::string, format::equipment_look_ahead> &next = ahead_;
             bool stopped_early = false;
             for (std::string &n : next) {
                 if (!report.read_line(n, template_line_capacity) || starts_with_form_feed(n)) {
@@ -405,7 +436,8 @@ void topic_copier::equipment_list_step(const std::string_view &line)
         return;
     if (area_mode_) {
         // An area item goes on over lines that begin with nine blanks.
-        std::string trimmed(line);
+        std::string &trimmed = ahead_[0];
+        trimmed.assign(line);
         trim_trailing_blanks(trimmed);
         if (trimmed.empty())
             trimmed = " ";

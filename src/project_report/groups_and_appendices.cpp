@@ -54,6 +54,19 @@ std::string appendix_title(std::string_view line)
     return std::string(title.substr(0, title.find(format::appendix_title_end)));
 }
 
+// The line that ends the input statistics: it holds " *** " and, from five characters after it,
+// " ***". The first mark is looked for from its second character on, which few lines hold.
+bool ends_input_statistics(std::string_view line)
+{
+    constexpr std::string_view mark = format::statistics_end_mark;
+    constexpr std::string_view mark_rest = mark.substr(1);
+    for (std::size_t rest = line.find(mark_rest, 1); rest != std::string_view::npos; rest = line.find(mark_rest, rest + 1))
+        if (line[rest - 1] == mark.front())
+            return line.find(format::statistics_end_second_mark, rest - 1 + format::statistics_end_distance) !=
+                   std::string_view::npos;
+    return false;
+}
+
 }  // namespace
 
 std::string map_appendix_title(std::string_view title)
@@ -200,12 +213,9 @@ int report_parser::add_input_statistics()
     for (;;) {
         if (!report_.read())
             return RPTLINK_LOAD_INPUT_STATISTICS_ENDED;
-        const std::string_view line = report_.line();
         if (report_.at_page_line())
             ++table_.current().page_count;
-        const std::size_t mark = line.find(format::statistics_end_mark);
-        if (mark != std::string::npos &&
-            line.find(format::statistics_end_second_mark, mark + format::statistics_end_distance) != std::string::npos)
+        if (ends_input_statistics(report_.line()))
             break;
     }
     table_.current().end_pos = report_.position();

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "frame/line_reader.h"
 #include "navigation_fixtures.h"
 #include "project_report/sample_reports.h"
 
@@ -62,6 +63,70 @@ TEST_F(TopicContent, AnOrdinaryTopicIsItsHeadingAndItsLinesUnchanged)
     EXPECT_EQ(content_of("Master summary", report, fourth, second), heading("Master summary", "Master_summary"));
     // An end beyond the report stops at its end.
     EXPECT_EQ(content_of("Master summary", report, 0, 1LL << 40), heading("Master summary", "Master_summary") + report);
+}
+
+// A report of many lines, built to put chosen lines at chosen offsets of the file as the host
+// writes it.
+struct long_report {
+    std::string text;
+    std::size_t written = 0;  // the size of the file so far
+    const std::size_t line_end = with_line_ends("\n", host_line_ends).size();
+
+    void add(const std::string &line)
+    {
+        text += line + "\n";
+        written += line.size() + line_end;
+    }
+    // Lines of "x" that no rule looks at, the last one ending at the offset.
+    void fill_to(std::size_t offset)
+    {
+        for (std::size_t i = 0; written + 150 < offset; ++i)
+            add(std::string(20 + (i * 37) % 100, 'x'));
+        add(std::string(offset - written - line_end, 'x'));
+    }
+};
+
+// The file's text as the copy reads it: "\r\n" as "\n", a line with a NUL byte up to that byte
+// (its line end lost), then with "\n" line ends as the document is read back.
+std::string as_read(const std::string &written)
+{
+    std::string read;
+    for (std::size_t i = 0; i < written.size(); ++i) {
+        if (written[i] == '\r' && i + 1 < written.size() && written[i + 1] == '\n')
+            continue;
+        if (written[i] == '\0') {
+            while (i < written.size() && written[i] != '\n')
+                ++i;
+            continue;
+        }
+        read += written[i];
+    }
+    return with_line_ends(read, line_ends::lf);
+}
+
+// Lines that no rule touches are copied in runs of the reader's block: a line that ends where the
+// block ends, lines that the block's end cuts, lines read the long way (a carriage return, a NUL
+// byte, a line longer than a piece) and a last line without its line end come out as read, in
+// every kind of topic.
+TEST_F(TopicContent, PlainLinesAreCopiedAsReadOverTheReadersBlocks)
+{
+    constexpr std::size_t block = rptlink::line_reader::report_block_size;
+    long_report report;
+    report.fill_to(block);
+    report.fill_to(2 * block - 3);
+    report.add("xx\rxxxxxxxx");
+    report.add("xxxx\r");
+    report.fill_to(3 * block - 4);
+    report.add(std::string("xxx\0xxxxxxx", 11));
+    report.fill_to(4 * block - 700);
+    report.add(std::string(1500, 'x'));
+    report.add("\f");
+    report.text += "the last line without its end";
+    const std::string copied = as_read(with_line_ends(report.text, host_line_ends));
+    for (const std::string title : {"Master summary", "Detailed bulks", "Design data sheets", "Equipment List"}) {
+        SCOPED_TRACE(title);
+        EXPECT_TRUE(content_of(title, report.text) == heading(title, anchor_of(title)) + copied);
+    }
 }
 
 // ---- The detailed bulk listing ----------------------------------------------------------------
@@ -181,6 +246,56 @@ TEST_F(TopicContent, UnderAReportGroupBulkAndDesignDataBlocksCarryTheGroupsName)
     EXPECT_EQ(group_content_of("Detailed bulks", report),
               heading("Detailed bulks", "Detailed_bulks_AREA_1") + item_start(heading1 + "_AREA_1", "E001 PUMP", false) +
                   report + closes(heading1 + "_AREA_1"));
+}
+
+// The number line two above a title where the reader's block ends, and cut by the block's end:
+// it still names the sheet's block.
+TEST_F(TopicContent, ANumberLineAtTheEndOfTheReadersBlockNamesTheSheetsBlock)
+{
+    const std::string page = equipment_page("1", lines({" CAPACITY"}));
+    std::size_t number_line_end = 0;
+    for (int line = 0; line < 4; ++line)
+        number_line_end = page.find('\n', number_line_end) + 1;
+    const std::size_t written_number_line_end = with_line_ends(page.substr(0, number_line_end), host_line_ends).size();
+    for (const std::size_t cut : {0, 10}) {
+        SCOPED_TRACE(cut);
+        long_report report;
+        report.fill_to(rptlink::line_reader::report_block_size + cut - written_number_line_end);
+        const std::string filler = report.text;
+        report.text += page;
+        report.written += with_line_ends(page, host_line_ends).size();
+        // A full block after it, read over the place where the number line stood.
+        report.fill_to(3 * rptlink::line_reader::report_block_size);
+        const std::size_t title = page.find(equipment_title);
+        EXPECT_TRUE(content_of("Design data sheets", report.text) ==
+                    heading("Design data sheets", "Design_data_sheets") + filler + page.substr(0, title) +
+                        item_start("_DD_E001_PUMP", "E001 PUMP") + report.text.substr(filler.size() + title) +
+                        closes("_DD_E001_PUMP"));
+    }
+}
+
+// A page break whose look for "(CONT)" reads over the reader's block end, right after the number
+// line of the next sheet: that line still names the sheet that follows the break.
+TEST_F(TopicContent, APageBreakLookingOverTheReadersBlockEndKeepsTheLinesBeforeIt)
+{
+    constexpr std::size_t block = rptlink::line_reader::report_block_size;
+    const std::string first = equipment_page("1", lines({" CAPACITY"}));
+    const std::string next = number_line(47, "2");
+    const std::string after_break = lines({equipment_title, std::string(300, 'x'), std::string(300, 'x')});
+    long_report report;
+    report.fill_to(block - 600 - with_line_ends(first + lines({next}), host_line_ends).size());
+    const std::string filler = report.text;
+    report.text += first + lines({next, "\f"}) + after_break;
+    report.written = with_line_ends(report.text, host_line_ends).size();
+    ASSERT_GT(report.written, block);
+    report.fill_to(3 * block);
+    const std::size_t title = first.find(equipment_title);
+    const std::size_t second_title = filler.size() + first.size() + lines({next, "\f"}).size();
+    EXPECT_TRUE(content_of("Design data sheets", report.text) ==
+                heading("Design data sheets", "Design_data_sheets") + filler + first.substr(0, title) +
+                    item_start("_DD_E001_PUMP", "E001 PUMP") + first.substr(title) + lines({next}) +
+                    closes("_DD_E001_PUMP") + lines({"\f"}) + item_start("_DD_E002_DRUM", "E002 DRUM") +
+                    report.text.substr(second_title) + closes("_DD_E002_DRUM"));
 }
 
 // ---- The equipment lists ----------------------------------------------------------------------
