@@ -118,13 +118,29 @@ bool row_pattern::holds_no_placeholder(std::string_view text) const
     return true;
 }
 
+bool row_pattern::fits_value(std::string_view value) const
+{
+    return value.find(less_than) == std::string_view::npos && holds_no_placeholder(value);
+}
+
+row_pattern::joint row_pattern::joint_after(std::string_view before) const
+{
+    joint found;
+    for (const std::string_view token : tokens_)
+        for (std::size_t begun = 1; begun < token.size() && begun <= before.size(); ++begun)
+            if (before.ends_with(token.substr(0, begun))) {
+                const std::string_view rest = token.substr(begun);
+                found.rests_.push_back(rest);
+                found.first_[character(rest.front())] = true;
+            }
+    return found;
+}
+
 bool row_pattern::fits(const row_fill &fill) const
 {
-    for (std::size_t t = 0; t < tokens_.size(); ++t) {
-        const std::string_view value = fill.values[t];
-        if (value.find(less_than) != std::string_view::npos || !holds_no_placeholder(value))
+    for (std::size_t t = 0; t < tokens_.size(); ++t)
+        if (!fill.known_to_fit[t] && !fits_value(fill.values[t]))
             return false;
-    }
     // A removed link needs both of its "!" places within the row.
     for (std::size_t t = 0; t < tokens_.size(); ++t)
         if (unremovable_[t] && fill.removals[t] != row_fill::removal::none)
@@ -140,32 +156,22 @@ bool row_pattern::gets_mark(const place &p, const row_fill &fill)
 
 void row_pattern::append(std::string &out, const row_fill &fill) const
 {
-    // The row's length first, so that the table grows once per row.
-    std::size_t length = row_.size();
-    for (const place &p : places_)
-        length += p.length != 0 ? fill.values[p.token].size() : (gets_mark(p, fill) ? 1 : 0);
-    for (const place &p : places_)
-        length -= p.length;
-    const std::size_t start = out.size();
-    out.resize(start + length);
-    char *to = out.data() + start;
-    const auto put = [&to](const char *text, std::size_t count) {
-        if (count > 0)
-            std::memcpy(to, text, count);
-        to += count;
-    };
+    // The row's stretches and values go in one after the other; a "!" place without its mark
+    // does not cut the stretch it stands in.
     std::size_t from = 0;
     for (const place &p : places_) {
-        put(row_.data() + from, p.at - from);
+        if (p.length == 0 && !gets_mark(p, fill))
+            continue;
+        out.append(row_.data() + from, p.at - from);
         from = p.at;
         if (p.length != 0) {
-            put(fill.values[p.token].data(), fill.values[p.token].size());
+            out.append(fill.values[p.token]);
             from += p.length;
-        } else if (gets_mark(p, fill)) {
-            put("!", 1);
+        } else {
+            out.push_back('!');
         }
     }
-    put(row_.data() + from, row_.size() - from);
+    out.append(row_.data() + from, row_.size() - from);
 }
 
 }  // namespace rptlink

@@ -31,21 +31,26 @@ namespace rptlink {
 struct row_fill {
     enum class removal : unsigned char { none, tag, tag_and_enclosing };
 
-    explicit row_fill(std::size_t tokens) : values(tokens), removals(tokens, removal::none) {}
+    explicit row_fill(std::size_t tokens) : values(tokens), removals(tokens, removal::none), known_to_fit(tokens, false) {}
 
-    void set(std::size_t token, std::string_view value)
+    // A value; known_fitting says that its writer has found it to fit (row_pattern::fits_value)
+    // already, so that the row's test need not look at it again.
+    void set(std::size_t token, std::string_view value, bool known_fitting = false)
     {
         values[token] = value;
         removals[token] = removal::none;
+        known_to_fit[token] = known_fitting;
     }
     void remove(std::size_t token, bool enclosing_too)
     {
         values[token] = {};
         removals[token] = enclosing_too ? removal::tag_and_enclosing : removal::tag;
+        known_to_fit[token] = true;
     }
 
     std::vector<std::string_view> values;
     std::vector<removal> removals;
+    std::vector<unsigned char> known_to_fit;
 };
 
 class row_pattern {
@@ -60,6 +65,31 @@ public:
     // True when the row's values keep every placeholder at its place: none holds a "<" or a
     // placeholder, and every link it removes has its two "<" within the row.
     bool fits(const row_fill &fill) const;
+
+    // True when the value holds no "<" and no placeholder.
+    bool fits_value(std::string_view value) const;
+
+    // The placeholders that a fixed text ends with the beginning of: a value made of that text
+    // and another fits when both fit and the other completes none of them.
+    class joint {
+    public:
+        // True when `after`, put right after the fixed text, completes a placeholder begun in it.
+        bool completed_by(std::string_view after) const
+        {
+            if (after.empty() || !first_[static_cast<unsigned char>(after.front())])
+                return false;
+            for (const std::string_view rest : rests_)
+                if (after.starts_with(rest))
+                    return true;
+            return false;
+        }
+
+    private:
+        friend class row_pattern;
+        std::array<bool, 256> first_{};      // the characters the rests start with
+        std::vector<std::string_view> rests_;  // what completes each begun placeholder
+    };
+    joint joint_after(std::string_view before) const;
 
     // Appends the row with its values to out.
     void append(std::string &out, const row_fill &fill) const;
