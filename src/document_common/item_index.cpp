@@ -8,6 +8,7 @@
 #include <new>
 #include <optional>
 #include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -41,14 +42,9 @@ constexpr std::array<std::string_view, 8> row_tokens{
 };
 
 constexpr std::size_t caption_cut = 14;
+constexpr std::string_view summary_link_text = "Summary Information";
+constexpr std::string_view bulk_link_text = "Detailed Bulks";
 constexpr std::size_t odb_text_capacity = 512;
-
-// Where an item's caption stands: in the item's text, or in the captions the database gave.
-struct caption_place {
-    bool from_database;
-    std::size_t at;
-    std::size_t length;
-};
 
 // The caption as a part of the display name or of the item text (see item_caption).
 std::string_view item_caption_of(std::string_view item_text, const char *display_name)
@@ -78,10 +74,9 @@ public:
     display_names(const display_names &) = delete;
     display_names &operator=(const display_names &) = delete;
 
-    // The caption of one item, as the place of its text (in the item's text or, appended there,
-    // in the captions the database gave); the name buffer first gets the item's entry of the
-    // name list.
-    caption_place caption(std::string_view item_text, std::string_view name, std::string &database_captions)
+    // Appends the caption of one item to texts; the name buffer first gets the item's entry of
+    // the name list.
+    void append_caption(std::string_view item_text, std::string_view name, std::string &texts)
     {
         copy_to_caller_buffer(name_buffer_.data(), name_buffer_.size(), name);
         if (available()) {
@@ -89,14 +84,11 @@ public:
             value_.fill('\0');
             if (database_.GetValue(object_.c_str(), "Display Name", value_.data(), 0)) {
                 value_.back() = '\0';
-                const std::string_view caption = item_caption_of(item_text, value_.data());
-                const std::size_t at = database_captions.size();
-                database_captions.append(caption);
-                return {true, at, caption.size()};
+                texts.append(item_caption_of(item_text, value_.data()));
+                return;
             }
         }
-        const std::string_view caption = item_caption_of(item_text, nullptr);
-        return {false, static_cast<std::size_t>(caption.data() - item_text.data()), caption.size()};
+        texts.append(item_caption_of(item_text, nullptr));
     }
 
 private:
@@ -111,107 +103,17 @@ private:
 // An int in decimal ("%d") in a small buffer of its own.
 class decimal {
 public:
-    explicit decimal(int value) { *std::to_chars(digits_, digits_ + sizeof digits_ - 1, value).ptr = '\0'; }
+    explicit decimal(int value) : end_(std::to_chars(digits_, digits_ + sizeof digits_ - 1, value).ptr) { *end_ = '\0'; }
     const char *c_str() const { return digits_; }
-    std::string_view view() const { return digits_; }
+    std::string_view view() const { return {digits_, static_cast<std::size_t>(end_ - digits_)}; }
+
+    // The characters "%d" writes.
+    static constexpr std::string_view characters = "-0123456789";
 
 private:
     char digits_[16];
+    char *end_;
 };
-
-// An item as the list holds it, and its caption (the list does not change while the table is
-// written).
-struct captioned_item {
-    list_entry_view item;
-    std::string_view caption;
-    bool caption_from_database = false;  // the caption is one the database gave
-};
-
-// An item's caption as the sort sees it: its first 16 bytes as two numbers (big-endian, zeros
-// after a shorter caption) and its length up to 17, which decide every comparison between
-// captions of up to 16 bytes; longer ones of equal first bytes compare their rest. Equal captions
-// compare the items' places in the list.
-struct caption_key {
-    static constexpr std::size_t bytes = 16;
-
-    caption_key(std::string_view caption, uint32_t position_in_list)
-        : first(number_of(caption, 0)), second(number_of(caption, 8)),
-          length(static_cast<uint32_t>(std::min(caption.size(), bytes + 1))), position(position_in_list)
-    {
-    }
-
-    uint64_t first;
-    uint64_t second;
-    uint32_t length;
-    uint32_t position;
-
-private:
-    static uint64_t number_of(std::string_view caption, std::size_t from)
-    {
-        uint64_t number = 0;
-        for (std::size_t i = from; i < from + 8; ++i)
-            number = number << 8 | (i < caption.size() ? static_cast<unsigned char>(caption[i]) : 0u);
-        return number;
-    }
-};
-
-// The items of the list with their captions, and the order of the captions: byte by byte, items
-// of one caption in the order of the list (the order the list library's sorted copy gives).
-struct sorted_items {
-    std::vector<captioned_item> items;  // in the list's order
-    std::vector<caption_key> order;     // the items' places in the list, in the captions' order
-    std::string database_captions;      // the captions the database gave, one after the other
-};
-
-// The first count items of the list with their captions, sorted.
-sorted_items sorted_captions(const item_index_inputs &inputs, int count)
-{
-    sorted_items sorted;
-    std::vector<captioned_item> &items = sorted.items;
-    items.reserve(static_cast<std::size_t>(std::max(count, 0)));
-    std::string &database_captions = sorted.database_captions;
-    std::vector<caption_place> database_places;  // of the captions from the database, in the list's order
-    {
-        // The database is opened first, and closed before the captions are sorted.
-        display_names names(inputs.odb_id);
-        for (int i = 0; i < count; ++i) {
-            const list_entry_view item = entry_view_of(inputs.item_list, i);
-            const list_entry_view name = entry_view_of(inputs.name_list, i);  // a missing entry is empty
-            const caption_place place = names.caption(item.text, name.text, database_captions);
-            if (place.from_database)
-                database_places.push_back(place);
-            items.push_back({item, place.from_database ? std::string_view() : item.text.substr(place.at, place.length),
-                             place.from_database});
-        }
-    }
-    auto database_place = database_places.begin();
-    std::vector<caption_key> &order = sorted.order;
-    order.reserve(items.size());
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        captioned_item &item = items[i];
-        if (item.caption_from_database) {
-            item.caption = std::string_view(database_captions).substr(database_place->at, database_place->length);
-            ++database_place;
-        }
-        order.emplace_back(item.caption, static_cast<uint32_t>(i));
-    }
-    std::sort(order.begin(), order.end(), [&items](const caption_key &a, const caption_key &b) {
-        if (a.first != b.first)
-            return a.first < b.first;
-        if (a.second != b.second)
-            return a.second < b.second;
-        if (a.length != b.length)
-            return a.length < b.length;
-        if (a.length > caption_key::bytes) {
-            const int rest = items[a.position].caption.substr(caption_key::bytes).compare(
-                items[b.position].caption.substr(caption_key::bytes));
-            if (rest != 0)
-                return rest < 0;
-        }
-        return a.position < b.position;
-    });
-    return sorted;
-}
 
 // The kinds of link the items have: the item-number lists (or the items a scan collected) read
 // once into an open-addressing table of item numbers, so that a row asks it in constant time
@@ -316,14 +218,247 @@ private:
     std::size_t used_ = 0;
 };
 
+// An item as the list holds it, and its caption (the list does not change while the table is
+// written).
+// An item of the list: its number, and its caption and anchor name one after the other in the
+// texts of all items (which the list's own texts, spread over memory, are read once for).
+struct captioned_item {
+    int number;
+    std::size_t caption_at;
+    std::size_t caption_length;
+    std::size_t anchor_length;
+    linked_numbers::links links;  // once the linked items are read
+
+    std::string_view caption(std::string_view texts) const { return texts.substr(caption_at, caption_length); }
+    std::string_view anchor(std::string_view texts) const
+    {
+        return texts.substr(caption_at + caption_length, anchor_length);
+    }
+};
+
+// An item's caption as the sort sees it from a byte on: the next 8 bytes as a number
+// (big-endian, zeros after a shorter caption), then the length left up to 9 and the item's place
+// in the list as another. The two decide every comparison but between two captions that go on
+// after equal bytes, which compare again from the next bytes on.
+struct caption_key {
+    static constexpr std::size_t bytes = 8;
+
+    caption_key(std::string_view caption, std::size_t from, uint32_t position_in_list)
+        : first(number_of(caption, from)),
+          then(uint64_t{std::min(caption.size() - std::min(caption.size(), from), bytes + 1)} << 32 | position_in_list)
+    {
+    }
+
+    uint32_t position() const { return static_cast<uint32_t>(then); }
+    // The caption goes on after the bytes the key holds.
+    bool goes_on() const { return (then >> 32) > bytes; }
+    bool operator<(const caption_key &other) const
+    {
+        return first != other.first ? first < other.first : then < other.then;
+    }
+
+    uint64_t first;
+    uint64_t then;
+
+private:
+    static uint64_t number_of(std::string_view caption, std::size_t from)
+    {
+        uint64_t number = 0;
+        for (std::size_t i = from; i < from + bytes; ++i)
+            number = number << 8 | (i < caption.size() ? static_cast<unsigned char>(caption[i]) : 0u);
+        return number;
+    }
+};
+
+using caption_keys = std::vector<caption_key>;
+
+// Keys ordered by their numbers (without the places) a byte at a time from the last, each pass
+// keeping the order of equal bytes, so that keys in the order of their places end in the keys'
+// order; scratch holds as many keys. A pass whose byte is the same in every key is left out.
+void radix_sort(caption_keys::iterator begin, caption_keys::iterator end, caption_keys::iterator scratch)
+{
+    constexpr std::size_t passes = caption_key::bytes + 1;  // the length's byte, then the bytes of the number
+    const auto digit = [](const caption_key &key, std::size_t pass) {
+        return static_cast<std::size_t>((pass == 0 ? key.then >> 32 : key.first >> (8 * (pass - 1))) & 0xFF);
+    };
+    std::array<std::array<uint32_t, 256>, passes> counts{};
+    for (auto key = begin; key != end; ++key)
+        for (std::size_t pass = 0; pass < passes; ++pass)
+            ++counts[pass][digit(*key, pass)];
+    const auto size = static_cast<uint32_t>(end - begin);
+    auto from = begin, to = scratch;
+    for (std::size_t pass = 0; pass < passes; ++pass) {
+        std::array<uint32_t, 256> &count = counts[pass];
+        if (std::find(count.begin(), count.end(), size) != count.end())
+            continue;
+        uint32_t at = 0;
+        for (uint32_t &c : count)
+            at += std::exchange(c, at);
+        for (auto key = from; key != from + size; ++key)
+            to[count[digit(*key, pass)]++] = *key;
+        std::swap(from, to);
+    }
+    if (from != begin)
+        std::copy(from, from + size, begin);
+}
+
+// The items of the list with their captions, and the order of the captions: byte by byte, items
+// of one caption in the order of the list (the order the list library's sorted copy gives).
+struct sorted_items {
+    std::vector<captioned_item> items;  // in the list's order
+    std::vector<caption_key> order;     // the items' places in the list, in the captions' order
+    std::string texts;                  // the items' captions and anchor names
+};
+
+// Sorts keys made from byte `from` on, which stand in the order of their places; keys of equal
+// bytes whose captions go on are made again from the next bytes and sorted among themselves.
+void sort_keys(const sorted_items &sorted, caption_keys::iterator begin, caption_keys::iterator end, std::size_t from,
+               caption_keys::iterator scratch)
+{
+    constexpr std::ptrdiff_t radix_least = 1024;  // fewer keys are sorted by comparison
+    constexpr std::size_t deepest = 64;            // keys are made again down to this byte
+    if (end - begin < radix_least)
+        std::sort(begin, end);
+    else
+        radix_sort(begin, end, scratch);
+    for (auto run = begin; run != end;) {
+        auto run_end = run + 1;
+        if (run->goes_on()) {
+            while (run_end != end && run_end->first == run->first && run_end->goes_on())
+                ++run_end;
+            const std::size_t next = from + caption_key::bytes;
+            if (run_end - run > 1 && next < deepest) {
+                for (auto key = run; key != run_end; ++key)
+                    *key = caption_key(sorted.items[key->position()].caption(sorted.texts), next, key->position());
+                sort_keys(sorted, run, run_end, next, scratch);
+            } else if (run_end - run > 1) {
+                // Captions this long with this much in common compare whole from here on.
+                std::sort(run, run_end, [&sorted, next](const caption_key &a, const caption_key &b) {
+                    const int rest = sorted.items[a.position()].caption(sorted.texts).substr(next).compare(
+                        sorted.items[b.position()].caption(sorted.texts).substr(next));
+                    return rest != 0 ? rest < 0 : a.position() < b.position();
+                });
+            }
+        }
+        run = run_end;
+    }
+}
+
+// The first count items of the list with their captions, sorted.
+sorted_items sorted_captions(const item_index_inputs &inputs, int count)
+{
+    sorted_items sorted;
+    std::vector<captioned_item> &items = sorted.items;
+    items.reserve(static_cast<std::size_t>(std::max(count, 0)));
+    std::string &texts = sorted.texts;
+    {
+        // The database is opened first, and closed before the captions are sorted.
+        display_names names(inputs.odb_id);
+        for (int i = 0; i < count; ++i) {
+            const list_entry_view item = entry_view_of(inputs.item_list, i);
+            const list_entry_view name = entry_view_of(inputs.name_list, i);  // a missing entry is empty
+            const std::size_t caption_at = texts.size();
+            names.append_caption(item.text, name.text, texts);
+            const std::size_t anchor_at = texts.size();
+            append_anchor_base(texts, item.text);
+            items.push_back({static_cast<int>(item.data), caption_at, anchor_at - caption_at, texts.size() - anchor_at, {}});
+        }
+    }
+    sorted.order.reserve(items.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        sorted.order.emplace_back(items[i].caption(texts), 0, static_cast<uint32_t>(i));
+    caption_keys scratch(sorted.order.size(), caption_key({}, 0, 0));
+    sort_keys(sorted, sorted.order.begin(), sorted.order.end(), 0, scratch.begin());
+    return sorted;
+}
+
+// The linked items of one kind: those the document collected, or the host-side list of them.
+using kind_of_link = linked_items::entries linked_items::*;
+rl_list list_of(const item_number_lists &lists, kind_of_link kind)
+{
+    return kind == &linked_items::summary_items ? lists.summary_items
+           : kind == &linked_items::bulk_items  ? lists.bulk_items
+                                                : lists.data_sheet_items;
+}
+
+// The linked items of every kind, read in the order summary, bulk, design data; count is the
+// number of items, which the linked items seldom outnumber.
+linked_numbers linked_of(const item_index_inputs &inputs, int count)
+{
+    linked_numbers linked(count);
+    const std::array<std::pair<kind_of_link, linked_numbers::kind>, 3> kinds{{
+        {&linked_items::summary_items, linked_numbers::summary},
+        {&linked_items::bulk_items, linked_numbers::bulk},
+        {&linked_items::data_sheet_items, linked_numbers::data_sheet},
+    }};
+    for (const auto &[member, kind] : kinds) {
+        if (inputs.collected)
+            linked.add_collected(inputs.collected->*member, kind);
+        else
+            linked.add_list(list_of(inputs.linked, member), kind);
+    }
+    return linked;
+}
+
+// Notes the links of every item, looked up in the list's order.
+void note_links(sorted_items &sorted, const linked_numbers &linked)
+{
+    for (captioned_item &item : sorted.items)
+        item.links = linked.of(item.number);
+}
+
+// Makes room for the rows of count items at once, so that the table does not move as it grows;
+// a room that cannot be had is left to the rows' own growth.
+void make_room(std::string &table, std::size_t row_piece_size, int count)
+{
+    const std::size_t row = (row_piece_size + 1) * 3 / 2;  // the piece with longer values
+    const std::size_t rows = static_cast<std::size_t>(std::max(count, 0));
+    if (rows == 0 || row > (table.max_size() - table.size()) / rows)
+        return;
+    try {
+        table.reserve(table.size() + rows * row);
+    } catch (const std::bad_alloc &) {
+    }
+}
+
+// The room of a text made ready by a thread of its own while the caller does other work: the
+// thread fills the text up to its capacity once, so that the system hands out that memory then
+// and not under the rows' writes, and the text is back to its length once the room is done with
+// (the thread joined). Nothing may use the text meanwhile. A room under a megabyte, or a thread
+// that cannot be had, is left as it is.
+class prepared_room {
+public:
+    explicit prepared_room(std::string &text) : text_(text), length_(text.size())
+    {
+        if (text.capacity() - length_ < (std::size_t{1} << 20))
+            return;
+        try {
+            thread_ = std::thread([&text] { text.resize(text.capacity()); });  // within its capacity: no allocation
+        } catch (const std::exception &) {
+        }
+    }
+    ~prepared_room()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        text_.resize(length_);
+    }
+    prepared_room(const prepared_room &) = delete;
+    prepared_room &operator=(const prepared_room &) = delete;
+
+private:
+    std::string &text_;
+    const std::size_t length_;
+    std::thread thread_;
+};
+
 // Writes the rows into the table. A row goes in by its cut pattern while the table holds no
 // placeholder and the row's values keep the pattern's form; from the first row that does not,
 // every placeholder is searched in the whole table, each at its first occurrence.
 class row_writer {
 public:
-    // count: the number of items, which the linked items seldom outnumber.
-    row_writer(std::string table, std::string_view row_piece, const item_index_inputs &inputs, int count)
-        : table_(std::move(table)), row_piece_(row_piece), linked_(linked_of(inputs, count))
+    row_writer(std::string table, std::string_view row_piece, const item_index_inputs &inputs)
+        : table_(std::move(table)), row_piece_(row_piece)
     {
         summary_empty_ = none_linked(inputs, &linked_items::summary_items);
         bulk_empty_ = none_linked(inputs, &linked_items::bulk_items);
@@ -333,117 +468,72 @@ public:
         pattern_ = row_pattern::cut(row, row_tokens);
         if (pattern_ && !pattern_->holds_no_placeholder(table_))
             pattern_.reset();
-        if (pattern_)
+        if (pattern_) {
             for (target_kind *kind : {&summary_, &bulk_, &data_}) {
                 kind->prefix_fits = pattern_->fits_value(kind->prefix);
                 kind->joint = pattern_->joint_after(kind->prefix);
             }
+            numbers_fit_ = pattern_->fits_every_value_of(decimal::characters);
+            for (const std::string_view text : {summary_link_text, bulk_link_text, std::string_view()})
+                link_texts_fit_ = link_texts_fit_ && pattern_->fits_value(text);
+        }
     }
 
     // Writes the rows of the items in the captions' order.
     void write_rows(const sorted_items &sorted)
     {
-        std::string anchors;
-        const std::vector<linked_row> rows = linked_rows(sorted, anchors);
-        for (const linked_row &row : rows)
-            write(row, std::string_view(anchors).substr(row.anchor_at, row.anchor_length));
+        for (std::size_t i = 0; i < sorted.order.size(); ++i) {
+            const captioned_item &item = sorted.items[sorted.order[i].position()];
+            if (item.links.kinds)
+                write(static_cast<int>(i), item.caption(sorted.texts), item.anchor(sorted.texts), item.links);
+            // else no row, but the position is used up
+        }
     }
 
     std::string release() { return exact_ ? exact_->release() : std::move(table_); }
 
-    // Makes room for the rows of count items at once, so that the table does not move as it
-    // grows; a room that cannot be had is left to the rows' own growth.
-    void make_room(int count)
-    {
-        const std::size_t row = (row_piece_.size() + 1) * 3 / 2;  // the piece with longer values
-        const std::size_t rows = static_cast<std::size_t>(std::max(count, 0));
-        if (rows == 0 || row > (table_.max_size() - table_.size()) / rows)
-            return;
-        try {
-            table_.reserve(table_.size() + rows * row);
-        } catch (const std::bad_alloc &) {
-        }
-    }
-
 private:
-    // The linked items of every kind: those the document collected, or the host-side lists of
-    // them, read in the order summary, bulk, design data.
-    using kind_of_link = linked_items::entries linked_items::*;
-    static rl_list list_of(const item_number_lists &lists, kind_of_link kind)
-    {
-        return kind == &linked_items::summary_items ? lists.summary_items
-               : kind == &linked_items::bulk_items  ? lists.bulk_items
-                                                    : lists.data_sheet_items;
-    }
-    static linked_numbers linked_of(const item_index_inputs &inputs, int count)
-    {
-        linked_numbers linked(count);
-        const std::array<std::pair<kind_of_link, linked_numbers::kind>, 3> kinds{{
-            {&linked_items::summary_items, linked_numbers::summary},
-            {&linked_items::bulk_items, linked_numbers::bulk},
-            {&linked_items::data_sheet_items, linked_numbers::data_sheet},
-        }};
-        for (const auto &[member, kind] : kinds) {
-            if (inputs.collected)
-                linked.add_collected(inputs.collected->*member, kind);
-            else
-                linked.add_list(list_of(inputs.linked, member), kind);
-        }
-        return linked;
-    }
     static bool none_linked(const item_index_inputs &inputs, kind_of_link kind)
     {
         return inputs.collected ? (inputs.collected->*kind).empty() : list2_length(list_of(inputs.linked, kind)) == 0;
     }
 
-    // An item that gets a row: its place in the captions' order, its caption and links, and
-    // where its anchor name stands in the anchors of the rows.
-    struct linked_row {
-        int position;
-        std::string_view caption;
-        linked_numbers::links links;
-        std::size_t anchor_at;
-        std::size_t anchor_length;
-    };
-
-    // The items that get a row, in the captions' order, with their anchor names made one after
-    // the other into anchors: all the look-ups that jump through memory in one pass of their own.
-    std::vector<linked_row> linked_rows(const sorted_items &sorted, std::string &anchors) const
+    void write(int position, std::string_view caption, std::string_view anchor, linked_numbers::links links)
     {
-        std::vector<linked_row> rows;
-        rows.reserve(sorted.order.size());
-        for (std::size_t i = 0; i < sorted.order.size(); ++i) {
-            const captioned_item &item = sorted.items[sorted.order[i].position];
-            const linked_numbers::links links = linked_.of(static_cast<int>(item.item.data));
-            if (!links.kinds)
-                continue;  // no row, but the position is used up
-            const std::size_t at = anchors.size();
-            append_anchor_base(anchors, item.item.text);
-            rows.push_back({static_cast<int>(i), item.caption, links, at, anchors.size() - at});
-        }
-        return rows;
-    }
-
-    void write(const linked_row &row, std::string_view anchor)
-    {
-        const bool summary = row.links.kinds & linked_numbers::summary;
-        const bool bulk = row.links.kinds & linked_numbers::bulk;
-        const bool data = row.links.kinds & linked_numbers::data_sheet;
-        const decimal number(row.position);
+        const bool summary = links.kinds & linked_numbers::summary;
+        const bool bulk = links.kinds & linked_numbers::bulk;
+        const bool data = links.kinds & linked_numbers::data_sheet;
+        const decimal number(position);
         // The targets share the anchor: tested once, and where each prefix meets it.
         const bool anchor_fits = pattern_ && pattern_->fits_value(anchor);
-        fill_.set(caption_token, row.caption);
-        fill_.set(position_token, number.view());
+        fill_.set(caption_token, caption);
+        fill_.set(position_token, number.view(), numbers_fit_);
         link(summary_target_token, summary, summary_empty_, summary_, anchor, anchor_fits);
-        fill_.set(summary_link_token, summary ? "Summary Information" : "");
+        fill_.set(summary_link_token, summary ? summary_link_text : "", link_texts_fit_);
         link(bulk_target_token, bulk, bulk_empty_, bulk_, anchor, anchor_fits);
-        fill_.set(bulk_link_token, bulk ? "Detailed Bulks" : "");
+        fill_.set(bulk_link_token, bulk ? bulk_link_text : "", link_texts_fit_);
         link(data_target_token, data, data_empty_, data_, anchor, anchor_fits);
-        fill_.set(data_link_token, data ? sheet_caption(row.links.data_word) : "");
+        if (data)
+            fill_.set(data_link_token, sheet_caption(links.data_word), sheet_caption_fits(links.data_word));
+        else
+            fill_.set(data_link_token, "", link_texts_fit_);
         if (pattern_ && pattern_->fits(fill_))
             pattern_->append(table_, fill_);
         else
             fill_exactly();
+    }
+
+    // Whether the design data link text of a sheet kind fits, remembered for the first kinds.
+    bool sheet_caption_fits(int kind)
+    {
+        if (!pattern_)
+            return false;
+        if (kind < 0 || static_cast<std::size_t>(kind) >= sheet_captions_fit_.size())
+            return pattern_->fits_value(sheet_caption(kind));
+        signed char &known = sheet_captions_fit_[static_cast<std::size_t>(kind)];
+        if (known < 0)
+            known = pattern_->fits_value(sheet_caption(kind)) ? 1 : 0;
+        return known == 1;
     }
 
     // The targets of one kind of link: the prefix followed by the item's anchor name.
@@ -489,11 +579,13 @@ private:
     const std::string_view row_piece_;
     std::optional<row_pattern> pattern_;
     std::optional<placeholder_text> exact_;
-    const linked_numbers linked_;
     bool summary_empty_ = false;
     bool bulk_empty_ = false;
     bool data_empty_ = false;
     row_fill fill_{row_tokens.size()};
+    bool numbers_fit_ = false;     // every position, as "%d" writes it
+    bool link_texts_fit_ = true;   // the summary and bulk link texts, and the empty text
+    std::array<signed char, 8> sheet_captions_fit_{-1, -1, -1, -1, -1, -1, -1, -1};  // -1: not known yet
     target_kind summary_{summary_prefix}, bulk_{bulk_prefix}, data_{design_data_prefix};
 };
 
@@ -508,9 +600,15 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
 {
     try {
         const int count = list2_length(inputs.item_list);
-        const sorted_items sorted = sorted_captions(inputs, count);
-        row_writer rows(out, row_piece, inputs, count);
-        rows.make_room(count);
+        std::string table = out;
+        make_room(table, row_piece.size(), count);
+        sorted_items sorted;
+        {
+            const prepared_room room(table);
+            sorted = sorted_captions(inputs, count);
+            note_links(sorted, linked_of(inputs, count));
+        }
+        row_writer rows(std::move(table), row_piece, inputs);
         rows.write_rows(sorted);
         out = rows.release();
         return true;

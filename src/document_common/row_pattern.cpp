@@ -123,6 +123,15 @@ bool row_pattern::fits_value(std::string_view value) const
     return value.find(less_than) == std::string_view::npos && holds_no_placeholder(value);
 }
 
+bool row_pattern::fits_every_value_of(std::string_view characters) const
+{
+    if (characters.find(less_than) != std::string_view::npos)
+        return false;
+    return std::none_of(tokens_.begin(), tokens_.end(), [&](std::string_view token) {
+        return token.find_first_not_of(characters) == std::string_view::npos;
+    });
+}
+
 row_pattern::joint row_pattern::joint_after(std::string_view before) const
 {
     joint found;

@@ -68,6 +68,8 @@ public:
 
     // True when the value holds no "<" and no placeholder.
     bool fits_value(std::string_view value) const;
+    // True when every value made of these characters only fits.
+    bool fits_every_value_of(std::string_view characters) const;
 
     // The placeholders that a fixed text ends with the beginning of: a value made of that text
     // and another fits when both fit and the other completes none of them.
