@@ -507,21 +507,23 @@ private:
         // The targets share the anchor: tested once, and where each prefix meets it.
         const bool anchor_fits = pattern_ && pattern_->fits_value(anchor);
         fill_.set(caption_token, caption);
-        fill_.set(position_token, number.view(), numbers_fit_);
+        fill_.set(position_token, number.view(), known(numbers_fit_));
         link(summary_target_token, summary, summary_empty_, summary_, anchor, anchor_fits);
-        fill_.set(summary_link_token, summary ? summary_link_text : "", link_texts_fit_);
+        fill_.set(summary_link_token, summary ? summary_link_text : "", known(link_texts_fit_));
         link(bulk_target_token, bulk, bulk_empty_, bulk_, anchor, anchor_fits);
-        fill_.set(bulk_link_token, bulk ? bulk_link_text : "", link_texts_fit_);
+        fill_.set(bulk_link_token, bulk ? bulk_link_text : "", known(link_texts_fit_));
         link(data_target_token, data, data_empty_, data_, anchor, anchor_fits);
         if (data)
-            fill_.set(data_link_token, sheet_caption(links.data_word), sheet_caption_fits(links.data_word));
+            fill_.set(data_link_token, sheet_caption(links.data_word), known(sheet_caption_fits(links.data_word)));
         else
-            fill_.set(data_link_token, "", link_texts_fit_);
+            fill_.set(data_link_token, "", known(link_texts_fit_));
         if (pattern_ && pattern_->fits(fill_))
             pattern_->append(table_, fill_);
         else
             fill_exactly();
     }
+
+    static row_fill::fit known(bool fits) { return fits ? row_fill::fit::fits : row_fill::fit::does_not_fit; }
 
     // Whether the design data link text of a sheet kind fits, remembered for the first kinds.
     bool sheet_caption_fits(int kind)
@@ -542,16 +544,14 @@ private:
         std::string_view prefix;
         bool prefix_fits = false;
         row_pattern::joint joint;  // the placeholders the prefix begins
-        std::string target;
     };
 
-    void link(row_token token, bool linked, bool none_linked, target_kind &kind, std::string_view anchor,
+    void link(row_token token, bool linked, bool none_linked, const target_kind &kind, std::string_view anchor,
               bool anchor_fits)
     {
         if (linked) {
-            kind.target.assign(kind.prefix);
-            kind.target += anchor;
-            fill_.set(token, kind.target, anchor_fits && kind.prefix_fits && !kind.joint.completed_by(anchor));
+            const bool fits = anchor_fits && kind.prefix_fits && !kind.joint.completed_by(anchor);
+            fill_.set(token, kind.prefix, anchor, fits ? row_fill::fit::fits : row_fill::fit::does_not_fit);
         } else {
             fill_.remove(token, none_linked);
         }
@@ -568,9 +568,13 @@ private:
         exact_->append(row_piece_);
         exact_->append("\n");
         for (std::size_t t = 0; t < row_tokens.size(); ++t) {
-            if (fill_.removals[t] == row_fill::removal::none)
+            if (fill_.removals[t] == row_fill::removal::none && fill_.rests[t].empty()) {
                 exact_->substitute(t, fill_.values[t]);
-            else
+            } else if (fill_.removals[t] == row_fill::removal::none) {
+                joined_.assign(fill_.values[t]);
+                joined_ += fill_.rests[t];
+                exact_->substitute(t, joined_);
+            } else
                 exact_->remove_link(t, fill_.removals[t] == row_fill::removal::tag_and_enclosing);
         }
     }
@@ -579,6 +583,7 @@ private:
     const std::string_view row_piece_;
     std::optional<row_pattern> pattern_;
     std::optional<placeholder_text> exact_;
+    std::string joined_;  // a value in two parts, for the exact way
     bool summary_empty_ = false;
     bool bulk_empty_ = false;
     bool data_empty_ = false;

@@ -147,9 +147,12 @@ row_pattern::joint row_pattern::joint_after(std::string_view before) const
 
 bool row_pattern::fits(const row_fill &fill) const
 {
-    for (std::size_t t = 0; t < tokens_.size(); ++t)
-        if (!fill.known_to_fit[t] && !fits_value(fill.values[t]))
+    for (std::size_t t = 0; t < tokens_.size(); ++t) {
+        const row_fill::fit known = fill.fits[t];
+        if (known == row_fill::fit::does_not_fit ||
+            (known == row_fill::fit::unknown && (!fill.rests[t].empty() || !fits_value(fill.values[t]))))
             return false;
+    }
     // A removed link needs both of its "!" places within the row.
     for (std::size_t t = 0; t < tokens_.size(); ++t)
         if (unremovable_[t] && fill.removals[t] != row_fill::removal::none)
@@ -165,22 +168,35 @@ bool row_pattern::gets_mark(const place &p, const row_fill &fill)
 
 void row_pattern::append(std::string &out, const row_fill &fill) const
 {
-    // The row's stretches and values go in one after the other; a "!" place without its mark
-    // does not cut the stretch it stands in.
+    // The row's length first, so that the table grows once per row; a "!" place without its
+    // mark does not cut the stretch it stands in.
+    std::size_t length = row_.size();
+    for (const place &p : places_)
+        length += p.length != 0 ? fill.values[p.token].size() + fill.rests[p.token].size() - p.length
+                                : (gets_mark(p, fill) ? 1 : 0);
+    const std::size_t start = out.size();
+    out.resize(start + length);
+    char *to = out.data() + start;
+    const auto put = [&to](const char *text, std::size_t count) {
+        if (count > 0)
+            std::memcpy(to, text, count);
+        to += count;
+    };
     std::size_t from = 0;
     for (const place &p : places_) {
         if (p.length == 0 && !gets_mark(p, fill))
             continue;
-        out.append(row_.data() + from, p.at - from);
+        put(row_.data() + from, p.at - from);
         from = p.at;
         if (p.length != 0) {
-            out.append(fill.values[p.token]);
+            put(fill.values[p.token].data(), fill.values[p.token].size());
+            put(fill.rests[p.token].data(), fill.rests[p.token].size());
             from += p.length;
         } else {
-            out.push_back('!');
+            *to++ = '!';
         }
     }
-    out.append(row_.data() + from, row_.size() - from);
+    put(row_.data() + from, row_.size() - from);
 }
 
 }  // namespace rptlink

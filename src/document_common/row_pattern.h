@@ -30,27 +30,42 @@ namespace rptlink {
 // placeholder its removal.
 struct row_fill {
     enum class removal : unsigned char { none, tag, tag_and_enclosing };
+    // What the value's writer knows of it: whether it fits (row_pattern::fits_value) or not yet.
+    enum class fit : unsigned char { unknown, fits, does_not_fit };
 
-    explicit row_fill(std::size_t tokens) : values(tokens), removals(tokens, removal::none), known_to_fit(tokens, false) {}
+    explicit row_fill(std::size_t tokens)
+        : values(tokens), rests(tokens), removals(tokens, removal::none), fits(tokens, fit::unknown)
+    {
+    }
 
-    // A value; known_fitting says that its writer has found it to fit (row_pattern::fits_value)
-    // already, so that the row's test need not look at it again.
-    void set(std::size_t token, std::string_view value, bool known_fitting = false)
+    void set(std::size_t token, std::string_view value, fit known = fit::unknown)
     {
         values[token] = value;
+        rests[token] = {};
         removals[token] = removal::none;
-        known_to_fit[token] = known_fitting;
+        fits[token] = known;
+    }
+    // A value in two parts, the rest right after the first; a writer that has not tested the
+    // whole leaves the row to the exact way.
+    void set(std::size_t token, std::string_view first, std::string_view rest, fit known)
+    {
+        values[token] = first;
+        rests[token] = rest;
+        removals[token] = removal::none;
+        fits[token] = known;
     }
     void remove(std::size_t token, bool enclosing_too)
     {
         values[token] = {};
+        rests[token] = {};
         removals[token] = enclosing_too ? removal::tag_and_enclosing : removal::tag;
-        known_to_fit[token] = true;
+        fits[token] = fit::fits;
     }
 
     std::vector<std::string_view> values;
+    std::vector<std::string_view> rests;
     std::vector<removal> removals;
-    std::vector<unsigned char> known_to_fit;
+    std::vector<fit> fits;
 };
 
 class row_pattern {
