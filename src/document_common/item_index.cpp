@@ -207,9 +207,13 @@ private:
     // The int that "%d" writes as exactly this text, if there is one.
     static std::optional<int> number_written_as(std::string_view text)
     {
+        // "%d" writes no sign but "-", no leading zero and no "-0".
+        const std::string_view digits = text.starts_with('-') ? text.substr(1) : text;
+        if (digits.empty() || (digits.front() == '0' && text.size() > 1))
+            return std::nullopt;
         int value = 0;
         const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-        if (error != std::errc() || end != text.data() + text.size() || decimal(value).view() != text)
+        if (error != std::errc() || end != text.data() + text.size())
             return std::nullopt;
         return value;
     }

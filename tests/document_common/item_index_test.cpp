@@ -153,6 +153,23 @@ TEST(ItemIndex, DesignDataLinkTextsFollowTheSheetKind)
               "Design Data;\nComponent Design Data;\nArea Bulks Report;\n");
 }
 
+TEST(ItemIndex, ListEntriesLinkTheItemWhoseNumberPrintfWritesAsTheirText)
+{
+    host_list items{{"xxxxxxxxxxxxxx0", 0}, {"xxxxxxxxxxxxxx1", 1}, {"xxxxxxxxxxxxxxMAX", 2147483647},
+                    {"xxxxxxxxxxxxxxMIN", static_cast<uint64_t>(int64_t{-2147483647} - 1)}, {"xxxxxxxxxxxxxxK", 1000}};
+    const std::vector<std::pair<const char *, std::string>> cases{
+        {"0", "0\n"},           {"-0", ""},           {"00", ""},           {"01", ""},      {"-", ""},
+        {"+1", ""},              {" 1", ""},           {"1 ", ""},           {"1", "1\n"},   {"1e3", ""},
+        {"2147483647", "MAX\n"}, {"2147483648", ""},   {"-2147483648", "MIN\n"}, {"-2147483649", ""}, {"", ""},
+    };
+    for (const auto &[text, rows] : cases) {
+        linked_items linked;
+        list2_append_to_end(linked.summary.handle(), text, 0);
+        EXPECT_EQ(table("", "(_LEAF1_)", items, linked), rows.empty() ? "" : "(" + rows.substr(0, rows.size() - 1) + ")\n")
+            << "entry " << text;
+    }
+}
+
 TEST(ItemIndex, PlaceholdersLeftInTheStartPieceAreTakenFirst)
 {
     host_list items{{"xxxxxxxxxxxxxxA", 1}, {"xxxxxxxxxxxxxxB", 2}};
