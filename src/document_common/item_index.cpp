@@ -222,8 +222,6 @@ private:
     std::size_t used_ = 0;
 };
 
-// An item as the list holds it, and its caption (the list does not change while the table is
-// written).
 // An item of the list: its number, and its caption and anchor name one after the other in the
 // texts of all items (which the list's own texts, spread over memory, are read once for).
 struct captioned_item {
@@ -411,33 +409,36 @@ void note_links(sorted_items &sorted, const linked_numbers &linked)
         item.links = linked.of(item.number);
 }
 
-// Makes room for the rows of count items at once, so that the table does not move as it grows;
-// a room that cannot be had is left to the rows' own growth.
-void make_room(std::string &table, std::size_t row_piece_size, int count)
+// Makes room for the rows of count items at once, so that the table does not move as it grows
+// (a room that cannot be had is left to the rows' own growth); gives the length the rows are
+// expected to bring the table to, each about as long as the piece.
+std::size_t make_room(std::string &table, std::size_t row_piece_size, int count)
 {
     const std::size_t row = (row_piece_size + 1) * 3 / 2;  // the piece with longer values
     const std::size_t rows = static_cast<std::size_t>(std::max(count, 0));
     if (rows == 0 || row > (table.max_size() - table.size()) / rows)
-        return;
+        return table.size();
     try {
         table.reserve(table.size() + rows * row);
     } catch (const std::bad_alloc &) {
     }
+    return table.size() + rows * (row_piece_size + 1);
 }
 
 // The room of a text made ready by a thread of its own while the caller does other work: the
-// thread fills the text up to its capacity once, so that the system hands out that memory then
-// and not under the rows' writes, and the text is back to its length once the room is done with
-// (the thread joined). Nothing may use the text meanwhile. A room under a megabyte, or a thread
-// that cannot be had, is left as it is.
+// thread fills the text once up to the length it is expected to reach (within its capacity), so
+// that the system hands out that memory then and not under the rows' writes, and the text is
+// back to its length once the room is done with (the thread joined). Nothing may use the text
+// meanwhile. A room under a megabyte, or a thread that cannot be had, is left as it is.
 class prepared_room {
 public:
-    explicit prepared_room(std::string &text) : text_(text), length_(text.size())
+    prepared_room(std::string &text, std::size_t expected) : text_(text), length_(text.size())
     {
-        if (text.capacity() - length_ < (std::size_t{1} << 20))
+        const std::size_t room = std::min(expected, text.capacity());
+        if (room < length_ || room - length_ < (std::size_t{1} << 20))
             return;
         try {
-            thread_ = std::thread([&text] { text.resize(text.capacity()); });  // within its capacity: no allocation
+            thread_ = std::thread([&text, room] { text.resize(room); });  // within its capacity: no allocation
         } catch (const std::exception &) {
         }
     }
@@ -578,8 +579,9 @@ private:
                 joined_.assign(fill_.values[t]);
                 joined_ += fill_.rests[t];
                 exact_->substitute(t, joined_);
-            } else
+            } else {
                 exact_->remove_link(t, fill_.removals[t] == row_fill::removal::tag_and_enclosing);
+            }
         }
     }
 
@@ -610,10 +612,10 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
     try {
         const int count = list2_length(inputs.item_list);
         std::string table = out;
-        make_room(table, row_piece.size(), count);
+        const std::size_t expected = make_room(table, row_piece.size(), count);
         sorted_items sorted;
         {
-            const prepared_room room(table);
+            const prepared_room room(table, expected);
             sorted = sorted_captions(inputs, count);
             note_links(sorted, linked_of(inputs, count));
         }

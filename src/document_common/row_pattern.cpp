@@ -45,6 +45,8 @@ row_pattern::row_pattern(std::string_view row, std::span<const std::string_view>
             first_[character(token.front())] = true;
         shortest_ = std::min(shortest_, std::max<std::size_t>(token.size(), 2));
     }
+    stops_ = first_;
+    stops_[character(less_than)] = true;
     if (std::count(first_.begin(), first_.end(), true) == 1)
         only_first_ = static_cast<int>(std::find(first_.begin(), first_.end(), true) - first_.begin());
 }
@@ -120,7 +122,23 @@ bool row_pattern::holds_no_placeholder(std::string_view text) const
 
 bool row_pattern::fits_value(std::string_view value) const
 {
-    return value.find(less_than) == std::string_view::npos && holds_no_placeholder(value);
+    // One pass over the value (mostly short): a "<" ends it, a placeholder's first character is
+    // looked at more closely.
+    const std::size_t last_start = value.size() >= shortest_ ? value.size() - shortest_ : std::string_view::npos;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::size_t c = character(value[i]);
+        if (!stops_[c])
+            continue;
+        if (value[i] == less_than)
+            return false;
+        if (last_start == std::string_view::npos || i > last_start || !starts_token_[character_pair(value[i], value[i + 1])])
+            continue;
+        const std::string_view rest = value.substr(i);
+        for (const std::string_view token : tokens_)
+            if (token[1] == rest[1] && rest.starts_with(token))
+                return false;
+    }
+    return true;
 }
 
 bool row_pattern::fits_every_value_of(std::string_view characters) const

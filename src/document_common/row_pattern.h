@@ -131,6 +131,7 @@ private:
     std::vector<std::string_view> tokens_;
     std::array<bool, 256> in_token_{};     // characters that occur in a placeholder
     std::array<bool, 256> first_{};        // characters a placeholder starts with
+    std::array<bool, 256> stops_{};        // and "<"
     int only_first_ = -1;                  // the one they all start with, if they do
     std::size_t shortest_ = std::string_view::npos;  // the shortest placeholder's length (2 at least)
     std::vector<bool> starts_token_;       // per pair of characters: a placeholder starts with them
