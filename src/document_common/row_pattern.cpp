@@ -100,6 +100,11 @@ std::optional<row_pattern> row_pattern::cut(std::string_view row, std::span<cons
     std::stable_sort(pattern.places_.begin(), pattern.places_.end(), [](const place &a, const place &b) {
         return a.at != b.at ? a.at < b.at : (a.length == 0 && b.length != 0);
     });
+    for (const place &p : pattern.places_)
+        if (p.length != 0) {
+            pattern.value_places_.push_back(p);
+            pattern.placeholders_length_ += p.length;
+        }
     return pattern;
 }
 
@@ -186,12 +191,15 @@ bool row_pattern::gets_mark(const place &p, const row_fill &fill)
 
 void row_pattern::append(std::string &out, const row_fill &fill) const
 {
+    // Without a removed link no "!" place has its mark: the row is its stretches and values.
+    const bool marks = std::any_of(fill.removals.begin(), fill.removals.end(),
+                                   [](row_fill::removal r) { return r != row_fill::removal::none; });
+    const std::vector<place> &places = marks ? places_ : value_places_;
     // The row's length first, so that the table grows once per row; a "!" place without its
     // mark does not cut the stretch it stands in.
-    std::size_t length = row_.size();
-    for (const place &p : places_)
-        length += p.length != 0 ? fill.values[p.token].size() + fill.rests[p.token].size() - p.length
-                                : (gets_mark(p, fill) ? 1 : 0);
+    std::size_t length = row_.size() - placeholders_length_;
+    for (const place &p : places)
+        length += p.length != 0 ? fill.values[p.token].size() + fill.rests[p.token].size() : (gets_mark(p, fill) ? 1 : 0);
     const std::size_t start = out.size();
     out.resize(start + length);
     char *to = out.data() + start;
@@ -201,7 +209,7 @@ void row_pattern::append(std::string &out, const row_fill &fill) const
         to += count;
     };
     std::size_t from = 0;
-    for (const place &p : places_) {
+    for (const place &p : places) {
         if (p.length == 0 && !gets_mark(p, fill))
             continue;
         put(row_.data() + from, p.at - from);

@@ -137,6 +137,8 @@ private:
     std::vector<bool> starts_token_;       // per pair of characters: a placeholder starts with them
     std::vector<bool> unremovable_;        // per token: in the row, but fewer than two "<" before it
     std::vector<place> places_;            // in the row's order; a "!" before a fill at one place
+    std::vector<place> value_places_;      // the placeholders' places alone
+    std::size_t placeholders_length_ = 0;  // of all placeholders in the row
 };
 
 }  // namespace rptlink
