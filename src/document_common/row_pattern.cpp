@@ -114,15 +114,21 @@ bool row_pattern::holds_no_placeholder(std::string_view text) const
     if (text.size() < shortest_)
         return true;
     const std::string_view starts = text.substr(0, text.size() - shortest_ + 1);
-    for (std::size_t i = next_candidate(starts, 0); i < starts.size(); i = next_candidate(starts, i + 1)) {
-        if (!starts_token_[character_pair(text[i], text[i + 1])])
-            continue;
-        const std::string_view rest = text.substr(i);
-        for (const std::string_view token : tokens_)
-            if (token[1] == rest[1] && rest.starts_with(token))
-                return false;
-    }
+    for (std::size_t i = next_candidate(starts, 0); i < starts.size(); i = next_candidate(starts, i + 1))
+        if (placeholder_starts_at(text, i))
+            return false;
     return true;
+}
+
+bool row_pattern::placeholder_starts_at(std::string_view text, std::size_t at) const
+{
+    if (!starts_token_[character_pair(text[at], text[at + 1])])
+        return false;
+    const std::string_view rest = text.substr(at);
+    for (const std::string_view token : tokens_)
+        if (token[1] == rest[1] && rest.starts_with(token))
+            return true;
+    return false;
 }
 
 bool row_pattern::fits_value(std::string_view value) const
@@ -136,12 +142,8 @@ bool row_pattern::fits_value(std::string_view value) const
             continue;
         if (value[i] == less_than)
             return false;
-        if (last_start == std::string_view::npos || i > last_start || !starts_token_[character_pair(value[i], value[i + 1])])
-            continue;
-        const std::string_view rest = value.substr(i);
-        for (const std::string_view token : tokens_)
-            if (token[1] == rest[1] && rest.starts_with(token))
-                return false;
+        if (last_start != std::string_view::npos && i <= last_start && placeholder_starts_at(value, i))
+            return false;
     }
     return true;
 }

@@ -124,6 +124,8 @@ private:
     row_pattern(std::string_view row, std::span<const std::string_view> tokens);
     // True when a "!" goes at the place for this row.
     static bool gets_mark(const place &p, const row_fill &fill);
+    // True when a placeholder starts at `at`, which leaves the shortest one's length in text.
+    bool placeholder_starts_at(std::string_view text, std::size_t at) const;
     // The next place from `from` on where a placeholder could start, by its first character.
     std::size_t next_candidate(std::string_view text, std::size_t from) const;
 
