@@ -346,6 +346,10 @@ void sort_keys(const sorted_items &sorted, caption_keys::iterator begin, caption
     }
 }
 
+// The room first given to an item's caption and anchor name: enough for an item text of about
+// 30 characters (longer ones take the room of shorter ones, or the texts grow).
+constexpr std::size_t texts_per_item = 48;
+
 // The first count items of the list with their captions, sorted.
 sorted_items sorted_captions(const item_index_inputs &inputs, int count)
 {
@@ -353,6 +357,7 @@ sorted_items sorted_captions(const item_index_inputs &inputs, int count)
     std::vector<captioned_item> &items = sorted.items;
     items.reserve(static_cast<std::size_t>(std::max(count, 0)));
     std::string &texts = sorted.texts;
+    texts.reserve(items.capacity() * texts_per_item);
     {
         // The database is opened first, and closed before the captions are sorted.
         display_names names(inputs.odb_id);
