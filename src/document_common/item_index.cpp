@@ -116,15 +116,25 @@ private:
 };
 
 // The kinds of link the items have: the item-number lists (or the items a scan collected) read
-// once into an open-addressing table of item numbers, so that a row asks it in constant time
-// instead of the list library, with the same answers. A list entry whose text is not an int as
-// "%d" writes it can never be asked for, since every question is such a text.
+// once into a table of item numbers, so that a row asks it in constant time instead of the list
+// library, with the same answers. Only the items' own numbers are ever asked for: where they lie
+// close together (as numbers counted up do) the table is an array over their range, which leaves
+// out every other number; else an open-addressing table of all numbers. A list entry whose text
+// is not an int as "%d" writes it can never be asked for, since every question is such a text.
 class linked_numbers {
 public:
     enum kind : unsigned char { summary = 1, bulk = 2, data_sheet = 4 };
 
-    // Room for about this many item numbers from the start.
-    explicit linked_numbers(int expected) { make_slots(2 * static_cast<std::size_t>(std::max(expected, 0)) + 2); }
+    // For the items' numbers from lowest to highest, count of them.
+    linked_numbers(int lowest, int highest, int count) : lowest_(lowest)
+    {
+        const std::size_t items = static_cast<std::size_t>(std::max(count, 0));
+        const uint64_t range = count > 0 ? static_cast<uint64_t>(int64_t{highest} - lowest) + 1 : 0;
+        if (range <= 2 * items + 64)
+            range_.resize(static_cast<std::size_t>(range));
+        else
+            make_slots(2 * items + 2);
+    }
 
     // What the table knows of one item number: its kinds (0: none), and the data word of the
     // first design data entry of it, as the list library's int.
@@ -151,32 +161,46 @@ public:
             add(number, which, data);
     }
 
+    // The links of one of the items' numbers.
     links of(int number) const
     {
-        const slot &found = slots_[slot_of(number)];
-        return found.kinds ? links{found.kinds, found.data_word} : links{};
+        if (slots_.empty()) {
+            const uint64_t at = static_cast<uint64_t>(int64_t{number} - lowest_);
+            return at < range_.size() ? range_[static_cast<std::size_t>(at)] : links{};
+        }
+        return slots_[slot_of(number)].links_of;
     }
 
 private:
     struct slot {
         int number = 0;
-        int data_word = 0;
-        unsigned char kinds = 0;  // 0: an empty slot
+        links links_of;  // no kinds: an empty slot
     };
 
     void add(int number, kind which, uint64_t data)
     {
+        if (slots_.empty()) {
+            const uint64_t at = static_cast<uint64_t>(int64_t{number} - lowest_);
+            if (at < range_.size())
+                note(range_[static_cast<std::size_t>(at)], which, data);
+            return;  // no item has this number
+        }
         if (2 * (used_ + 1) > slots_.size())
             grow();
         slot &found = slots_[slot_of(number)];
-        if (!found.kinds) {
+        if (!found.links_of.kinds) {
             found.number = number;
             ++used_;
         }
-        // Of the entries of one number the first in the list gives the data word.
-        if (which == data_sheet && !(found.kinds & data_sheet))
-            found.data_word = static_cast<int>(data);
-        found.kinds |= which;
+        note(found.links_of, which, data);
+    }
+
+    // Of the entries of one number the first in the list gives the data word.
+    static void note(links &known, kind which, uint64_t data)
+    {
+        if (which == data_sheet && !(known.kinds & data_sheet))
+            known.data_word = static_cast<int>(data);
+        known.kinds |= which;
     }
 
     // A table of a power of two slots, at least `least` and 16; the numbers added so far move in.
@@ -188,7 +212,7 @@ private:
         std::vector<slot> old(size);
         old.swap(slots_);
         for (const slot &s : old)
-            if (s.kinds)
+            if (s.links_of.kinds)
                 slots_[slot_of(s.number)] = s;
     }
     void grow() { make_slots(2 * slots_.size()); }
@@ -200,7 +224,7 @@ private:
         const uint64_t word = static_cast<uint64_t>(static_cast<int64_t>(number));
         for (std::size_t at = static_cast<std::size_t>((word * 0x9E3779B97F4A7C15ull) >> 32) & mask;;
              at = (at + 1) & mask)
-            if (!slots_[at].kinds || slots_[at].number == number)
+            if (!slots_[at].links_of.kinds || slots_[at].number == number)
                 return at;
     }
 
@@ -218,7 +242,9 @@ private:
         return value;
     }
 
-    std::vector<slot> slots_;
+    const int lowest_;
+    std::vector<links> range_;  // the array over the items' numbers
+    std::vector<slot> slots_;   // or the open-addressing table
     std::size_t used_ = 0;
 };
 
@@ -388,11 +414,13 @@ rl_list list_of(const item_number_lists &lists, kind_of_link kind)
                                                 : lists.data_sheet_items;
 }
 
-// The linked items of every kind, read in the order summary, bulk, design data; count is the
-// number of items, which the linked items seldom outnumber.
-linked_numbers linked_of(const item_index_inputs &inputs, int count)
+// The linked items of every kind, read in the order summary, bulk, design data, for the items.
+linked_numbers linked_of(const item_index_inputs &inputs, const std::vector<captioned_item> &items)
 {
-    linked_numbers linked(count);
+    const auto [lowest, highest] = std::minmax_element(items.begin(), items.end(),
+        [](const captioned_item &a, const captioned_item &b) { return a.number < b.number; });
+    linked_numbers linked(items.empty() ? 0 : lowest->number, items.empty() ? 0 : highest->number,
+                          static_cast<int>(items.size()));
     const std::array<std::pair<kind_of_link, linked_numbers::kind>, 3> kinds{{
         {&linked_items::summary_items, linked_numbers::summary},
         {&linked_items::bulk_items, linked_numbers::bulk},
@@ -622,7 +650,7 @@ bool write_item_index(std::string &out, std::string_view row_piece, const item_i
         {
             const prepared_room room(table, expected);
             sorted = sorted_captions(inputs, count);
-            note_links(sorted, linked_of(inputs, count));
+            note_links(sorted, linked_of(inputs, sorted.items));
         }
         row_writer rows(std::move(table), row_piece, inputs);
         rows.write_rows(sorted);

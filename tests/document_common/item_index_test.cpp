@@ -244,7 +244,7 @@ std::string written_table(const std::string &start, std::string_view row, const 
             list2_append_to_end(linked.data_sheet.handle(), number.c_str(), static_cast<uint64_t>(item.sheet_kind));
     }
     // Numbers of items that are not in the list are linked too, and asked for by no row.
-    for (int number = 100000; number < 100040; ++number)
+    for (int number = 900000000; number < 900000040; ++number)
         list2_append_to_end(linked.summary.handle(), std::to_string(number).c_str(), 0);
     return table(start, row, list, linked);
 }
@@ -272,19 +272,20 @@ TEST(ItemIndex, ValuesThatCouldMakeAPlaceholderGiveTheTableTheRuleWrites)
         "E001 <x>      M caption",      // an anchor with a "<"
         "TARGET_MAXI_  M caption",      // nothing the prefixes end with begins this one
     };
-    for (const std::string_view row : rows)
-        for (const std::string &text : texts) {
-            for (const bool bulk : {false, true}) {
-                const std::vector<indexed_item> items{
-                    {"PLAIN BEFORE  A first", 1, true, true, 1},
-                    {text, 2, true, bulk, 2},
-                    {"PLAIN AFTER   Z last", 3, true, !bulk, 3},
-                    {"PLAIN LATER   Z later", 4, false, true, 0},
-                };
-                EXPECT_EQ(written_table("<table>\n", row, items), table_by_the_rule("<table>\n", row, items))
-                    << "row " << row << "\nitem " << text << (bulk ? " with bulk lines" : "");
-            }
-        }
+    // Item numbers counted up, and numbers far apart.
+    for (const int spread : {1, 100003})
+        for (const std::string_view row : rows)
+            for (const std::string &text : texts)
+                for (const bool bulk : {false, true}) {
+                    const std::vector<indexed_item> items{
+                        {"PLAIN BEFORE  A first", 1 * spread, true, true, 1},
+                        {text, 2 * spread, true, bulk, 2},
+                        {"PLAIN AFTER   Z last", -3 * spread, true, !bulk, 3},
+                        {"PLAIN LATER   Z later", 4 * spread, false, true, 0},
+                    };
+                    EXPECT_EQ(written_table("<table>\n", row, items), table_by_the_rule("<table>\n", row, items))
+                        << "row " << row << "\nitem " << text << (bulk ? " with bulk lines" : "") << " spread " << spread;
+                }
 }
 
 // Captions sorted byte by byte, equal ones in the list's order: many items with captions that
