@@ -45,6 +45,8 @@ row_pattern::row_pattern(std::string_view row, std::span<const std::string_view>
             first_[character(token.front())] = true;
         shortest_ = std::min(shortest_, std::max<std::size_t>(token.size(), 2));
     }
+    stops_ = first_;
+    stops_[character(less_than)] = true;
     if (std::count(first_.begin(), first_.end(), true) == 1)
         only_first_ = static_cast<int>(std::find(first_.begin(), first_.end(), true) - first_.begin());
 }
@@ -98,6 +100,11 @@ std::optional<row_pattern> row_pattern::cut(std::string_view row, std::span<cons
     std::stable_sort(pattern.places_.begin(), pattern.places_.end(), [](const place &a, const place &b) {
         return a.at != b.at ? a.at < b.at : (a.length == 0 && b.length != 0);
     });
+    for (const place &p : pattern.places_)
+        if (p.length != 0) {
+            pattern.value_places_.push_back(p);
+            pattern.placeholders_length_ += p.length;
+        }
     return pattern;
 }
 
@@ -107,22 +114,68 @@ bool row_pattern::holds_no_placeholder(std::string_view text) const
     if (text.size() < shortest_)
         return true;
     const std::string_view starts = text.substr(0, text.size() - shortest_ + 1);
-    for (std::size_t i = next_candidate(starts, 0); i < starts.size(); i = next_candidate(starts, i + 1)) {
-        if (!starts_token_[character_pair(text[i], text[i + 1])])
+    for (std::size_t i = next_candidate(starts, 0); i < starts.size(); i = next_candidate(starts, i + 1))
+        if (placeholder_starts_at(text, i))
+            return false;
+    return true;
+}
+
+bool row_pattern::placeholder_starts_at(std::string_view text, std::size_t at) const
+{
+    if (!starts_token_[character_pair(text[at], text[at + 1])])
+        return false;
+    const std::string_view rest = text.substr(at);
+    for (const std::string_view token : tokens_)
+        if (token[1] == rest[1] && rest.starts_with(token))
+            return true;
+    return false;
+}
+
+bool row_pattern::fits_value(std::string_view value) const
+{
+    // One pass over the value (mostly short): a "<" ends it, a placeholder's first character is
+    // looked at more closely.
+    const std::size_t last_start = value.size() >= shortest_ ? value.size() - shortest_ : std::string_view::npos;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::size_t c = character(value[i]);
+        if (!stops_[c])
             continue;
-        const std::string_view rest = text.substr(i);
-        for (const std::string_view token : tokens_)
-            if (token[1] == rest[1] && rest.starts_with(token))
-                return false;
+        if (value[i] == less_than)
+            return false;
+        if (last_start != std::string_view::npos && i <= last_start && placeholder_starts_at(value, i))
+            return false;
     }
     return true;
+}
+
+bool row_pattern::fits_every_value_of(std::string_view characters) const
+{
+    if (characters.find(less_than) != std::string_view::npos)
+        return false;
+    return std::none_of(tokens_.begin(), tokens_.end(), [&](std::string_view token) {
+        return token.find_first_not_of(characters) == std::string_view::npos;
+    });
+}
+
+row_pattern::joint row_pattern::joint_after(std::string_view before) const
+{
+    joint found;
+    for (const std::string_view token : tokens_)
+        for (std::size_t begun = 1; begun < token.size() && begun <= before.size(); ++begun)
+            if (before.ends_with(token.substr(0, begun))) {
+                const std::string_view rest = token.substr(begun);
+                found.rests_.push_back(rest);
+                found.first_[character(rest.front())] = true;
+            }
+    return found;
 }
 
 bool row_pattern::fits(const row_fill &fill) const
 {
     for (std::size_t t = 0; t < tokens_.size(); ++t) {
-        const std::string_view value = fill.values[t];
-        if (value.find(less_than) != std::string_view::npos || !holds_no_placeholder(value))
+        const row_fill::fit known = fill.fits[t];
+        if (known == row_fill::fit::does_not_fit ||
+            (known == row_fill::fit::unknown && (!fill.rests[t].empty() || !fits_value(fill.values[t]))))
             return false;
     }
     // A removed link needs both of its "!" places within the row.
@@ -140,12 +193,15 @@ bool row_pattern::gets_mark(const place &p, const row_fill &fill)
 
 void row_pattern::append(std::string &out, const row_fill &fill) const
 {
-    // The row's length first, so that the table grows once per row.
-    std::size_t length = row_.size();
-    for (const place &p : places_)
-        length += p.length != 0 ? fill.values[p.token].size() : (gets_mark(p, fill) ? 1 : 0);
-    for (const place &p : places_)
-        length -= p.length;
+    // Without a removed link no "!" place has its mark: the row is its stretches and values.
+    const bool marks = std::any_of(fill.removals.begin(), fill.removals.end(),
+                                   [](row_fill::removal r) { return r != row_fill::removal::none; });
+    const std::vector<place> &places = marks ? places_ : value_places_;
+    // The row's length first, so that the table grows once per row; a "!" place without its
+    // mark does not cut the stretch it stands in.
+    std::size_t length = row_.size() - placeholders_length_;
+    for (const place &p : places)
+        length += p.length != 0 ? fill.values[p.token].size() + fill.rests[p.token].size() : (gets_mark(p, fill) ? 1 : 0);
     const std::size_t start = out.size();
     out.resize(start + length);
     char *to = out.data() + start;
@@ -155,14 +211,17 @@ void row_pattern::append(std::string &out, const row_fill &fill) const
         to += count;
     };
     std::size_t from = 0;
-    for (const place &p : places_) {
+    for (const place &p : places) {
+        if (p.length == 0 && !gets_mark(p, fill))
+            continue;
         put(row_.data() + from, p.at - from);
         from = p.at;
         if (p.length != 0) {
             put(fill.values[p.token].data(), fill.values[p.token].size());
+            put(fill.rests[p.token].data(), fill.rests[p.token].size());
             from += p.length;
-        } else if (gets_mark(p, fill)) {
-            put("!", 1);
+        } else {
+            *to++ = '!';
         }
     }
     put(row_.data() + from, row_.size() - from);

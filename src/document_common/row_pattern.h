@@ -30,22 +30,42 @@ namespace rptlink {
 // placeholder its removal.
 struct row_fill {
     enum class removal : unsigned char { none, tag, tag_and_enclosing };
+    // What the value's writer knows of it: whether it fits (row_pattern::fits_value) or not yet.
+    enum class fit : unsigned char { unknown, fits, does_not_fit };
 
-    explicit row_fill(std::size_t tokens) : values(tokens), removals(tokens, removal::none) {}
+    explicit row_fill(std::size_t tokens)
+        : values(tokens), rests(tokens), removals(tokens, removal::none), fits(tokens, fit::unknown)
+    {
+    }
 
-    void set(std::size_t token, std::string_view value)
+    void set(std::size_t token, std::string_view value, fit known = fit::unknown)
     {
         values[token] = value;
+        rests[token] = {};
         removals[token] = removal::none;
+        fits[token] = known;
+    }
+    // A value in two parts, the rest right after the first; a writer that has not tested the
+    // whole leaves the row to the exact way.
+    void set(std::size_t token, std::string_view first, std::string_view rest, fit known)
+    {
+        values[token] = first;
+        rests[token] = rest;
+        removals[token] = removal::none;
+        fits[token] = known;
     }
     void remove(std::size_t token, bool enclosing_too)
     {
         values[token] = {};
+        rests[token] = {};
         removals[token] = enclosing_too ? removal::tag_and_enclosing : removal::tag;
+        fits[token] = fit::fits;
     }
 
     std::vector<std::string_view> values;
+    std::vector<std::string_view> rests;
     std::vector<removal> removals;
+    std::vector<fit> fits;
 };
 
 class row_pattern {
@@ -60,6 +80,33 @@ public:
     // True when the row's values keep every placeholder at its place: none holds a "<" or a
     // placeholder, and every link it removes has its two "<" within the row.
     bool fits(const row_fill &fill) const;
+
+    // True when the value holds no "<" and no placeholder.
+    bool fits_value(std::string_view value) const;
+    // True when every value made of these characters only fits.
+    bool fits_every_value_of(std::string_view characters) const;
+
+    // The placeholders that a fixed text ends with the beginning of: a value made of that text
+    // and another fits when both fit and the other completes none of them.
+    class joint {
+    public:
+        // True when `after`, put right after the fixed text, completes a placeholder begun in it.
+        bool completed_by(std::string_view after) const
+        {
+            if (after.empty() || !first_[static_cast<unsigned char>(after.front())])
+                return false;
+            for (const std::string_view rest : rests_)
+                if (after.starts_with(rest))
+                    return true;
+            return false;
+        }
+
+    private:
+        friend class row_pattern;
+        std::array<bool, 256> first_{};      // the characters the rests start with
+        std::vector<std::string_view> rests_;  // what completes each begun placeholder
+    };
+    joint joint_after(std::string_view before) const;
 
     // Appends the row with its values to out.
     void append(std::string &out, const row_fill &fill) const;
@@ -77,6 +124,8 @@ private:
     row_pattern(std::string_view row, std::span<const std::string_view> tokens);
     // True when a "!" goes at the place for this row.
     static bool gets_mark(const place &p, const row_fill &fill);
+    // True when a placeholder starts at `at`, which leaves the shortest one's length in text.
+    bool placeholder_starts_at(std::string_view text, std::size_t at) const;
     // The next place from `from` on where a placeholder could start, by its first character.
     std::size_t next_candidate(std::string_view text, std::size_t from) const;
 
@@ -84,11 +133,14 @@ private:
     std::vector<std::string_view> tokens_;
     std::array<bool, 256> in_token_{};     // characters that occur in a placeholder
     std::array<bool, 256> first_{};        // characters a placeholder starts with
+    std::array<bool, 256> stops_{};        // and "<"
     int only_first_ = -1;                  // the one they all start with, if they do
     std::size_t shortest_ = std::string_view::npos;  // the shortest placeholder's length (2 at least)
     std::vector<bool> starts_token_;       // per pair of characters: a placeholder starts with them
     std::vector<bool> unremovable_;        // per token: in the row, but fewer than two "<" before it
     std::vector<place> places_;            // in the row's order; a "!" before a fill at one place
+    std::vector<place> value_places_;      // the placeholders' places alone
+    std::size_t placeholders_length_ = 0;  // of all placeholders in the row
 };
 
 }  // namespace rptlink

@@ -2,11 +2,17 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "document_common/item_index.h"
+#include "document_common/placeholder_text.h"
+#include "frame/anchor_names.h"
+#include "frame/page_template.h"
 #include "support/fixtures.h"
 #include "vrbsob.h"
 
@@ -147,6 +153,23 @@ TEST(ItemIndex, DesignDataLinkTextsFollowTheSheetKind)
               "Design Data;\nComponent Design Data;\nArea Bulks Report;\n");
 }
 
+TEST(ItemIndex, ListEntriesLinkTheItemWhoseNumberPrintfWritesAsTheirText)
+{
+    host_list items{{"xxxxxxxxxxxxxx0", 0}, {"xxxxxxxxxxxxxx1", 1}, {"xxxxxxxxxxxxxxMAX", 2147483647},
+                    {"xxxxxxxxxxxxxxMIN", static_cast<uint64_t>(int64_t{-2147483647} - 1)}, {"xxxxxxxxxxxxxxK", 1000}};
+    const std::vector<std::pair<const char *, std::string>> cases{
+        {"0", "0\n"},           {"-0", ""},           {"00", ""},           {"01", ""},      {"-", ""},
+        {"+1", ""},              {" 1", ""},           {"1 ", ""},           {"1", "1\n"},   {"1e3", ""},
+        {"2147483647", "MAX\n"}, {"2147483648", ""},   {"-2147483648", "MIN\n"}, {"-2147483649", ""}, {"", ""},
+    };
+    for (const auto &[text, rows] : cases) {
+        linked_items linked;
+        list2_append_to_end(linked.summary.handle(), text, 0);
+        EXPECT_EQ(table("", "(_LEAF1_)", items, linked), rows.empty() ? "" : "(" + rows.substr(0, rows.size() - 1) + ")\n")
+            << "entry " << text;
+    }
+}
+
 TEST(ItemIndex, PlaceholdersLeftInTheStartPieceAreTakenFirst)
 {
     host_list items{{"xxxxxxxxxxxxxxA", 1}, {"xxxxxxxxxxxxxxB", 2}};
@@ -155,6 +178,139 @@ TEST(ItemIndex, PlaceholdersLeftInTheStartPieceAreTakenFirst)
     list2_append_to_end(linked.summary.handle(), "2", 0);
     // Row 1's caption fills the start piece's token, row 2's fills row 1's, row 2 keeps its own.
     EXPECT_EQ(table("start _LEAF1_\n", "row _LEAF1_", items, linked), "start A\nrow B\nrow _LEAF1_\n");
+}
+
+// An item for the table as the rule says it is written: the item's text, its number, and
+// whether it has a summary, bulk and design data anchor (with the sheet kind).
+struct indexed_item {
+    std::string text;
+    int number;
+    bool summary, bulk;
+    int sheet_kind;  // 0: no design data anchor
+};
+
+// The table as filling each placeholder at its first occurrence in the whole text writes it:
+// rows in the order of the captions (from the item's 15th character on; equal ones in the list's
+// order), positions counting every item.
+std::string table_by_the_rule(const std::string &start, std::string_view row, std::vector<indexed_item> items)
+{
+    static const std::array<std::string_view, 8> tokens{
+        "_LEAF1_", "_ITEM_NUM_", "_TARGET_MAXI_", "_MAXI_BLOCK_LINK_",
+        "_TARGET_BULK_", "_BULK_LINK_", "_TARGET_DATA_", "_ITEM_PAGE_LINK_",
+    };
+    const auto caption = [](const indexed_item &item) { return rptlink::item_caption(item.text, nullptr); };
+    const bool no_summary = std::none_of(items.begin(), items.end(), [](const auto &i) { return i.summary; });
+    const bool no_bulk = std::none_of(items.begin(), items.end(), [](const auto &i) { return i.bulk; });
+    const bool no_data = std::none_of(items.begin(), items.end(), [](const auto &i) { return i.sheet_kind != 0; });
+    std::stable_sort(items.begin(), items.end(), [&](const auto &a, const auto &b) { return caption(a) < caption(b); });
+    rptlink::placeholder_text table(start, tokens);
+    for (std::size_t position = 0; position < items.size(); ++position) {
+        const indexed_item &item = items[position];
+        if (!item.summary && !item.bulk && item.sheet_kind == 0)
+            continue;
+        table.append(row);
+        table.append("\n");
+        table.substitute(0, caption(item));
+        table.substitute(1, std::to_string(position));
+        const std::string anchor = rptlink::anchor_base(item.text);
+        const auto link = [&](std::size_t target, bool linked, bool none_linked, std::string_view prefix,
+                              std::string_view text) {
+            if (linked)
+                table.substitute(target, std::string(prefix) + anchor);
+            else
+                table.remove_link(target, none_linked);
+            table.substitute(target + 1, linked ? text : "");
+        };
+        link(2, item.summary, no_summary, "_MX_", "Summary Information");
+        link(4, item.bulk, no_bulk, "_BK_", "Detailed Bulks");
+        link(6, item.sheet_kind != 0, no_data, "_DD_", rptlink::sheet_caption(item.sheet_kind));
+    }
+    return table.release();
+}
+
+// The same items through the table writer.
+std::string written_table(const std::string &start, std::string_view row, const std::vector<indexed_item> &items)
+{
+    host_list list;
+    linked_items linked;
+    for (const indexed_item &item : items) {
+        list2_append(list.handle(), item.text.c_str(), item.number);
+        const std::string number = std::to_string(item.number);
+        if (item.summary)
+            list2_append_to_end(linked.summary.handle(), number.c_str(), 0);
+        if (item.bulk)
+            list2_append_to_end(linked.bulk.handle(), number.c_str(), 0);
+        if (item.sheet_kind != 0)
+            list2_append_to_end(linked.data_sheet.handle(), number.c_str(), static_cast<uint64_t>(item.sheet_kind));
+    }
+    // Numbers of items that are not in the list are linked too, and asked for by no row.
+    for (int number = 900000000; number < 900000040; ++number)
+        list2_append_to_end(linked.summary.handle(), std::to_string(number).c_str(), 0);
+    return table(start, row, list, linked);
+}
+
+// A row's values that could make or break a placeholder, or hold a "<", leave the row its cut form
+// would write: the row and all after it are written as the rule says. Each item stands between
+// plain ones, before and after it in the captions' order.
+TEST(ItemIndex, ValuesThatCouldMakeAPlaceholderGiveTheTableTheRuleWrites)
+{
+    const std::vector<std::string_view> rows{
+        "<TR><TH>_LEAF1_ _ITEM_NUM_</TH><TD><a href=\"#_TARGET_DATA_\">_ITEM_PAGE_LINK_</a></TD>"
+        "<TD><a href=\"#_TARGET_MAXI_\">_MAXI_BLOCK_LINK_</a></TD><TD><a href=\"#_TARGET_BULK_\">_BULK_LINK_</a></TD></TR>",
+        // One "<" before the bulk link: removing it needs the table's "<" before the row.
+        "(_LEAF1_) <a href=\"#_TARGET_BULK_\">_BULK_LINK_</a> <b>[_TARGET_MAXI_]</b> <i>[_TARGET_DATA_]</i>",
+    };
+    const std::vector<std::string> texts{
+        "PLAIN ONE     M middle",
+        "LEAF1_x       M caption",      // its design data target "_DD_LEAF1_x..." holds "_LEAF1_"
+        "ITEM_NUM_     M caption",      // the same across the bulk prefix
+        " LEAF1 x      M caption",      // blanks that become a placeholder in the anchor
+        "#LEAF1#x      M caption",      // "#" is "$" in the anchor: no placeholder
+        "E001          M <b>",          // a caption with a "<"
+        "E001          M _ITEM_NUM_",   // a caption holding a placeholder
+        "E001          M _ITEM_",       // half of one
+        "E001 <x>      M caption",      // an anchor with a "<"
+        "TARGET_MAXI_  M caption",      // nothing the prefixes end with begins this one
+    };
+    // Item numbers counted up, and numbers far apart.
+    for (const int spread : {1, 100003})
+        for (const std::string_view row : rows)
+            for (const std::string &text : texts)
+                for (const bool bulk : {false, true}) {
+                    const std::vector<indexed_item> items{
+                        {"PLAIN BEFORE  A first", 1 * spread, true, true, 1},
+                        {text, 2 * spread, true, bulk, 2},
+                        {"PLAIN AFTER   Z last", -3 * spread, true, !bulk, 3},
+                        {"PLAIN LATER   Z later", 4 * spread, false, true, 0},
+                    };
+                    EXPECT_EQ(written_table("<table>\n", row, items), table_by_the_rule("<table>\n", row, items))
+                        << "row " << row << "\nitem " << text << (bulk ? " with bulk lines" : "") << " spread " << spread;
+                }
+}
+
+// Captions sorted byte by byte, equal ones in the list's order: many items with captions that
+// share long beginnings, differ only in their length or in bytes above 127, and a row long
+// enough for the table's room to be made ready beside the sort.
+TEST(ItemIndex, ManyCaptionsSortLikeTextsAndEqualOnesKeepTheListOrder)
+{
+    std::mt19937 random(20270104);
+    const std::vector<std::string> beginnings{"", "A", "AB", "ABCDEFGH", "ABCDEFGHI", std::string(70, 'L'),
+                                              std::string(20, 'P') + "Q", "\xC3\xA9t\xC3\xA9", "a"};
+    const std::string ends = "AB\x7F\x80\xFF z";
+    std::uniform_int_distribution<std::size_t> beginning(0, beginnings.size() - 1), end_length(0, 3),
+        end_character(0, ends.size() - 1);
+    std::vector<indexed_item> items;
+    for (int i = 0; i < 3000; ++i) {
+        std::string caption = beginnings[beginning(random)];
+        for (std::size_t n = end_length(random); n > 0; --n)
+            caption += ends[end_character(random)];
+        char prefix[16];
+        std::snprintf(prefix, sizeof prefix, "I%05d        ", i);  // 14 characters, a text of its own
+        items.push_back({prefix + caption, i * 7 - 5000, true, i % 3 == 0, i % 5});
+    }
+    const std::string row = "<p><b>_ITEM_NUM_</b> [_LEAF1_] <a href=\"#_TARGET_MAXI_\">_MAXI_BLOCK_LINK_</a> " +
+                            std::string(400, '.') + " <i><a href=\"#_TARGET_DATA_\">_ITEM_PAGE_LINK_</a></i></p>";
+    EXPECT_EQ(written_table("", row, items), table_by_the_rule("", row, items));
 }
 
 }  // namespace
