@@ -30,6 +30,21 @@ namespace {
 
 constexpr std::size_t copy_block_size = std::size_t{1} << 20;
 
+// Moves `length` bytes at offset `at` by a positional call that may move fewer:
+// move(done, count, offset) moves count bytes from `done` bytes into the block at offset and
+// gives how many it moved, 0 or less when the system refuses (or the file ends).
+template <typename Move>
+bool move_whole(std::size_t length, file_offset at, Move move)
+{
+    for (std::size_t done = 0; done < length;) {
+        const std::int64_t moved = move(done, length - done, at + static_cast<file_offset>(done));
+        if (moved <= 0)
+            return false;
+        done += static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
 // A copy of `size` bytes from offset 0 of one file to offset `base` of another, in blocks read
 // and written at their places: by the calling thread and, for more than one block, one more,
 // each taking the next block that no one has taken, so that the one's reads go on while the
@@ -88,34 +103,26 @@ file_copy copy_blocks_at_places(file_offset size, file_offset base, ReadAt read_
 
 namespace {
 
-bool read_at(int from, char *block, std::size_t length, off_t at)
+bool read_at(int from, char *block, std::size_t length, file_offset at)
 {
-    while (length > 0) {
-        const ssize_t got = pread(from, block, length, at);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        block += got;
-        length -= static_cast<std::size_t>(got);
-        at += got;
-    }
-    return true;
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset place) -> std::int64_t {
+        ssize_t got = 0;
+        do
+            got = pread(from, block + done, count, static_cast<off_t>(place));
+        while (got < 0 && errno == EINTR);
+        return got;
+    });
 }
 
-bool write_at(int to, const char *block, std::size_t length, off_t at)
+bool write_at(int to, const char *block, std::size_t length, file_offset at)
 {
-    while (length > 0) {
-        const ssize_t put = pwrite(to, block, length, at);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        block += put;
-        length -= static_cast<std::size_t>(put);
-        at += put;
-    }
-    return true;
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset place) -> std::int64_t {
+        ssize_t put = 0;
+        do
+            put = pwrite(to, block + done, count, static_cast<off_t>(place));
+        while (put < 0 && errno == EINTR);
+        return put;
+    });
 }
 
 void reserve_room_at(int file, off_t at, off_t length) noexcept
@@ -362,36 +369,30 @@ namespace {
 
 // Positional reads and writes of handles opened for synchronous calls: each at its offset, the
 // handle's own position left where the call ends.
+OVERLAPPED place_at(file_offset at)
+{
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(at));
+    place.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(at) >> 32);
+    return place;
+}
+
 bool read_at(HANDLE from, char *block, std::size_t length, file_offset at)
 {
-    while (length > 0) {
-        OVERLAPPED place{};
-        place.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(at));
-        place.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(at) >> 32);
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset offset) -> std::int64_t {
+        OVERLAPPED place = place_at(offset);
         DWORD got = 0;
-        if (!ReadFile(from, block, static_cast<DWORD>(length), &got, &place) || got == 0)
-            return false;
-        block += got;
-        length -= got;
-        at += got;
-    }
-    return true;
+        return ReadFile(from, block + done, static_cast<DWORD>(count), &got, &place) ? got : -1;
+    });
 }
 
 bool write_at(HANDLE to, const char *block, std::size_t length, file_offset at)
 {
-    while (length > 0) {
-        OVERLAPPED place{};
-        place.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(at));
-        place.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(at) >> 32);
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset offset) -> std::int64_t {
+        OVERLAPPED place = place_at(offset);
         DWORD put = 0;
-        if (!WriteFile(to, block, static_cast<DWORD>(length), &put, &place) || put == 0)
-            return false;
-        block += put;
-        length -= put;
-        at += put;
-    }
-    return true;
+        return WriteFile(to, block + done, static_cast<DWORD>(count), &put, &place) ? put : -1;
+    });
 }
 
 // A handle closed on every path out of a scope.
