@@ -10,7 +10,6 @@
 #include <string_view>
 #include <utility>
 
-#include "block_writer.h"
 #include "fault_injection.h"
 #include "platform.h"
 
@@ -57,11 +56,8 @@ inline bool can_open_for_reading(const std::string &path)
 // Writes text and remembers whether every write went through. The text is gathered in a
 // buffer of the writer's own and goes out in blocks of its size (64 KB, or 1 MB for the files of a
 // whole-document conversion), so that a long document is written with few, large writes however
-// short its lines are. A file with a buffer of a document's size has its full blocks written by a
-// thread of its own (block_writer) while the caller fills the next, the room for each made on
-// disk ahead of its write; every fault point is still asked on the calling thread, in the order
-// of the blocks, and a write that failed there is told at close as any other. The thread is
-// joined before the file is appended to, closed or given up.
+// short its lines are; for a document's files the room of each block is made on disk ahead of
+// its write (reserve_room), which then goes faster.
 class output_file {
 public:
     static constexpr std::size_t buffer_size = 64 * 1024;
@@ -74,7 +70,6 @@ public:
             std::setvbuf(file_.get(), nullptr, _IONBF, 0);
             capacity_ = std::max<std::size_t>(buffer, 1);
             buffer_ = std::make_unique_for_overwrite<char[]>(capacity_);
-            document_sized_ = capacity_ >= document_buffer_size;
         }
     }
     output_file(output_file &&other) noexcept { *this = std::move(other); }
@@ -85,11 +80,9 @@ public:
             buffer_ = std::move(other.buffer_);
             capacity_ = other.capacity_;
             file_ = std::move(other.file_);
-            writer_ = std::move(other.writer_);
             used_ = std::exchange(other.used_, 0);
             failed_ = other.failed_;
             plain_ = other.plain_;
-            document_sized_ = other.document_sized_;
         }
         return *this;
     }
@@ -109,13 +102,11 @@ public:
         if (!file_ || text.empty())
             return;
         if (text.size() > capacity_ - used_) {
+            flush();
             if (text.size() >= capacity_) {
-                // A block or more: written now, after what the buffer holds.
-                flush_buffer();
                 put(text);
                 return;
             }
-            pass_on();
         }
         std::memcpy(buffer_.get() + used_, text.data(), text.size());
         used_ += text.size();
@@ -125,8 +116,8 @@ public:
     // line by line exactly as it was written. Known for all of the text once it is closed.
     bool holds_plain_text() const { return plain_; }
 
-    // Appends the whole of another file as it stands on disk, by the platform's own copy where
-    // there is one. not_done (nothing written) where there is none or it refuses this file.
+    // Appends the whole of another file as it stands on disk, in large blocks (copy_file_into).
+    // not_done (nothing written) where the system refuses this file.
     file_copy append_file(const std::string &path)
     {
         if (!file_)
@@ -144,89 +135,45 @@ public:
         if (!file_)
             return false;
         flush();
-        writer_.reset();
         bool ok = !failed_ && std::ferror(file_.get()) == 0 && !injected_fault(fault_point::close);
         ok = std::fclose(file_.release()) == 0 && ok;
         return ok;
     }
 
 private:
-    void note_plain(std::string_view text)
-    {
-        if (plain_)
-            plain_ = !holds_line_breaking_byte(text.data(), text.size());
-    }
-    // Writes text now, on the calling thread, after the blocks handed over.
     void put(std::string_view text)
     {
-        note_plain(text);
+        if (plain_)
+            plain_ = !std::memchr(text.data(), '\r', text.size()) && !std::memchr(text.data(), '\0', text.size());
         if (injected_fault(fault_point::write)) {
             failed_ = true;
             return;
         }
-        settle();
-        if (document_sized_)
+        if (capacity_ >= document_buffer_size)
             reserve_room(file_.get(), text.size());
         if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
             failed_ = true;
     }
-    // A full buffer goes out: to the file's thread where it has one (started with its first
-    // block), else written now.
-    void pass_on()
-    {
-        if (used_ == 0)
-            return;
-        if (!document_sized_ || (!writer_ && !(writer_ = block_writer::start(file_.get(), capacity_)))) {
-            flush_buffer();
-            return;
-        }
-        const std::size_t size = std::exchange(used_, 0);
-        if (injected_fault(fault_point::write)) {
-            note_plain(std::string_view(buffer_.get(), size));
-            failed_ = true;
-            return;
-        }
-        writer_->hand_over(buffer_, size);
-    }
-    // What the buffer holds is written now.
-    void flush_buffer()
+    void flush()
     {
         if (used_ > 0)
             put(std::string_view(buffer_.get(), used_));
         used_ = 0;
-    }
-    // Everything written so far reaches the file before this returns.
-    void flush()
-    {
-        flush_buffer();
-        settle();
-    }
-    // Waits for the file's thread, if it has one, and takes in what its writes came to.
-    void settle()
-    {
-        if (!writer_)
-            return;
-        const block_writer::outcome outcome = writer_->settle();
-        failed_ = failed_ || !outcome.written;
-        plain_ = plain_ && outcome.plain;
     }
     // A file given up without close() still gets what was written to it.
     void discard()
     {
         if (file_)
             flush();
-        writer_.reset();
         file_.reset();
     }
 
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = 0;
     unique_file file_;
-    std::unique_ptr<block_writer> writer_;  // ended before the file is closed
     std::size_t used_ = 0;
     bool failed_ = false;
     bool plain_ = true;
-    bool document_sized_ = false;
 };
 
 }  // namespace rptlink
