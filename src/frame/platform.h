@@ -126,6 +126,16 @@ inline bool seek_offset(std::FILE *file, file_offset offset)
 #endif
 }
 
+// Whether the full blocks of a document's files are written by a thread of their own while the
+// caller fills the next. On Windows the run-time turns every line end into two as it writes (text
+// mode), work that the thread takes off the caller; on Linux a write is the kernel's copy alone,
+// and handing each block to another processor costs more than the write.
+#if defined(_WIN32)
+inline constexpr bool blocks_written_by_thread = true;
+#else
+inline constexpr bool blocks_written_by_thread = false;
+#endif
+
 // Appends the whole of the file at from_path to an open stream as it stands on disk, byte for
 // byte, past the stream's own text translation, in large blocks. Where the stream's file takes
 // writes at given places (a file on disk), its blocks are read and written by the calling thread

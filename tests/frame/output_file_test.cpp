@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
+#include "frame/block_writer.h"
 #include "frame/files.h"
 #include "support/fixtures.h"
 
@@ -163,6 +166,55 @@ TEST(OutputFile, TellsWhetherItsTextIsPlain)
             }
         }
     }
+}
+
+// The thread of a document's file writes the blocks handed over in turn, each whole, gives back a
+// block to fill each time, tells what its writes came to once settled, and writes the block in
+// hand before it ends.
+TEST(BlockWriter, WritesTheBlocksInTurnAndTellsWhatTheyCameTo)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("blocks.txt");
+    constexpr std::size_t capacity = 64 * 1024;
+    struct block_case {
+        char fill;
+        std::size_t size;
+    };
+    std::string expected;
+    {
+        rptlink::unique_file file(std::fopen(path.c_str(), "wb"));
+        ASSERT_TRUE(file);
+        {
+            std::unique_ptr<rptlink::block_writer> writer = rptlink::block_writer::start(file.get(), capacity);
+            ASSERT_TRUE(writer);
+            auto block = std::make_unique<char[]>(capacity);
+            for (const block_case c : {block_case{'a', capacity}, block_case{'b', 17}, block_case{'\r', 3},
+                                       block_case{'c', capacity - 1}, block_case{'d', capacity}}) {
+                std::memset(block.get(), c.fill, c.size);
+                expected.append(c.size, c.fill);
+                writer->hand_over(block, c.size);
+                ASSERT_TRUE(block);
+            }
+            const rptlink::block_writer::outcome outcome = writer->settle();
+            EXPECT_TRUE(outcome.written);
+            EXPECT_FALSE(outcome.plain);
+            std::memset(block.get(), 'e', 100);
+            expected.append(100, 'e');
+            writer->hand_over(block, 100);
+        }
+    }
+    EXPECT_EQ(read_file(path), expected);
+#if defined(__linux__)
+    rptlink::unique_file full(std::fopen("/dev/full", "wb"));
+    ASSERT_TRUE(full);
+    std::setvbuf(full.get(), nullptr, _IONBF, 0);
+    std::unique_ptr<rptlink::block_writer> writer = rptlink::block_writer::start(full.get(), capacity);
+    ASSERT_TRUE(writer);
+    auto block = std::make_unique<char[]>(capacity);
+    std::memset(block.get(), 'x', capacity);
+    writer->hand_over(block, capacity);
+    EXPECT_FALSE(writer->settle().written);
+#endif
 }
 
 }  // namespace
