@@ -43,8 +43,9 @@ struct document_files {
     // the token replaced by the title. False when the template has no such line.
     bool write_head(std::string_view title);
 
-    // Ends the document: the links table and a line end, the body file copied line by line,
-    // the final piece and after_final; removes the body file and puts the document in place.
+    // Ends the document: the links table and a line end, the body file (copied whole, in blocks,
+    // where it holds plain text; else line by line), the final piece and after_final; removes the
+    // body file and puts the document in place.
     // False when the body file cannot be written or read again, or the document did not reach
     // the disk whole or its place.
     bool complete(std::string_view links_table, std::string_view final_block, std::string_view after_final = "\n");

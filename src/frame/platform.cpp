@@ -1,10 +1,12 @@
 #include "platform.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <new>
+#include <thread>
 
 #if defined(_WIN32)
 #ifndef NOMINMAX
@@ -24,39 +26,120 @@
 
 namespace rptlink {
 
-#if defined(__linux__)
+namespace {
+
+constexpr std::size_t copy_block_size = std::size_t{1} << 20;
+
+// Moves `length` bytes at offset `at` by a positional call that may move fewer:
+// move(done, count, offset) moves count bytes from `done` bytes into the block at offset and
+// gives how many it moved, 0 or less when the system refuses (or the file ends).
+template <typename Move>
+bool move_whole(std::size_t length, file_offset at, Move move)
+{
+    for (std::size_t done = 0; done < length;) {
+        const std::int64_t moved = move(done, length - done, at + static_cast<file_offset>(done));
+        if (moved <= 0)
+            return false;
+        done += static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
+// A copy of `size` bytes from offset 0 of one file to offset `base` of another, in blocks read
+// and written at their places: by the calling thread and, for more than one block, one more,
+// each taking the next block that no one has taken, so that the one's reads go on while the
+// other's writes do. read_at(block, length, offset) reads exactly length bytes and
+// write_at(block, length, offset) writes them, false when the system refuses. The thread is
+// joined before this returns; without room for its block or a thread the calling thread copies
+// alone.
+template <typename ReadAt, typename WriteAt>
+file_copy copy_blocks_at_places(file_offset size, file_offset base, ReadAt read_at, WriteAt write_at)
+{
+    const std::unique_ptr<char[]> first(new (std::nothrow) char[copy_block_size]);
+    if (!first)
+        return file_copy::not_done;
+    std::atomic<file_offset> next{0};
+    std::atomic<bool> broke{false}, wrote{false};
+    auto copy_blocks = [&](char *block) noexcept {
+        constexpr auto block_size = static_cast<file_offset>(copy_block_size);
+        while (!broke.load()) {
+            const file_offset at = next.fetch_add(block_size);
+            if (at >= size)
+                return;
+            const auto length = static_cast<std::size_t>(std::min(block_size, size - at));
+            if (!read_at(block, length, at)) {
+                broke = true;
+                return;
+            }
+            wrote = true;
+            if (!write_at(block, length, base + at)) {
+                broke = true;
+                return;
+            }
+        }
+    };
+    std::unique_ptr<char[]> second;
+    std::thread helper;
+    if (size > static_cast<file_offset>(copy_block_size)) {
+        second.reset(new (std::nothrow) char[copy_block_size]);
+        try {
+            if (second)
+                helper = std::thread(copy_blocks, second.get());
+        } catch (...) {
+            // No thread: the calling thread copies every block.
+        }
+    }
+    copy_blocks(first.get());
+    if (helper.joinable())
+        helper.join();
+    if (!broke)
+        return file_copy::done;
+    return wrote ? file_copy::failed : file_copy::not_done;
+}
+
+}  // namespace
+
+#if !defined(_WIN32)
 
 namespace {
 
-// The kernel's copy between files moves whole pages when the two files' offsets lie alike within
-// their pages; elsewhere it puts every page of the copy together from two, and a copy through a
-// buffer of 1 MB blocks takes two thirds of its time.
-constexpr off_t kernel_copy_page = 4096;
-constexpr std::size_t copy_block_size = std::size_t{1} << 20;
-
-bool kernel_copy_moves_whole_pages(int to) { return lseek(to, 0, SEEK_CUR) % kernel_copy_page == 0; }
-
-// The rest of one file appended to another by the kernel's copy between them.
-file_copy copy_by_kernel(int from, int to, off_t size)
+bool read_at(int from, char *block, std::size_t length, file_offset at)
 {
-    off_t left = size;
-    bool copied_some = false;
-    while (left > 0) {
-        const ssize_t copied = copy_file_range(from, nullptr, to, nullptr, static_cast<std::size_t>(left), 0);
-        if (copied < 0 && errno == EINTR)
-            continue;
-        if (copied <= 0)
-            break;
-        left -= copied;
-        copied_some = true;
-    }
-    if (left == 0)
-        return file_copy::done;
-    return copied_some ? file_copy::failed : file_copy::not_done;
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset place) -> std::int64_t {
+        ssize_t got = 0;
+        do
+            got = pread(from, block + done, count, static_cast<off_t>(place));
+        while (got < 0 && errno == EINTR);
+        return got;
+    });
 }
 
-// The same through a buffer of its own, read and written in large blocks.
-file_copy copy_through_buffer(int from, int to)
+bool write_at(int to, const char *block, std::size_t length, file_offset at)
+{
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset place) -> std::int64_t {
+        ssize_t put = 0;
+        do
+            put = pwrite(to, block + done, count, static_cast<off_t>(place));
+        while (put < 0 && errno == EINTR);
+        return put;
+    });
+}
+
+void reserve_room_at(int file, off_t at, off_t length) noexcept
+{
+#if defined(__linux__)
+    // Unwritten room beyond the end, the file's size kept: the writes then find their blocks
+    // made instead of making them page by page.
+    if (length > 0)
+        (void)fallocate(file, FALLOC_FL_KEEP_SIZE, at, length);
+#else
+    (void)file, (void)at, (void)length;
+#endif
+}
+
+// The rest of one file appended to another that takes no writes at given places (a pipe, a file
+// opened for appending), through a buffer of its own, one block after the other.
+file_copy copy_in_turn(int from, int to)
 {
     const std::unique_ptr<char[]> block(new (std::nothrow) char[copy_block_size]);
     if (!block)
@@ -80,6 +163,23 @@ file_copy copy_through_buffer(int from, int to)
     }
 }
 
+// A file of `size` bytes appended to another at its position, at their places, and the
+// position moved past it.
+file_copy copy_at_places(int from, int to, off_t size)
+{
+    const off_t base = lseek(to, 0, SEEK_CUR);
+    const int flags = fcntl(to, F_GETFL);
+    if (base < 0 || flags < 0 || (flags & O_APPEND) != 0)
+        return copy_in_turn(from, to);
+    reserve_room_at(to, base, size);
+    const file_copy copied = copy_blocks_at_places(
+        size, base, [from](char *block, std::size_t length, file_offset at) { return read_at(from, block, length, at); },
+        [to](const char *block, std::size_t length, file_offset at) { return write_at(to, block, length, at); });
+    if (copied == file_copy::done && lseek(to, base + size, SEEK_SET) < 0)
+        return file_copy::failed;
+    return copied;
+}
+
 }  // namespace
 
 file_copy copy_file_into(std::FILE *to, const char *from_path)
@@ -90,21 +190,20 @@ file_copy copy_file_into(std::FILE *to, const char *from_path)
     if (from < 0)
         return file_copy::not_done;
     struct stat source {};
-    if (fstat(from, &source) != 0) {
-        close(from);
-        return file_copy::not_done;
-    }
-    // The stream's own position moves on with the copy: it writes at the end of the file.
-    const int into = fileno(to);
-    const file_copy copied =
-        kernel_copy_moves_whole_pages(into) ? copy_by_kernel(from, into, source.st_size) : copy_through_buffer(from, into);
+    file_copy copied = file_copy::not_done;
+    if (fstat(from, &source) == 0)
+        copied = S_ISREG(source.st_mode) ? copy_at_places(from, fileno(to), source.st_size) : copy_in_turn(from, fileno(to));
     close(from);
     return copied;
 }
 
-#else
-
-file_copy copy_file_into(std::FILE *, const char *) { return file_copy::not_done; }
+void reserve_room(std::FILE *file, std::size_t length) noexcept
+{
+    const int descriptor = fileno(file);
+    const off_t at = lseek(descriptor, 0, SEEK_CUR);
+    if (at >= 0)
+        reserve_room_at(descriptor, at, static_cast<off_t>(length));
+}
 
 #endif
 
@@ -265,6 +364,78 @@ bool remove_file(const char *path) noexcept
 }
 
 unsigned long process_id() { return GetCurrentProcessId(); }
+
+namespace {
+
+// Positional reads and writes of handles opened for synchronous calls: each at its offset, the
+// handle's own position left where the call ends.
+OVERLAPPED place_at(file_offset at)
+{
+    OVERLAPPED place{};
+    place.Offset = static_cast<DWORD>(static_cast<std::uint64_t>(at));
+    place.OffsetHigh = static_cast<DWORD>(static_cast<std::uint64_t>(at) >> 32);
+    return place;
+}
+
+bool read_at(HANDLE from, char *block, std::size_t length, file_offset at)
+{
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset offset) -> std::int64_t {
+        OVERLAPPED place = place_at(offset);
+        DWORD got = 0;
+        return ReadFile(from, block + done, static_cast<DWORD>(count), &got, &place) ? got : -1;
+    });
+}
+
+bool write_at(HANDLE to, const char *block, std::size_t length, file_offset at)
+{
+    return move_whole(length, at, [&](std::size_t done, std::size_t count, file_offset offset) -> std::int64_t {
+        OVERLAPPED place = place_at(offset);
+        DWORD put = 0;
+        return WriteFile(to, block + done, static_cast<DWORD>(count), &put, &place) ? put : -1;
+    });
+}
+
+// A handle closed on every path out of a scope.
+struct handle_closer {
+    HANDLE handle;
+    ~handle_closer() { CloseHandle(handle); }
+};
+
+}  // namespace
+
+file_copy copy_file_into(std::FILE *to, const char *from_path)
+{
+    if (std::fflush(to) != 0)
+        return file_copy::failed;
+    // The bytes go to the system's handle of the stream, past the run-time's translation of line
+    // ends: the file's own are copied as they stand. Only a file on disk takes writes at places.
+    const auto into = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(to)));
+    LARGE_INTEGER base{};
+    if (into == INVALID_HANDLE_VALUE || GetFileType(into) != FILE_TYPE_DISK || !SetFilePointerEx(into, LARGE_INTEGER{}, &base, FILE_CURRENT))
+        return file_copy::not_done;
+    const wide_path wide(from_path);
+    if (!wide)
+        return file_copy::not_done;
+    const HANDLE from = CreateFileW(wide.get(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (from == INVALID_HANDLE_VALUE)
+        return file_copy::not_done;
+    const handle_closer closer{from};
+    LARGE_INTEGER size{};
+    if (!GetFileSizeEx(from, &size))
+        return file_copy::not_done;
+    const file_copy copied = copy_blocks_at_places(
+        size.QuadPart, base.QuadPart,
+        [from](char *block, std::size_t length, file_offset at) { return read_at(from, block, length, at); },
+        [into](const char *block, std::size_t length, file_offset at) { return write_at(into, block, length, at); });
+    LARGE_INTEGER end{};
+    end.QuadPart = base.QuadPart + size.QuadPart;
+    if (copied == file_copy::done && !SetFilePointerEx(into, end, nullptr, FILE_BEGIN))
+        return file_copy::failed;
+    return copied;
+}
+
+void reserve_room(std::FILE *, std::size_t) noexcept {}
 
 std::FILE *create_new_file(const char *path, bool &taken)
 {

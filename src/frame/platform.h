@@ -126,12 +126,29 @@ inline bool seek_offset(std::FILE *file, file_offset offset)
 #endif
 }
 
-// Appends the whole of the file at from_path to an open stream as it stands on disk, by the
-// system's own copy between files where that moves whole pages, else in large blocks through a
-// buffer of its own. not_done, with nothing written, where the system has no such copy or refuses
-// these files; failed when the copy broke off midway.
+// Whether the full blocks of a document's files are written by a thread of their own while the
+// caller fills the next. On Windows the run-time turns every line end into two as it writes (text
+// mode), work that the thread takes off the caller; on Linux a write is the kernel's copy alone,
+// and handing each block to another processor costs more than the write.
+#if defined(_WIN32)
+inline constexpr bool blocks_written_by_thread = true;
+#else
+inline constexpr bool blocks_written_by_thread = false;
+#endif
+
+// Appends the whole of the file at from_path to an open stream as it stands on disk, byte for
+// byte, past the stream's own text translation, in large blocks. Where the stream's file takes
+// writes at given places (a file on disk), its blocks are read and written by the calling thread
+// and one more at once, each at its place, the room for all of them made on disk first; else
+// (a pipe) one after the other. not_done, with nothing written, where the system refuses these
+// files or the copy cannot begin; failed when it broke off midway.
 enum class file_copy { done, not_done, failed };
 file_copy copy_file_into(std::FILE *to, const char *from_path);
+
+// Makes room on disk for the next `length` bytes written at a stream's position, ahead of the
+// writes, which then go faster, where the system can (Linux); the file's size and text stay as
+// they are, and a file or system that cannot is left as it is.
+void reserve_room(std::FILE *file, std::size_t length) noexcept;
 
 // The id of this process, as the system numbers it.
 unsigned long process_id();

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
+#include "frame/block_writer.h"
 #include "frame/files.h"
 #include "support/fixtures.h"
 
@@ -13,9 +18,25 @@ using rptlink::testing::read_file;
 using rptlink::testing::scratch_directory;
 using rptlink::testing::write_file;
 
-output_file binary_file(const std::string &path, std::size_t buffer = output_file::buffer_size)
+output_file binary_file(const std::string &path, std::size_t buffer = output_file::buffer_size, const char *mode = "wb")
 {
-    return output_file(rptlink::unique_file(std::fopen(path.c_str(), "wb")), buffer);
+    return output_file(rptlink::unique_file(std::fopen(path.c_str(), mode)), buffer);
+}
+
+// Text of several blocks of a document's buffer, in lines.
+std::string document_text(std::size_t blocks)
+{
+    std::string text;
+    for (int i = 0; text.size() < blocks * output_file::document_buffer_size; ++i)
+        text += "line " + std::to_string(i) + "\n";
+    return text;
+}
+
+// Writes text in pieces of a short line's length, as a document's scan writes.
+void write_in_pieces(output_file &out, std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size(); at += 61)
+        out.write(text.substr(at, 61));
 }
 
 // Short and long writes, across the writer's buffer of each size, arrive whole and in order; a file
@@ -52,34 +73,73 @@ TEST(OutputFile, WritesAndAppendedFilesArriveInOrder)
     }
 }
 
-// The appended file arrives whole, byte for byte, whether the document's end lies at a page
-// boundary (where the system may copy whole pages) or not (where it goes through a buffer), and
-// when it is larger than one block of that buffer.
+// The appended file arrives whole, byte for byte, wherever the document's end lies within a page,
+// when it is larger than one block of the copy's, and into a file opened for appending, which
+// takes no writes at places.
 TEST(OutputFile, AppendedFileArrivesWholeWhereverTheDocumentEnds)
 {
     scratch_directory dir;
     const std::string path = dir.file("out.txt");
     const std::string appended_path = dir.file("appended.txt");
-    std::string appended;
-    for (int i = 0; appended.size() < 2500000; ++i)
-        appended += "line " + std::to_string(i) + "\n";
+    const std::string appended = document_text(2) + "last line without its end";
     write_file(appended_path, appended, rptlink::testing::line_ends::lf);
 
-    for (const std::size_t before : {std::size_t{0}, std::size_t{4096}, std::size_t{4097}, std::size_t{65535}}) {
-        output_file out = binary_file(path, output_file::document_buffer_size);
-        const std::string head(before, 'h');
+    struct append_case {
+        std::size_t before;
+        const char *mode;
+    };
+    for (const append_case c : {append_case{0, "wb"}, append_case{4096, "wb"}, append_case{4097, "wb"},
+                                append_case{65535, "wb"}, append_case{4097, "ab"}}) {
+        output_file out = binary_file(path, output_file::document_buffer_size, c.mode);
+        const std::string head(c.before, 'h');
         out.write(head);
         const file_copy copied = out.append_file(appended_path);
         out.write("tail\n");
         ASSERT_TRUE(out.close());
         ASSERT_NE(copied, file_copy::failed);
         EXPECT_EQ(read_file(path), head + (copied == file_copy::done ? appended : "") + "tail\n")
-            << before << " characters before";
+            << c.before << " characters before, mode " << c.mode;
+        std::remove(path.c_str());
     }
 }
 
+// A document's file whose blocks its own thread writes: given up without close() (as when an
+// exception leaves its scope), it still holds everything written to it, in order.
+TEST(OutputFile, DocumentGivenUpWithoutCloseHoldsAllItsBlocks)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("out.txt");
+    const std::string text = document_text(3) + "the last, short block\n";
+    {
+        output_file out = binary_file(path, output_file::document_buffer_size);
+        write_in_pieces(out, text);
+    }
+    EXPECT_EQ(read_file(path), text);
+}
+
+#if defined(__linux__)
+// A write that the system refuses is told at close, also when the file's own thread made it, and
+// a copy into such a file breaks off as failed.
+TEST(OutputFile, RefusedWritesAreToldAtClose)
+{
+    scratch_directory dir;
+    const std::string appended_path = dir.file("appended.txt");
+    write_file(appended_path, document_text(2), rptlink::testing::line_ends::lf);
+    for (const std::size_t buffer : {output_file::buffer_size, output_file::document_buffer_size}) {
+        output_file blocks = binary_file("/dev/full", buffer);
+        ASSERT_TRUE(blocks);
+        write_in_pieces(blocks, document_text(3));
+        EXPECT_FALSE(blocks.close()) << "buffer of " << buffer;
+
+        output_file copy = binary_file("/dev/full", buffer);
+        EXPECT_EQ(copy.append_file(appended_path), file_copy::failed);
+        EXPECT_FALSE(copy.close());
+    }
+}
+#endif
+
 // Plain text reads back line by line as it was written; a carriage return or a NUL byte, in a
-// short write or a long one, makes it not so.
+// short write or a long one, in the first block of a document's file or its last, makes it not so.
 TEST(OutputFile, TellsWhetherItsTextIsPlain)
 {
     scratch_directory dir;
@@ -87,17 +147,74 @@ TEST(OutputFile, TellsWhetherItsTextIsPlain)
         std::string text;
         bool plain;
     };
-    const std::string long_plain(2 * output_file::buffer_size, 'y');
-    for (const text_case &c : {text_case{"line\nnext\n", true}, text_case{"line\r\nnext\n", false},
-                               text_case{std::string("nul\0byte", 8), false}, text_case{long_plain, true},
-                               text_case{long_plain + "\r", false}}) {
-        output_file out = binary_file(dir.file("plain.txt"));
-        out.write("start\n");
-        out.write(c.text);
-        out.write("end\n");
-        ASSERT_TRUE(out.close());
-        EXPECT_EQ(out.holds_plain_text(), c.plain) << c.text.substr(0, 20);
+    const std::string long_plain = document_text(2);
+    for (const std::size_t buffer : {output_file::buffer_size, output_file::document_buffer_size}) {
+        for (const text_case &c : {text_case{"line\nnext\n", true}, text_case{"line\r\nnext\n", false},
+                                   text_case{std::string("nul\0byte", 8), false}, text_case{long_plain, true},
+                                   text_case{long_plain + "\r", false}, text_case{"\r" + long_plain, false}}) {
+            for (const bool in_pieces : {false, true}) {
+                output_file out = binary_file(dir.file("plain.txt"), buffer);
+                out.write("start\n");
+                if (in_pieces)
+                    write_in_pieces(out, c.text);
+                else
+                    out.write(c.text);
+                out.write("end\n");
+                ASSERT_TRUE(out.close());
+                EXPECT_EQ(out.holds_plain_text(), c.plain)
+                    << c.text.substr(0, 20) << ", buffer of " << buffer << (in_pieces ? ", in pieces" : "");
+            }
+        }
     }
+}
+
+// The thread of a document's file writes the blocks handed over in turn, each whole, gives back a
+// block to fill each time, tells what its writes came to once settled, and writes the block in
+// hand before it ends.
+TEST(BlockWriter, WritesTheBlocksInTurnAndTellsWhatTheyCameTo)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("blocks.txt");
+    constexpr std::size_t capacity = 64 * 1024;
+    struct block_case {
+        char fill;
+        std::size_t size;
+    };
+    std::string expected;
+    {
+        rptlink::unique_file file(std::fopen(path.c_str(), "wb"));
+        ASSERT_TRUE(file);
+        {
+            std::unique_ptr<rptlink::block_writer> writer = rptlink::block_writer::start(file.get(), capacity);
+            ASSERT_TRUE(writer);
+            auto block = std::make_unique<char[]>(capacity);
+            for (const block_case c : {block_case{'a', capacity}, block_case{'b', 17}, block_case{'\r', 3},
+                                       block_case{'c', capacity - 1}, block_case{'d', capacity}}) {
+                std::memset(block.get(), c.fill, c.size);
+                expected.append(c.size, c.fill);
+                writer->hand_over(block, c.size);
+                ASSERT_TRUE(block);
+            }
+            const rptlink::block_writer::outcome outcome = writer->settle();
+            EXPECT_TRUE(outcome.written);
+            EXPECT_FALSE(outcome.plain);
+            std::memset(block.get(), 'e', 100);
+            expected.append(100, 'e');
+            writer->hand_over(block, 100);
+        }
+    }
+    EXPECT_EQ(read_file(path), expected);
+#if defined(__linux__)
+    rptlink::unique_file full(std::fopen("/dev/full", "wb"));
+    ASSERT_TRUE(full);
+    std::setvbuf(full.get(), nullptr, _IONBF, 0);
+    std::unique_ptr<rptlink::block_writer> writer = rptlink::block_writer::start(full.get(), capacity);
+    ASSERT_TRUE(writer);
+    auto block = std::make_unique<char[]>(capacity);
+    std::memset(block.get(), 'x', capacity);
+    writer->hand_over(block, capacity);
+    EXPECT_FALSE(writer->settle().written);
+#endif
 }
 
 }  // namespace
