@@ -28,7 +28,7 @@ std::string item_name(rl_list item_list, int number)
     return {};
 }
 
-std::size_t item_name_index::slot_of(uint64_t number) const
+std::size_t item_name_index::hashed_slot_of(uint64_t number) const
 {
     const std::size_t mask = slots_.size() - 1;
     // The numbers' low bits spread well after a multiplication by an odd constant.
@@ -38,19 +38,46 @@ std::size_t item_name_index::slot_of(uint64_t number) const
             return at;
 }
 
+// The slot of a number, or slots_.size() when a range's table has none for it.
+std::size_t item_name_index::slot_of(uint64_t number) const
+{
+    if (!by_range_)
+        return hashed_slot_of(number);
+    return number >= lowest_ && number - lowest_ < slots_.size() ? static_cast<std::size_t>(number - lowest_)
+                                                                  : slots_.size();
+}
+
 void item_name_index::build() const
 {
     const int length = std::max(list2_length(list_), 0);
-    std::size_t size = 16;
-    while (size < 2 * static_cast<std::size_t>(length) + 2)
-        size *= 2;
-    slots_.assign(size, slot{});
+    struct entry {
+        uint64_t number;
+        const char *name;
+    };
+    std::vector<entry> entries;
+    entries.reserve(static_cast<std::size_t>(length));
     for (int position = 0; position < length; ++position) {
         uint64_t data = 0;
-        const char *text = list2_get_item(list_, position, &data);
-        slot &found = slots_[slot_of(data)];
-        if (text && !found.name)  // the first entry with a number wins
-            found = slot{data, text};
+        if (const char *text = list2_get_item(list_, position, &data))
+            entries.push_back({data, text});
+    }
+    const auto [lowest, highest] = std::minmax_element(entries.begin(), entries.end(),
+                                                       [](const entry &a, const entry &b) { return a.number < b.number; });
+    // A range at most four times the entries' number is indexed directly.
+    by_range_ = !entries.empty() && highest->number - lowest->number < 4 * entries.size() + 16;
+    if (by_range_) {
+        lowest_ = lowest->number;
+        slots_.assign(static_cast<std::size_t>(highest->number - lowest_) + 1, slot{});
+    } else {
+        std::size_t size = 16;
+        while (size < 2 * entries.size() + 2)
+            size *= 2;
+        slots_.assign(size, slot{});
+    }
+    for (const entry &e : entries) {
+        slot &found = slots_[slot_of(e.number)];
+        if (!found.name)  // the first entry with a number wins
+            found = slot{e.number, e.name, std::strlen(e.name)};
     }
     built_ = true;
 }
@@ -64,8 +91,10 @@ std::string_view item_name_index::name(int number) const
     }
     if (!built_)
         build();
-    const slot &found = slots_[slot_of(data_word_of(number))];
-    return found.name ? std::string_view(found.name) : std::string_view();
+    const std::size_t at = slot_of(data_word_of(number));
+    if (at == slots_.size() || !slots_[at].name)
+        return {};
+    return std::string_view(slots_[at].name, slots_[at].length);
 }
 
 }  // namespace rptlink

@@ -99,3 +99,20 @@ TEST(ItemNames, LongNameIsCutToTheCallersBuffer)
 }
 
 }  // namespace
+
+// Numbers close together are looked up in a table of their range: every number inside, at and
+// beyond its ends, and numbers given twice or left out, answer as the list's scan does.
+TEST(ItemNameIndex, ARangeOfNumbersAnswersAsTheScan)
+{
+    host_list items;
+    for (int number = 100; number < 300; ++number)
+        if (number % 7 != 0)  // gaps in the range
+            list2_append_to_end(items, ("ITEM " + std::to_string(number)).c_str(), sign_extended(number));
+    list2_append_to_end(items, "SECOND 150", sign_extended(150));  // a later entry of a number loses
+    list2_append_to_end(items, "LAST 301", sign_extended(301));
+    rptlink::item_name_index index(items);
+    for (int number : {150, 99, 100, 101, 140, 299, 300, 301, 302, -1, 0, 1 << 30})
+        EXPECT_EQ(index.name(number), rptlink::item_name(items, number)) << number;
+    for (int number = 95; number < 310; ++number)
+        ASSERT_EQ(index.name(number), rptlink::item_name(items, number)) << number;
+}
