@@ -70,19 +70,31 @@ public:
     template <typename Take>
     bool read_pieces_in_block(std::size_t capacity, Take &&take)
     {
-        if (!buffer_ || lost_place_ || capacity < 2 || next_ >= end_)
-            return false;
-        const std::size_t clean = clean_end();
-        const std::size_t first = next_;
-        while (next_ < clean) {
+        return read_pieces_in_block_while(capacity, [&take](std::string_view piece) {
+            take(piece);
+            return true;
+        });
+    }
+
+    // The same for a take(piece) that says whether the run goes on, and that may read or seek
+    // the reader meanwhile: the run then goes on from where the reader stands, while the next
+    // piece stands in the block as read. False when there was none.
+    template <typename Take>
+    bool read_pieces_in_block_while(std::size_t capacity, Take &&take)
+    {
+        bool taken = false;
+        while (buffer_ && !lost_place_ && capacity >= 2 && next_ < end_) {
+            const std::size_t clean = next_ >= clean_from_ && next_ < clean_until_ ? clean_until_ : clean_end();
             const std::string_view rest(buffer_.get() + next_, clean - next_);
             const std::size_t length = whole_piece_length(rest, capacity - 1);
             if (length == 0)
                 break;
             next_ += length;
-            take(rest.substr(0, length));
+            taken = true;
+            if (!take(rest.substr(0, length)))
+                break;
         }
-        return next_ != first;
+        return taken;
     }
 
     // Reads pieces as read_piece does up to the first whose first character is `first` and hands

@@ -337,6 +337,34 @@ TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
                     ASSERT_EQ(taken[k].at_end, expected[k].at_end) << "piece " << k;
                 }
 
+                // The same with a take that looks two pieces ahead now and then and goes back,
+                // which may read another block: the run goes on from the piece after.
+                line_reader looking(rptlink::open_for_reading(path), block);
+                std::vector<blocks::piece_read> seen;
+                const auto look_and_take = [&](std::string_view run_piece) {
+                    seen.push_back({std::string(run_piece), looking.tell(), looking.at_end()});
+                    if (seen.size() % 3 == 0) {
+                        const long long after = looking.tell();
+                        std::string_view ahead;
+                        for (int k = 0; k < 2 && looking.read_piece(ahead, capacity);)
+                            ++k;
+                        EXPECT_TRUE(looking.seek(after));
+                    }
+                    return true;
+                };
+                for (;;) {
+                    if (looking.read_pieces_in_block_while(capacity, look_and_take))
+                        continue;
+                    if (!looking.read_piece(piece, capacity))
+                        break;
+                    seen.push_back({std::string(piece), looking.tell(), looking.at_end()});
+                }
+                ASSERT_EQ(seen.size(), expected.size());
+                for (std::size_t k = 0; k < expected.size(); ++k) {
+                    ASSERT_EQ(seen[k].text, expected[k].text) << "piece " << k;
+                    ASSERT_EQ(seen[k].offset_after, expected[k].offset_after) << "piece " << k;
+                }
+
                 // From the start, and after a few pieces: the rest as the remaining pieces.
                 for (std::size_t skipped : {std::size_t{0}, std::size_t{3}, expected.size() / 2}) {
                     line_reader from(rptlink::open_for_reading(path), block);
