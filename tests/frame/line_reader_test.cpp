@@ -317,53 +317,44 @@ TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
                 EXPECT_FALSE(viewer.read_piece(piece, capacity));
 
                 // The same pieces as a whole-report scan takes them: those that stand in the block
-                // in runs, each other one on its own.
-                line_reader runs(rptlink::open_for_reading(path), block);
-                std::vector<blocks::piece_read> taken;
-                const auto take = [&](std::string_view run_piece) {
-                    taken.push_back({std::string(run_piece), runs.tell(), runs.at_end()});
-                };
-                for (;;) {
-                    if (runs.read_pieces_in_block(capacity, take))
-                        continue;
-                    if (!runs.read_piece(piece, capacity))
-                        break;
-                    taken.push_back({std::string(piece), runs.tell(), runs.at_end()});
-                }
-                ASSERT_EQ(taken.size(), expected.size());
-                for (std::size_t k = 0; k < expected.size(); ++k) {
-                    ASSERT_EQ(taken[k].text, expected[k].text) << "piece " << k;
-                    ASSERT_EQ(taken[k].offset_after, expected[k].offset_after) << "piece " << k;
-                    ASSERT_EQ(taken[k].at_end, expected[k].at_end) << "piece " << k;
-                }
-
-                // The same with a take that looks two pieces ahead now and then and goes back,
-                // which may read another block: the run goes on from the piece after.
-                line_reader looking(rptlink::open_for_reading(path), block);
-                std::vector<blocks::piece_read> seen;
-                const auto look_and_take = [&](std::string_view run_piece) {
-                    seen.push_back({std::string(run_piece), looking.tell(), looking.at_end()});
-                    if (seen.size() % 3 == 0) {
-                        const long long after = looking.tell();
-                        std::string_view ahead;
-                        for (int k = 0; k < 2 && looking.read_piece(ahead, capacity);)
-                            ++k;
-                        EXPECT_TRUE(looking.seek(after));
+                // in runs (run(reader, taken) takes one), each other one on its own.
+                const auto read_in_runs = [&](auto run) {
+                    line_reader runs(rptlink::open_for_reading(path), block);
+                    std::vector<blocks::piece_read> taken;
+                    for (;;) {
+                        if (run(runs, taken))
+                            continue;
+                        if (!runs.read_piece(piece, capacity))
+                            break;
+                        taken.push_back({std::string(piece), runs.tell(), runs.at_end()});
                     }
-                    return true;
+                    ASSERT_EQ(taken.size(), expected.size());
+                    for (std::size_t k = 0; k < expected.size(); ++k) {
+                        ASSERT_EQ(taken[k].text, expected[k].text) << "piece " << k;
+                        ASSERT_EQ(taken[k].offset_after, expected[k].offset_after) << "piece " << k;
+                        ASSERT_EQ(taken[k].at_end, expected[k].at_end) << "piece " << k;
+                    }
                 };
-                for (;;) {
-                    if (looking.read_pieces_in_block_while(capacity, look_and_take))
-                        continue;
-                    if (!looking.read_piece(piece, capacity))
-                        break;
-                    seen.push_back({std::string(piece), looking.tell(), looking.at_end()});
-                }
-                ASSERT_EQ(seen.size(), expected.size());
-                for (std::size_t k = 0; k < expected.size(); ++k) {
-                    ASSERT_EQ(seen[k].text, expected[k].text) << "piece " << k;
-                    ASSERT_EQ(seen[k].offset_after, expected[k].offset_after) << "piece " << k;
-                }
+                read_in_runs([&](line_reader &runs, std::vector<blocks::piece_read> &taken) {
+                    return runs.read_pieces_in_block(capacity, [&](std::string_view run_piece) {
+                        taken.push_back({std::string(run_piece), runs.tell(), runs.at_end()});
+                    });
+                });
+                // With a take that looks two pieces ahead now and then and goes back, which may
+                // read another block: the run goes on from the piece after.
+                read_in_runs([&](line_reader &runs, std::vector<blocks::piece_read> &taken) {
+                    return runs.read_pieces_in_block_while(capacity, [&](std::string_view run_piece) {
+                        taken.push_back({std::string(run_piece), runs.tell(), runs.at_end()});
+                        if (taken.size() % 3 == 0) {
+                            const long long after = runs.tell();
+                            std::string_view ahead;
+                            for (int k = 0; k < 2 && runs.read_piece(ahead, capacity);)
+                                ++k;
+                            EXPECT_TRUE(runs.seek(after));
+                        }
+                        return true;
+                    });
+                });
 
                 // From the start, and after a few pieces: the rest as the remaining pieces.
                 for (std::size_t skipped : {std::size_t{0}, std::size_t{3}, expected.size() / 2}) {
