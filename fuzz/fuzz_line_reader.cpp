@@ -2,7 +2,7 @@
 // capacity - 1 characters that end after a line end, "\r\n" read as "\n", a piece seen up to
 // a NUL byte, and positions that are byte offsets. Read with each of the readers' capacities,
 // also taking the pieces that stand in a block in runs, with a capacity changing from read to
-// read, and from positions sought at random.
+// read, from positions sought at random, and skipping to the pieces that start with a form feed.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -132,6 +132,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, std::size_t size)
             const bool expected_read = model.read_line(expected, capacity);
             check(read == expected_read && (!read || piece == expected), "a piece after a run differs from the rule");
             check(reader.tell() == model.tell(), "the position after a read differs from the rule");
+            if (!read)
+                break;
+        }
+    }
+
+    // The pieces that start with a form feed, as the project report load skips to them.
+    for (std::size_t capacity : capacities) {
+        rptlink::line_reader reader(rptlink::open_for_reading(path), 1 + blocks.next(70));
+        model_reader model(input);
+        std::string expected;
+        std::string_view piece;
+        rptlink::file_offset start = -1;
+        for (std::size_t reads = 0;; ++reads) {
+            check(reads <= size + 1, "more pieces than bytes");
+            const bool read = reader.read_piece_starting_with('\f', piece, capacity, start);
+            long expected_start = model.tell();
+            bool expected_read = false;
+            while ((expected_read = model.read_line(expected, capacity)) && (expected.empty() || expected[0] != '\f'))
+                expected_read = false, expected_start = model.tell();
+            check(read == expected_read && (!read || piece == expected), "a piece skipped to differs from the rule");
+            check(!read || start == expected_start, "a piece skipped to starts elsewhere than by the rule");
+            check(reader.tell() == model.tell(), "the position after a skip differs from the rule");
+            check(reader.at_end() == model.at_end(), "the end is seen where the rule does not see it, or the other way");
             if (!read)
                 break;
         }

@@ -213,6 +213,62 @@ bool line_reader::read_piece(std::string_view &piece, std::size_t capacity)
     return read;
 }
 
+void line_reader::pass_to_piece_starting_with(char first, std::size_t limit)
+{
+    // A piece starts at each line start and every limit characters into a line. Between the next
+    // piece and a line end no "\r\n" stands, so that there characters and bytes are one.
+    const char *const block = buffer_.get();
+    std::size_t line_start = next_;  // a piece start: the last one known before `from`
+    std::size_t from = next_;
+    while (const char *found = find_byte(block + from, end_ - from, first)) {
+        const std::size_t at = static_cast<std::size_t>(found - block);
+        if (const char *line_end = find_last_line_end(block + from, at - from))
+            line_start = static_cast<std::size_t>(line_end - block) + 1;
+        if ((at - line_start) % limit == 0) {
+            next_ = at;
+            return;
+        }
+        from = at + 1;
+    }
+    if (const char *line_end = find_last_line_end(block + from, end_ - from))
+        line_start = static_cast<std::size_t>(line_end - block) + 1;
+    // The last piece start before the block's last character: a carriage return there may be
+    // read with a line end in the next block, as one character.
+    if (line_start + 1 < end_)
+        line_start += (end_ - 1 - line_start) / limit * limit;
+    next_ = line_start;
+}
+
+bool line_reader::read_piece_starting_with(char first, std::string_view &piece, std::size_t capacity,
+                                           file_offset &start)
+{
+    const bool searchable = first != '\n' && first != '\r' && first != '\0' && capacity >= 2;
+    for (;;) {
+        if (searchable && buffer_ && !lost_place_ && next_ < end_)
+            pass_to_piece_starting_with(first, capacity - 1);
+        start = tell();
+        // The piece found is looked at alone, not the block after it: few pieces are read.
+        if (searchable && buffer_ && !lost_place_ && next_ < end_ && buffer_[next_] == first &&
+            piece_alone_in_block(piece, capacity))
+            return true;
+        if (!read_piece(piece, capacity))
+            return false;
+        if (!piece.empty() && piece.front() == first)
+            return true;
+    }
+}
+
+bool line_reader::piece_alone_in_block(std::string_view &piece, std::size_t capacity)
+{
+    const char *from = buffer_.get() + next_;
+    const std::size_t length = whole_piece_length(std::string_view(from, end_ - next_), capacity - 1);
+    if (length == 0 || find_byte(from, length, '\r') || find_byte(from, length, '\0'))
+        return false;
+    piece = std::string_view(from, length);
+    next_ += length;
+    return true;
+}
+
 void line_reader::copy_rest_to(output_file &out, std::size_t capacity)
 {
     if (!file_ || lost_place_ || capacity < 2)

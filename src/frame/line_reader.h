@@ -70,20 +70,38 @@ public:
     template <typename Take>
     bool read_pieces_in_block(std::size_t capacity, Take &&take)
     {
-        if (!buffer_ || lost_place_ || capacity < 2 || next_ >= end_)
-            return false;
-        const std::size_t clean = clean_end();
-        const std::size_t first = next_;
-        while (next_ < clean) {
+        return read_pieces_in_block_while(capacity, [&take](std::string_view piece) {
+            take(piece);
+            return true;
+        });
+    }
+
+    // The same for a take(piece) that says whether the run goes on, and that may read or seek
+    // the reader meanwhile: the run then goes on from where the reader stands, while the next
+    // piece stands in the block as read. False when there was none.
+    template <typename Take>
+    bool read_pieces_in_block_while(std::size_t capacity, Take &&take)
+    {
+        bool taken = false;
+        while (buffer_ && !lost_place_ && capacity >= 2 && next_ < end_) {
+            const std::size_t clean = next_ >= clean_from_ && next_ < clean_until_ ? clean_until_ : clean_end();
             const std::string_view rest(buffer_.get() + next_, clean - next_);
             const std::size_t length = whole_piece_length(rest, capacity - 1);
             if (length == 0)
                 break;
             next_ += length;
-            take(rest.substr(0, length));
+            taken = true;
+            if (!take(rest.substr(0, length)))
+                break;
         }
-        return next_ != first;
+        return taken;
     }
+
+    // Reads pieces as read_piece does up to the first whose first character is `first` and hands
+    // that one out, with the offset where it starts; false when the file ends or fails first. In
+    // the block the pieces before it are passed over by a search for the character rather than
+    // read one by one. `first` is neither a line end, a carriage return nor a NUL byte.
+    bool read_piece_starting_with(char first, std::string_view &piece, std::size_t capacity, file_offset &start);
 
     // True when a piece that read_piece handed out stays valid over the next read of a piece of
     // at most capacity - 1 characters: it stands in the block, and that read ends within the block
@@ -142,6 +160,11 @@ private:
             return static_cast<std::size_t>(static_cast<const char *>(line_end) - text.data()) + 1;
         return count == limit ? limit : 0;
     }
+    // As piece_in_block, looking for a carriage return or a NUL byte in the piece alone.
+    bool piece_alone_in_block(std::string_view &piece, std::size_t capacity);
+    // Moves to the first piece in the block that begins with `first`, or when none does, to the
+    // start of the last line that begins in the block; pieces are limit characters long.
+    void pass_to_piece_starting_with(char first, std::size_t limit);
     // The next piece where it stands whole in the block, without a carriage return or a NUL
     // byte; false (nothing taken) otherwise.
     bool piece_in_block(std::string_view &piece, std::size_t capacity);

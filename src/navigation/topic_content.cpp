@@ -84,30 +84,29 @@ public:
         line_reader &report = walk_.report;
         if (end <= start || !report.seek(start))
             return;
-        for (file_offset position = start; position < end;) {
+        // The lines that stand in the reader's block as read are taken in runs, the others one
+        // by one; a line's steps may look ahead in the middle of a run.
+        bool broken = false;  // the reader cannot tell where it stands
+        file_offset position = start;
+        const auto take = [&](std::string_view piece) {
+            line_ = piece;
+            position = report.tell();
+            if (position < 0) {
+                broken = true;
+                return false;
+            }
+            copy_step();
+            return position < end;
+        };
+        while (position < end && !broken) {
+            if (report.read_pieces_in_block_while(template_line_capacity, take))
+                continue;
             if (!report.read_piece(line_, template_line_capacity))
                 break;
             position = report.tell();
             if (position < 0)
                 break;
-            switch (kind_) {
-            case topic_kind::bulk_listing:
-                bulk_listing_step(line_);
-                break;
-            case topic_kind::design_data_sheets:
-                design_data_step(line_);
-                break;
-            case topic_kind::equipment_list:
-                equipment_list_step(line_);
-                break;
-            case topic_kind::other:
-                break;  // nothing is recognised: the lines are copied as they stand
-            }
-            closing_step();
-            // The recent lines stand in the block or in buffers of their own: they stay where
-            // they are over a read that keeps the block, as the current line tells.
-            if (!copy_line(line_) && kind_ == topic_kind::design_data_sheets)
-                recent_.keep_over_next_read(report, template_line_capacity);
+            copy_step();
         }
         // A block still open at the end of the topic ends before the topic's own end marker.
         while (!open_blocks_.empty())
@@ -116,6 +115,8 @@ public:
     }
 
 private:
+    // The steps of the topic's kind for the line just read, then its copy.
+    void copy_step();
     void bulk_listing_step(const std::string_view &line);
     void look_for_bulk_item_end();
     void bulk_item_ended();
@@ -191,6 +192,28 @@ private:
     // Lines read and not yet written: a stretch of the reader's block, which holds them as read.
     std::string_view run_;
 };
+
+void topic_copier::copy_step()
+{
+    switch (kind_) {
+    case topic_kind::bulk_listing:
+        bulk_listing_step(line_);
+        break;
+    case topic_kind::design_data_sheets:
+        design_data_step(line_);
+        break;
+    case topic_kind::equipment_list:
+        equipment_list_step(line_);
+        break;
+    case topic_kind::other:
+        break;  // nothing is recognised: the lines are copied as they stand
+    }
+    closing_step();
+    // The recent lines stand in the block or in buffers of their own: they stay where they are
+    // over a read that keeps the block, as the current line tells.
+    if (!copy_line(line_) && kind_ == topic_kind::design_data_sheets)
+        recent_.keep_over_next_read(walk_.report, template_line_capacity);
+}
 
 bool topic_copier::copy_line(std::string_view line)
 {

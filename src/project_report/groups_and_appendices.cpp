@@ -225,14 +225,11 @@ int report_parser::add_input_statistics()
 // From after the next page line to the end of the report; none when the report ends first.
 void report_parser::add_bar_charts()
 {
-    do {
-        if (!report_.read())
-            return;
-    } while (!report_.at_page_line());
+    if (!report_.read_to_page_line())
+        return;
     add_section(format::bar_charts_name, appendices);
-    while (report_.read())
-        if (report_.at_page_line())
-            ++table_.current().page_count;
+    while (report_.read_to_page_line())
+        ++table_.current().page_count;
     table_.current().end_pos = report_.position();
 }
 

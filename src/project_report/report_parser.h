@@ -67,10 +67,8 @@ template <typename Test>
 bool report_parser::scan_to_page_line(Test ends_here)
 {
     for (;;) {
-        if (!report_.read())
+        if (!report_.read_to_page_line())
             return false;
-        if (!report_.at_page_line())
-            continue;
         ++table_.current().page_count;
         if (ends_here(std::string_view(report_.line()))) {
             table_.current().end_pos = report_.line_start();

@@ -32,6 +32,12 @@ public:
         line_start_ = reader_.tell();
         return reader_.read_piece(line_, contents_line_capacity);
     }
+    // Reads lines up to and with the next page line; false at the end of the report. The lines
+    // before it are passed over unseen.
+    bool read_to_page_line()
+    {
+        return reader_.read_piece_starting_with(form_feed, line_, contents_line_capacity, line_start_);
+    }
     // The line last read: valid until the next read or seek.
     std::string_view line() const { return line_; }
     // The offset where the line last read starts, and the offset after it.

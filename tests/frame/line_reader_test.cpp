@@ -317,25 +317,44 @@ TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
                 EXPECT_FALSE(viewer.read_piece(piece, capacity));
 
                 // The same pieces as a whole-report scan takes them: those that stand in the block
-                // in runs, each other one on its own.
-                line_reader runs(rptlink::open_for_reading(path), block);
-                std::vector<blocks::piece_read> taken;
-                const auto take = [&](std::string_view run_piece) {
-                    taken.push_back({std::string(run_piece), runs.tell(), runs.at_end()});
+                // in runs (run(reader, taken) takes one), each other one on its own.
+                const auto read_in_runs = [&](auto run) {
+                    line_reader runs(rptlink::open_for_reading(path), block);
+                    std::vector<blocks::piece_read> taken;
+                    for (;;) {
+                        if (run(runs, taken))
+                            continue;
+                        if (!runs.read_piece(piece, capacity))
+                            break;
+                        taken.push_back({std::string(piece), runs.tell(), runs.at_end()});
+                    }
+                    ASSERT_EQ(taken.size(), expected.size());
+                    for (std::size_t k = 0; k < expected.size(); ++k) {
+                        ASSERT_EQ(taken[k].text, expected[k].text) << "piece " << k;
+                        ASSERT_EQ(taken[k].offset_after, expected[k].offset_after) << "piece " << k;
+                        ASSERT_EQ(taken[k].at_end, expected[k].at_end) << "piece " << k;
+                    }
                 };
-                for (;;) {
-                    if (runs.read_pieces_in_block(capacity, take))
-                        continue;
-                    if (!runs.read_piece(piece, capacity))
-                        break;
-                    taken.push_back({std::string(piece), runs.tell(), runs.at_end()});
-                }
-                ASSERT_EQ(taken.size(), expected.size());
-                for (std::size_t k = 0; k < expected.size(); ++k) {
-                    ASSERT_EQ(taken[k].text, expected[k].text) << "piece " << k;
-                    ASSERT_EQ(taken[k].offset_after, expected[k].offset_after) << "piece " << k;
-                    ASSERT_EQ(taken[k].at_end, expected[k].at_end) << "piece " << k;
-                }
+                read_in_runs([&](line_reader &runs, std::vector<blocks::piece_read> &taken) {
+                    return runs.read_pieces_in_block(capacity, [&](std::string_view run_piece) {
+                        taken.push_back({std::string(run_piece), runs.tell(), runs.at_end()});
+                    });
+                });
+                // With a take that looks two pieces ahead now and then and goes back, which may
+                // read another block: the run goes on from the piece after.
+                read_in_runs([&](line_reader &runs, std::vector<blocks::piece_read> &taken) {
+                    return runs.read_pieces_in_block_while(capacity, [&](std::string_view run_piece) {
+                        taken.push_back({std::string(run_piece), runs.tell(), runs.at_end()});
+                        if (taken.size() % 3 == 0) {
+                            const long long after = runs.tell();
+                            std::string_view ahead;
+                            for (int k = 0; k < 2 && runs.read_piece(ahead, capacity);)
+                                ++k;
+                            EXPECT_TRUE(runs.seek(after));
+                        }
+                        return true;
+                    });
+                });
 
                 // From the start, and after a few pieces: the rest as the remaining pieces.
                 for (std::size_t skipped : {std::size_t{0}, std::size_t{3}, expected.size() / 2}) {
@@ -360,6 +379,69 @@ TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
                     ASSERT_EQ(line, expected[k].text);
                     ASSERT_EQ(reader.tell(), expected[k].offset_after);
                 }
+            }
+        }
+    }
+}
+
+namespace {
+
+// Bytes with the character looked for at line starts, inside lines, where the pieces of a long
+// line start and beside carriage returns, line ends and NUL bytes; the last line without its
+// line end.
+std::string bytes_with_form_feeds(unsigned seed, std::size_t size)
+{
+    std::string bytes;
+    unsigned state = seed * 2654435761u + 7;
+    auto next = [&state] { return (state = state * 1103515245u + 12345u) >> 8; };
+    while (bytes.size() < size) {
+        switch (next() % 8) {
+        case 0: bytes += "\r\n"; break;
+        case 1: bytes += '\r'; break;
+        case 2: bytes += '\0'; break;
+        case 3: bytes += '\f'; break;
+        case 4: bytes += std::string(next() % 40, 'y'); break;
+        case 5: bytes += "\n\f"; break;
+        default: bytes += std::string(next() % 6, 'x'); bytes += '\n'; break;
+        }
+    }
+    return bytes + "\fend";
+}
+
+}  // namespace
+
+// The skip to the next piece that starts with a character gives the pieces of the fgets rule
+// that start with it, each with the offset where it starts, whatever the block size, and at the
+// end stands where reading every piece would.
+TEST(LineReader, SkipToAPieceStartingWithACharacterFindsThePiecesOfTheFgetsRule)
+{
+    scratch_directory dir;
+    const std::string path = dir.file("pages.bin");
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        write_file(path, bytes_with_form_feeds(seed, 3000), line_ends::lf);
+        for (std::size_t capacity : {2u, 3u, 5u, 17u, 134u}) {
+            const std::vector<blocks::piece_read> all = blocks::reference_pieces(path, capacity);
+            std::vector<std::pair<long long, blocks::piece_read>> expected;
+            for (std::size_t k = 0; k < all.size(); ++k)
+                if (!all[k].text.empty() && all[k].text.front() == '\f')
+                    expected.push_back({k == 0 ? 0 : all[k - 1].offset_after, all[k]});
+            ASSERT_GT(expected.size(), 20u);
+            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
+                SCOPED_TRACE("seed " + std::to_string(seed) + ", capacity " + std::to_string(capacity) + ", block " +
+                             std::to_string(block));
+                line_reader reader(rptlink::open_for_reading(path), block);
+                std::string_view piece;
+                rptlink::file_offset start = -1;
+                for (const auto &[expected_start, expected_piece] : expected) {
+                    ASSERT_TRUE(reader.read_piece_starting_with('\f', piece, capacity, start));
+                    ASSERT_EQ(piece, expected_piece.text);
+                    ASSERT_EQ(start, expected_start);
+                    ASSERT_EQ(reader.tell(), expected_piece.offset_after);
+                    ASSERT_EQ(reader.at_end(), expected_piece.at_end);
+                }
+                EXPECT_FALSE(reader.read_piece_starting_with('\f', piece, capacity, start));
+                EXPECT_TRUE(reader.at_end());
+                EXPECT_EQ(reader.tell(), all.back().offset_after);
             }
         }
     }
