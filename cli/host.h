@@ -71,14 +71,15 @@ public:
 private:
     // Every item goes into the lists here, in the text form the host's list holds: the names
     // come in UTF-8 and the lists get them in the report's encoding.
-    void add_items(const std::vector<std::pair<int, std::string>> &rows);
+    void add_items(std::vector<std::pair<int, std::string>> rows);
     conversion_text text_;
     owned_list items_, names_, listed_items_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
     bool has_item_list_ = false;
     std::size_t names_beyond_encoding_ = 0;
     std::string taken_from_;  // the report the items were taken from
-    std::map<long, std::string> by_number_;
+    std::vector<std::pair<int, std::string>> rows_;        // every item as given: number, name in UTF-8
+    std::vector<std::pair<long, std::size_t>> by_number_;  // the first row of each number, by number
 };
 
 // A whole document written by the library into a staging folder beside its destination (or in
