@@ -479,7 +479,6 @@ void host_lists::add_items(std::vector<std::pair<int, std::string>> rows)
             item_text_of(*name, text);
         const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
         list2_append_to_end(items_.get(), text.c_str(), data);
-        list2_append_to_end(names_.get(), text.c_str(), data);  // the object names, one per item
         list2_append_to_end(listed_items_.get(), name->c_str(), data);
     }
     const std::size_t first = rows_.size();

@@ -56,7 +56,8 @@ public:
     // The item list and name list of the documents' links tables: item texts in the form the
     // host's list holds them, from which the tables take each item's whole name.
     rl_list items() const { return items_.get(); }
-    rl_list names() const { return names_.get(); }
+    // The object names, one per item, are the items' texts: the one list serves as both.
+    rl_list names() const { return items_.get(); }
     // The item list with each name as the list gives it: for the page splits, whose pages show
     // it, and the earlier conversion, whose links show it whole.
     rl_list listed_items() const { return listed_items_.get(); }
@@ -73,7 +74,7 @@ private:
     // come in UTF-8 and the lists get them in the report's encoding.
     void add_items(std::vector<std::pair<int, std::string>> rows);
     conversion_text text_;
-    owned_list items_, names_, listed_items_;
+    owned_list items_, listed_items_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
     bool has_item_list_ = false;
     std::size_t names_beyond_encoding_ = 0;

@@ -61,33 +61,43 @@ bool split_plain_record(std::string_view line, char separator, std::vector<std::
     }
 }
 
-// The row that first held each item number, in a table of open addressing sized for the rows.
+// The row that first held each item number, in a table of open addressing at most half full.
 class rows_of_numbers {
 public:
-    explicit rows_of_numbers(std::size_t rows)
-    {
-        std::size_t size = 16;
-        while (size < 2 * rows)
-            size *= 2;
-        slots_.assign(size, {0, 0});
-    }
     // The row that holds the number already, or 0 when this one is the first.
     int earlier_or_add(int number, int row)
     {
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t at = (static_cast<std::uint32_t>(number) * 0x9E3779B9u) & mask;; at = (at + 1) & mask) {
-            auto &[held, held_row] = slots_[at];
-            if (held_row == 0) {
-                slots_[at] = {number, row};
-                return 0;
-            }
-            if (held == number)
-                return held_row;
-        }
+        if (2 * (held_ + 1) > slots_.size())
+            grow();
+        auto &[held, held_row] = slots_[slot_of(number)];
+        if (held_row != 0)
+            return held_row;
+        held = number;
+        held_row = row;
+        ++held_;
+        return 0;
     }
 
 private:
+    // The slot that holds the number, or the free slot where it goes.
+    std::size_t slot_of(int number) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = (static_cast<std::uint32_t>(number) * 0x9E3779B9u) & mask;
+        while (slots_[at].second != 0 && slots_[at].first != number)
+            at = (at + 1) & mask;
+        return at;
+    }
+    void grow()
+    {
+        std::vector<std::pair<int, int>> held = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(1024, 2 * held.size()), {0, 0});
+        for (const auto &entry : held)
+            if (entry.second != 0)
+                slots_[slot_of(entry.first)] = entry;
+    }
     std::vector<std::pair<int, int>> slots_;  // number and row (from 1), row 0 when free
+    std::size_t held_ = 0;
 };
 
 bool blank(std::string_view field)
@@ -185,7 +195,7 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
                    ? std::string()
                    : std::string(" (read as ") + list.encoding + ", " + separator_name(list.separator) + "-separated)";
     };
-    rows_of_numbers row_of_number(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
+    rows_of_numbers row_of_number;
     std::vector<std::string_view> plain;
     bool header_seen = false;
     int row = 0;
