@@ -63,12 +63,12 @@ std::string utf8_to(std::string_view utf8, const text_encoding &encoding, std::s
 
 // What a report's text is written in: UTF-8 when all of it is valid UTF-8 (plain ASCII is),
 // else the code page given. A large report is read in parts side by side up to its first byte
-// beyond ASCII.
+// beyond ASCII (parts: 0 for as many as its size takes).
 struct report_text {
     text_encoding encoding;
     bool ascii = true;  // plain ASCII: it reads the same in every encoding here
 };
-report_text report_text_of(const std::string &path, const code_page &otherwise);
+report_text report_text_of(const std::string &path, const code_page &otherwise, std::size_t parts = 0);
 
 // The charset that an HTML text declares near its start (<meta charset="..."> or a content type
 // with "charset="), as written; nullopt when it declares none.

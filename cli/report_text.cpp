@@ -64,13 +64,14 @@ struct ascii_scan {
     bool read = false;                    // false: a part could not be read through
     std::optional<std::uint64_t> beyond;  // nullopt: plain ASCII to the end
 };
-ascii_scan first_beyond_ascii(const std::string &path)
+ascii_scan first_beyond_ascii(const std::string &path, std::size_t parts)
 {
     std::error_code error;
     const std::uint64_t size = std::filesystem::file_size(to_path(path), error);
     if (error)
         return {};
-    const std::size_t parts = parts_for(size);
+    if (parts == 0)
+        parts = parts_for(size);
     std::vector<std::optional<std::uint64_t>> found(parts);
     std::atomic<std::uint64_t> first_known{size};
     run_in_parallel(parts, [&](std::size_t i) {
@@ -130,9 +131,9 @@ report_text report_text_from(const std::string &path, std::uint64_t offset, bool
 
 }  // namespace
 
-report_text report_text_of(const std::string &path, const code_page &otherwise)
+report_text report_text_of(const std::string &path, const code_page &otherwise, std::size_t parts)
 {
-    const ascii_scan scan = first_beyond_ascii(path);
+    const ascii_scan scan = first_beyond_ascii(path, parts);
     if (!scan.read)
         return report_text_from(path, 0, true, otherwise);
     if (!scan.beyond)
