@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "default_navigation_template.h"
 #include "files.h"
 #include "item_list_csv.h"
+#include "parallel.h"
 #include "report_item_list.h"
 #include "rptlink/rptlink.h"
 #include "system.h"
@@ -391,8 +393,11 @@ const code_page &conversion_text::code_page_otherwise() const
     return otherwise ? *otherwise : *code_page_named(default_code_page);
 }
 
-conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
-                                   const std::optional<std::string> &chosen_template)
+namespace {
+
+// The report's encoding found from its text, unsaid.
+conversion_text found_conversion_text(const std::string &report, const std::string &code_page_option,
+                                      const std::optional<std::string> &chosen_template)
 {
     conversion_text text;
     text.otherwise = code_page_named(code_page_option);
@@ -403,13 +408,65 @@ conversion_text conversion_text_of(const std::string &report, const std::string 
         if (const std::optional<std::string> declared = charset_of_template(*chosen_template))
             if (const std::optional<text_encoding> read = encoding_read_for(*declared))
                 text.report.encoding = *read;
-    say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
     return text;
+}
+
+void say_conversion_text(const std::string &report, const conversion_text &text)
+{
+    say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
+}
+
+bool is_regular_file(const std::string &path)
+{
+    std::error_code error;
+    return path != "-" && fs::is_regular_file(to_path(path), error);
+}
+
+}  // namespace
+
+// An item list read before its turn, beside the search for the report's encoding: from the
+// CSV file or from the report, or what stopped the reading, thrown again in its turn.
+struct host_lists::read_ahead {
+    std::optional<item_list_file> csv;
+    std::optional<std::vector<std::pair<int, std::string>>> from_report;
+    std::exception_ptr failed;
+};
+
+host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                       const std::string &report, const conversion_text_request &request)
+{
+    read_ahead ahead;
+    const code_page &otherwise =
+        conversion_text{{}, code_page_named(request.code_page_option)}.code_page_otherwise();
+    run_in_parallel(2, [&](std::size_t i) {
+        if (i == 0) {
+            text_ = found_conversion_text(request.report, request.code_page_option, request.chosen_template);
+            return;
+        }
+        try {
+            // Only a file is read before its checks: a device or pipe waits for them.
+            if (items_csv && is_regular_file(*items_csv))
+                ahead.csv = read_item_list(*items_csv, otherwise);
+            else if (!items_csv && !report.empty() && is_regular_file(report))
+                ahead.from_report = read_report_item_list(report);
+        } catch (...) {
+            ahead.failed = std::current_exception();
+        }
+    });
+    say_conversion_text(request.report, text_);
+    fill(items_csv, object_db, report, ahead);
 }
 
 host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
                        const std::string &report, const conversion_text &text)
     : text_(text)
+{
+    read_ahead nothing;
+    fill(items_csv, object_db, report, nothing);
+}
+
+void host_lists::fill(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                      const std::string &report, read_ahead &ahead)
 {
     if (object_db) {
         require_input_file(*object_db, "object database");
@@ -427,7 +484,9 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
     }
     if (items_csv) {
         require_input_file(*items_csv, "item list");
-        item_list_file list = read_item_list(*items_csv, text_.code_page_otherwise());
+        if (ahead.failed)
+            std::rethrow_exception(ahead.failed);
+        item_list_file list = ahead.csv ? std::move(*ahead.csv) : read_item_list(*items_csv, text_.code_page_otherwise());
         const bool no_items = list.items.empty();
         add_items(std::move(list.items));
         has_item_list_ = true;
@@ -441,7 +500,10 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
                    separator_name(list.separator) + "-separated): " + std::to_string(by_number_.size()) + " items");
     } else if (!report.empty()) {
         // The report's own names stand in its encoding; the names by number are UTF-8.
-        std::vector<std::pair<int, std::string>> rows = read_report_item_list(report);
+        if (ahead.failed)
+            std::rethrow_exception(ahead.failed);
+        std::vector<std::pair<int, std::string>> rows =
+            ahead.from_report ? std::move(*ahead.from_report) : read_report_item_list(report);
         for (auto &row : rows)
             row.second = utf8_from(row.second, text_.report.encoding);
         add_items(std::move(rows));
