@@ -438,16 +438,18 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
     read_ahead ahead;
     const code_page &otherwise =
         conversion_text{{}, code_page_named(request.code_page_option)}.code_page_otherwise();
-    run_in_parallel(2, [&](std::size_t i) {
+    // Only a file is read before its checks: a device or pipe waits for them.
+    const bool csv_ahead = items_csv && is_regular_file(*items_csv);
+    const bool report_ahead = !items_csv && !report.empty() && is_regular_file(report);
+    run_in_parallel(csv_ahead || report_ahead ? 2 : 1, [&](std::size_t i) {
         if (i == 0) {
             text_ = found_conversion_text(request.report, request.code_page_option, request.chosen_template);
             return;
         }
         try {
-            // Only a file is read before its checks: a device or pipe waits for them.
-            if (items_csv && is_regular_file(*items_csv))
+            if (csv_ahead)
                 ahead.csv = read_item_list(*items_csv, otherwise);
-            else if (!items_csv && !report.empty() && is_regular_file(report))
+            else
                 ahead.from_report = read_report_item_list(report);
         } catch (...) {
             ahead.failed = std::current_exception();
