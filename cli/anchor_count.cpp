@@ -1,6 +1,7 @@
 #include "anchor_count.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -79,7 +80,7 @@ using file_handle = std::unique_ptr<std::FILE, int (*)(std::FILE *)>;
 // next. False when the document cannot be read there.
 bool gather_anchors(const std::string &document, const anchor_pattern &pattern,
                     const std::vector<std::string_view> &prefixes, std::uint64_t from, std::uint64_t to,
-                    std::vector<anchored_names> &items)
+                    std::vector<char> &buffer, std::vector<anchored_names> &items)
 {
     // A part after the first starts after the first line end at or after its byte before:
     // the line running over the start belongs to the part before.
@@ -92,7 +93,7 @@ bool gather_anchors(const std::string &document, const anchor_pattern &pattern,
     std::setvbuf(file.get(), nullptr, _IONBF, 0);  // the blocks are read straight into the buffer
     const std::string_view before = pattern.before;
     constexpr std::size_t block = 1 << 20;
-    std::vector<char> buffer(block);
+    buffer.resize(block);
     std::size_t kept = 0;             // the piece of a line carried from the last block
     std::uint64_t base = read_from;   // the document's offset of the buffer's first byte
     bool line_started = from == 0;    // whether the buffer starts with a line
@@ -154,14 +155,20 @@ std::vector<std::size_t> count_anchored_items(const std::string &document, const
         return counts;
     std::error_code error;
     const std::uint64_t size = std::filesystem::file_size(to_path(document), error);
+    // Parts of a few MB each, taken in turn by the threads: the links table's lines, dense with
+    // tags, hold up only the thread that reads them.
+    constexpr std::uint64_t part_size = 4u << 20;
     if (parts == 0)
-        parts = error ? 1 : parts_for(size);
+        parts = error || parts_for(size) == 1 ? 1 : static_cast<std::size_t>((size + part_size - 1) / part_size);
     const std::uint64_t end = std::numeric_limits<std::uint64_t>::max();
     std::vector<std::vector<anchored_names>> found(parts, std::vector<anchored_names>(prefixes.size()));
     std::vector<char> read(parts, false);
-    run_in_parallel(parts, [&](std::size_t i) {
-        read[i] = gather_anchors(document, pattern, prefixes, part_start(size, i, parts),
-                                 i + 1 == parts ? end : part_start(size, i + 1, parts), found[i]);
+    std::atomic<std::size_t> next{0};
+    run_in_parallel(std::min(parts, most_threads()), [&](std::size_t) {
+        std::vector<char> buffer;
+        for (std::size_t i; (i = next.fetch_add(1)) < parts;)
+            read[i] = gather_anchors(document, pattern, prefixes, part_start(size, i, parts),
+                                     i + 1 == parts ? end : part_start(size, i + 1, parts), buffer, found[i]);
     });
     if (parts > 1 && std::find(read.begin(), read.end(), false) != read.end())
         return count_anchored_items(document, pattern, prefixes, 1);  // what can be read, in one pass

@@ -26,8 +26,8 @@ struct anchor_pattern {
 
 // For each prefix, the distinct names of the anchors that start with it on the document's lines
 // of the pattern (an item with several anchors of a kind counts once); none for a pattern with
-// no text before its token. A large document is read in parts side by side (parts: 0 for as many
-// as its size takes).
+// no text before its token. A large document is read in parts by threads side by side (parts: 0
+// for as many as its size takes).
 std::vector<std::size_t> count_anchored_items(const std::string &document, const anchor_pattern &pattern,
                                               const std::vector<std::string_view> &prefixes, std::size_t parts = 0);
 

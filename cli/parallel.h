@@ -12,13 +12,18 @@
 
 namespace rptlink::cli {
 
-// The parts a pass over a file of size bytes is shared out into: one for a small file (a
-// thread would cost more than it saves), at most four.
+// The threads that a pass over a file takes at most: four, fewer on fewer cores.
+inline std::size_t most_threads()
+{
+    return std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), 4);
+}
+
+// The parts a pass over a file of size bytes is shared out into, one thread each: one for a
+// small file (a thread would cost more than it saves).
 inline std::size_t parts_for(std::uint64_t size)
 {
     constexpr std::uint64_t smallest_part = 8u << 20;
-    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<std::size_t>(std::clamp<std::uint64_t>(size / smallest_part, 1, std::min<std::size_t>(cores, 4)));
+    return static_cast<std::size_t>(std::clamp<std::uint64_t>(size / smallest_part, 1, most_threads()));
 }
 
 // The start of part i of count over size bytes (part count is the end).
