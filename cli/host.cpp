@@ -425,12 +425,24 @@ bool is_regular_file(const std::string &path)
 }  // namespace
 
 // An item list read before its turn, beside the search for the report's encoding: from the
-// CSV file or from the report, or what stopped the reading, thrown again in its turn.
+// CSV file or from the report, or what stopped the reading, thrown again in its turn. Names of
+// plain ASCII read the same in every encoding: without a database to ask, they are in the lists
+// already (added).
 struct host_lists::read_ahead {
     std::optional<item_list_file> csv;
     std::optional<std::vector<std::pair<int, std::string>>> from_report;
     std::exception_ptr failed;
+    bool added = false;
 };
+
+namespace {
+
+bool all_ascii(const std::vector<std::pair<int, std::string>> &rows)
+{
+    return std::all_of(rows.begin(), rows.end(), [](const auto &row) { return is_ascii(row.second); });
+}
+
+}  // namespace
 
 host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
                        const std::string &report, const conversion_text_request &request)
@@ -441,20 +453,28 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
     // Only a file is read before its checks: a device or pipe waits for them.
     const bool csv_ahead = items_csv && is_regular_file(*items_csv);
     const bool report_ahead = !items_csv && !report.empty() && is_regular_file(report);
+    // The lists are filled in this thread, the encoding found in the other.
+    conversion_text found;
     run_in_parallel(csv_ahead || report_ahead ? 2 : 1, [&](std::size_t i) {
-        if (i == 0) {
-            text_ = found_conversion_text(request.report, request.code_page_option, request.chosen_template);
+        if (i == 1 || !(csv_ahead || report_ahead)) {
+            found = found_conversion_text(request.report, request.code_page_option, request.chosen_template);
             return;
         }
         try {
+            std::vector<std::pair<int, std::string>> *rows = nullptr;
             if (csv_ahead)
-                ahead.csv = read_item_list(*items_csv, otherwise);
+                rows = &(ahead.csv = read_item_list(*items_csv, otherwise))->items;
             else
-                ahead.from_report = read_report_item_list(report);
+                rows = &(ahead.from_report = read_report_item_list(report)).value();
+            if (!object_db && all_ascii(*rows)) {
+                add_items(std::move(*rows), text_encoding());
+                ahead.added = true;
+            }
         } catch (...) {
             ahead.failed = std::current_exception();
         }
     });
+    text_ = found;
     say_conversion_text(request.report, text_);
     fill(items_csv, object_db, report, ahead);
 }
@@ -489,8 +509,9 @@ void host_lists::fill(const std::optional<std::string> &items_csv, const std::op
         if (ahead.failed)
             std::rethrow_exception(ahead.failed);
         item_list_file list = ahead.csv ? std::move(*ahead.csv) : read_item_list(*items_csv, text_.code_page_otherwise());
-        const bool no_items = list.items.empty();
-        add_items(std::move(list.items));
+        if (!ahead.added)
+            add_items(std::move(list.items), text_.report.encoding);
+        const bool no_items = rows_.empty();
         has_item_list_ = true;
         if (no_items)
             say_note("warning: the item list " + in_quotes(*items_csv) + " holds no items: the links tables are empty");
@@ -504,11 +525,13 @@ void host_lists::fill(const std::optional<std::string> &items_csv, const std::op
         // The report's own names stand in its encoding; the names by number are UTF-8.
         if (ahead.failed)
             std::rethrow_exception(ahead.failed);
-        std::vector<std::pair<int, std::string>> rows =
-            ahead.from_report ? std::move(*ahead.from_report) : read_report_item_list(report);
-        for (auto &row : rows)
-            row.second = utf8_from(row.second, text_.report.encoding);
-        add_items(std::move(rows));
+        if (!ahead.added) {
+            std::vector<std::pair<int, std::string>> rows =
+                ahead.from_report ? std::move(*ahead.from_report) : read_report_item_list(report);
+            for (auto &row : rows)
+                row.second = utf8_from(row.second, text_.report.encoding);
+            add_items(std::move(rows), text_.report.encoding);
+        }
         has_item_list_ = !by_number_.empty();
         if (has_item_list_)
             taken_from_ = report;
@@ -522,10 +545,9 @@ void host_lists::say_where_items_came_from() const
                  " (name a list with --items)");
 }
 
-void host_lists::add_items(std::vector<std::pair<int, std::string>> rows)
+void host_lists::add_items(std::vector<std::pair<int, std::string>> rows, const text_encoding &encoding)
 {
     const display_name_probe display_names(odb_id_);
-    const text_encoding &encoding = text_.report.encoding;
     std::string converted, text;
     for (const auto &[number, utf8_name] : rows) {
         // The name in the report's encoding.

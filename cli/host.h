@@ -82,7 +82,7 @@ private:
               const std::string &report, read_ahead &ahead);
     // Every item goes into the lists here, in the text form the host's list holds: the names
     // come in UTF-8 and the lists get them in the report's encoding.
-    void add_items(std::vector<std::pair<int, std::string>> rows);
+    void add_items(std::vector<std::pair<int, std::string>> rows, const text_encoding &encoding);
     conversion_text text_;
     owned_list items_, listed_items_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
