@@ -32,7 +32,7 @@ const job_work navigation_job{"nav", [](const std::vector<std::string> &argument
                                   // A scratch conversion (sections) has no links table to fill.
                                   const host_lists lists(optional_of(arguments.at(3)), optional_of(arguments.at(4)),
                                                          document.empty() ? std::string() : report,
-                                                         conversion_text_of(report, arguments.at(5), chosen_template));
+                                                         conversion_text_request{report, arguments.at(5), chosen_template});
                                   const navigation_summary summary =
                                       write_navigation(report, chosen_template, document, lists);
                                   lists.say_where_items_came_from();

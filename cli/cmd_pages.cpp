@@ -63,7 +63,7 @@ const job_work split_job{"pages", [](const std::vector<std::string> &arguments) 
                              if (project)
                                  require_loading_project_report(report);
                              const host_lists lists(optional_of(arguments.at(4)), std::nullopt, report,
-                                                    conversion_text_of(report, arguments.at(5), chosen_template));
+                                                    conversion_text_request{report, arguments.at(5), chosen_template});
                              std::string record;
                              const std::vector<page_row> rows =
                                  split_into_pages(project, report, chosen_template, arguments.at(3), lists);

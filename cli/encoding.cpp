@@ -1,6 +1,7 @@
 #include "encoding.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -11,53 +12,6 @@ namespace rptlink::cli {
 namespace {
 
 char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-// A label in lower case without its dashes, underscores and blanks: "ISO_8859-2" is "iso88592".
-std::string folded(std::string_view label)
-{
-    std::string out;
-    for (char c : label)
-        if (c != '-' && c != '_' && c != ' ')
-            out += lower(c);
-    return out;
-}
-
-// The length of the UTF-8 sequence that starts at text[at] when it is whole and valid, else 0;
-// a sequence cut by the text's end gives -1.
-int sequence_length(std::string_view text, std::size_t at)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(at);
-    if (lead < 0x80)
-        return 1;
-    int length = 0;
-    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        if (lead == 0xE0)
-            low = 0xA0;  // no overlong form
-        if (lead == 0xED)
-            high = 0x9F;  // no surrogate
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        if (lead == 0xF0)
-            low = 0x90;
-        if (lead == 0xF4)
-            high = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return 0;
-    }
-    for (int i = 1; i < length; ++i) {
-        if (at + static_cast<std::size_t>(i) >= text.size())
-            return -1;
-        const unsigned char next = byte(at + static_cast<std::size_t>(i));
-        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
-            return 0;
-    }
-    return length;
-}
 
 char32_t decoded(std::string_view text, std::size_t at, int length)
 {
@@ -133,6 +87,72 @@ std::optional<charset_place> charset_in(std::string_view html)
 
 }  // namespace
 
+// 32 bytes at a time, then 8, then one.
+std::size_t ascii_prefix(std::string_view text)
+{
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    const auto word = [&](std::size_t at) {
+        std::uint64_t value;
+        std::memcpy(&value, text.data() + at, sizeof value);
+        return value;
+    };
+    std::size_t at = 0;
+    for (; at + 32 <= text.size(); at += 32)
+        if ((word(at) | word(at + 8) | word(at + 16) | word(at + 24)) & high_bits)
+            break;
+    for (; at + 8 <= text.size(); at += 8)
+        if (word(at) & high_bits)
+            break;
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
+// A label in lower case without its dashes, underscores and blanks: "ISO_8859-2" is "iso88592".
+std::string folded(std::string_view label)
+{
+    std::string out;
+    for (char c : label)
+        if (c != '-' && c != '_' && c != ' ')
+            out += lower(c);
+    return out;
+}
+
+int utf8_sequence_length(std::string_view text, std::size_t at)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // no overlong form
+        if (lead == 0xED)
+            high = 0x9F;  // no surrogate
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // nothing beyond U+10FFFF
+    } else {
+        return 0;
+    }
+    for (int i = 1; i < length; ++i) {
+        if (at + static_cast<std::size_t>(i) >= text.size())
+            return -1;
+        const unsigned char next = byte(at + static_cast<std::size_t>(i));
+        if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF))
+            return 0;
+    }
+    return length;
+}
+
 const code_page *code_page_named(std::string_view label)
 {
     std::string name = folded(label);
@@ -165,15 +185,16 @@ std::optional<text_encoding> encoding_read_for(std::string_view label)
     return text_encoding(*page);
 }
 
-bool is_ascii(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
+bool is_ascii(std::string_view text) { return ascii_prefix(text) == text.size(); }
 
 bool is_valid_utf8(std::string_view text)
 {
-    for (std::size_t at = 0; at < text.size();) {
-        const int length = sequence_length(text, at);
+    for (std::size_t at = ascii_prefix(text); at < text.size();) {
+        if (static_cast<unsigned char>(text[at]) < 0x80) {
+            at += ascii_prefix(text.substr(at));
+            continue;
+        }
+        const int length = utf8_sequence_length(text, at);
         if (length <= 0)
             return false;
         at += static_cast<std::size_t>(length);
@@ -220,7 +241,7 @@ std::string utf8_to(std::string_view utf8, const text_encoding &encoding, std::s
         return std::string(utf8);
     std::string out;
     for (std::size_t at = 0; at < utf8.size();) {
-        const int length = sequence_length(utf8, at);
+        const int length = utf8_sequence_length(utf8, at);
         const unsigned char byte = byte_for(*encoding.page(), decoded(utf8, at, length));
         if (!byte && unmapped)
             ++*unmapped;
@@ -228,44 +249,6 @@ std::string utf8_to(std::string_view utf8, const text_encoding &encoding, std::s
         at += static_cast<std::size_t>(length);
     }
     return out;
-}
-
-report_text report_text_of(const std::string &path, const code_page &otherwise)
-{
-    report_text found;
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(path.c_str(), "rb"), std::fclose);
-    if (!file)
-        return found;
-    std::vector<char> block(1 << 20);
-    std::size_t kept = 0;  // the start of a sequence cut by the last block's end
-    for (;;) {
-        const std::size_t got = std::fread(block.data() + kept, 1, block.size() - kept, file.get());
-        const std::string_view text(block.data(), kept + got);
-        if (got == 0) {
-            if (kept > 0)  // the file ends inside a sequence
-                found.encoding = text_encoding(otherwise);
-            return found;
-        }
-        std::size_t at = 0;
-        if (found.ascii) {
-            at = static_cast<std::size_t>(
-                std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
-                text.begin());
-            found.ascii = at == text.size();
-        }
-        while (at < text.size()) {
-            const int length = sequence_length(text, at);
-            if (length == 0) {
-                found.encoding = text_encoding(otherwise);
-                return found;
-            }
-            if (length < 0)
-                break;
-            at += static_cast<std::size_t>(length);
-        }
-        kept = text.size() - at;
-        std::memmove(block.data(), block.data() + at, kept);
-    }
 }
 
 std::optional<std::string> declared_charset(std::string_view html)

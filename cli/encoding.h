@@ -46,6 +46,12 @@ std::optional<text_encoding> encoding_read_for(std::string_view label);
 
 bool is_ascii(std::string_view text);
 bool is_valid_utf8(std::string_view text);
+// The length of the text's leading plain ASCII: the offset of its first byte at or above 0x80,
+// the whole text when it has none.
+std::size_t ascii_prefix(std::string_view text);
+// The length of the UTF-8 sequence that starts at text[at] when it is whole and valid, else 0;
+// a sequence cut by the text's end gives -1.
+int utf8_sequence_length(std::string_view text, std::size_t at);
 
 // A text of the encoding in UTF-8; a byte that stands for no character becomes U+FFFD.
 std::string utf8_from(std::string_view text, const text_encoding &encoding);
@@ -56,12 +62,13 @@ std::string utf8_from_utf16(std::string_view bytes, bool little_endian);
 std::string utf8_to(std::string_view utf8, const text_encoding &encoding, std::size_t *unmapped = nullptr);
 
 // What a report's text is written in: UTF-8 when all of it is valid UTF-8 (plain ASCII is),
-// else the code page given.
+// else the code page given. A large report is read in parts side by side up to its first byte
+// beyond ASCII (parts: 0 for as many as its size takes).
 struct report_text {
     text_encoding encoding;
     bool ascii = true;  // plain ASCII: it reads the same in every encoding here
 };
-report_text report_text_of(const std::string &path, const code_page &otherwise);
+report_text report_text_of(const std::string &path, const code_page &otherwise, std::size_t parts = 0);
 
 // The charset that an HTML text declares near its start (<meta charset="..."> or a content type
 // with "charset="), as written; nullopt when it declares none.

@@ -6,15 +6,18 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
+#include "anchor_count.h"
 #include "default_item_page_template.h"
 #include "default_item_report_template.h"
 #include "default_navigation_template.h"
 #include "files.h"
 #include "item_list_csv.h"
+#include "parallel.h"
 #include "report_item_list.h"
 #include "rptlink/rptlink.h"
 #include "system.h"
@@ -100,20 +103,6 @@ private:
     bool carry_used_ = false;
 };
 
-// An anchor line pattern of a template: the text before and after its token, from the last
-// template line that holds the token, as the library takes it.
-struct anchor_pattern {
-    std::string before, after;
-    bool found = false;
-    std::optional<std::string_view> anchor_of(std::string_view line) const
-    {
-        if (!found || line.size() < before.size() + after.size() || !line.starts_with(before) ||
-            !line.ends_with(after))
-            return std::nullopt;
-        return line.substr(before.size(), line.size() - before.size() - after.size());
-    }
-};
-
 anchor_pattern find_anchor_pattern(const std::string &template_path, std::string_view token)
 {
     anchor_pattern pattern;
@@ -127,87 +116,6 @@ anchor_pattern find_anchor_pattern(const std::string &template_path, std::string
         pattern.found = true;
     }
     return pattern;
-}
-
-// The distinct names of one kind of anchor, gathered one after the other in one text and
-// counted once at the end. A name that repeats the one before it (a bulk run over several
-// pages) is not gathered again.
-class anchored_names {
-public:
-    void add(std::string_view name)
-    {
-        if (!spans_.empty() && view(spans_.back()) == name)
-            return;
-        spans_.emplace_back(text_.size(), name.size());
-        text_.append(name);
-    }
-    std::size_t distinct() const
-    {
-        std::vector<std::string_view> names;
-        names.reserve(spans_.size());
-        for (const auto &span : spans_)
-            names.push_back(view(span));
-        std::sort(names.begin(), names.end());
-        return static_cast<std::size_t>(std::unique(names.begin(), names.end()) - names.begin());
-    }
-
-private:
-    std::string_view view(const std::pair<std::size_t, std::size_t> &span) const
-    {
-        return std::string_view(text_).substr(span.first, span.second);
-    }
-    std::string text_;
-    std::vector<std::pair<std::size_t, std::size_t>> spans_;  // where each name starts, its length
-};
-
-// The items that got anchors of each prefix in a written document, in one pass over it. Anchor
-// lines are few among the report's lines, so the pass searches each block for the pattern's
-// text before the anchor and looks only at the lines that start with it; a block is searched
-// where it was read, only the piece after its last line end moving to the front for the next.
-std::vector<std::size_t> count_anchored_items(const std::string &document, const anchor_pattern &pattern,
-                                              const std::vector<std::string_view> &prefixes)
-{
-    std::vector<anchored_names> items(prefixes.size());
-    const std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(std::fopen(document.c_str(), "rb"), std::fclose);
-    if (!file || !pattern.found || pattern.before.empty())
-        return std::vector<std::size_t>(prefixes.size(), 0);
-    std::setvbuf(file.get(), nullptr, _IONBF, 0);  // the blocks are read straight into the buffer
-    const std::string_view before = pattern.before;
-    constexpr std::size_t block = 1 << 20;
-    std::vector<char> buffer(block);
-    std::size_t kept = 0;  // the piece of a line carried from the last block
-    for (bool more = true; more;) {
-        if (buffer.size() - kept < block)
-            buffer.resize(kept + block);  // a line longer than a block
-        const std::size_t got = std::fread(buffer.data() + kept, 1, block, file.get());
-        more = got > 0;
-        const std::string_view text(buffer.data(), kept + got);
-        // Only whole lines are searched; the piece after the last line end waits for the next block.
-        const std::size_t last_end = text.rfind('\n');
-        const std::size_t whole = !more ? text.size() : last_end == std::string_view::npos ? 0 : last_end + 1;
-        const std::string_view lines = text.substr(0, whole);
-        for (std::size_t at = lines.find(before); at != std::string_view::npos; at = lines.find(before, at + 1)) {
-            if (at > 0 && lines[at - 1] != '\n')
-                continue;
-            const std::size_t end = lines.find('\n', at);
-            std::string_view line = lines.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
-            if (line.ends_with('\r'))
-                line.remove_suffix(1);
-            const std::optional<std::string_view> anchor = pattern.anchor_of(line);
-            if (!anchor)
-                continue;
-            for (std::size_t i = 0; i < prefixes.size(); ++i)
-                if (anchor->starts_with(prefixes[i]))
-                    items[i].add(anchor->substr(prefixes[i].size()));
-        }
-        kept = text.size() - whole;
-        std::memmove(buffer.data(), buffer.data() + whole, kept);
-    }
-    // An item may have several anchors of a kind (a bulk run on each of several pages): each counts once.
-    std::vector<std::size_t> counts;
-    for (const anchored_names &names : items)
-        counts.push_back(names.distinct());
-    return counts;
 }
 
 // The earlier conversion has C++ linkage. The Windows DLL exports it under the name that the
@@ -426,10 +334,10 @@ public:
     display_name_probe(const display_name_probe &) = delete;
     display_name_probe &operator=(const display_name_probe &) = delete;
 
-    bool has_one(const std::string &object) const
+    bool has_one(const char *object) const
     {
         std::array<char, RPTLINK_NAME_SIZE> value{};
-        return open() && database_->GetValue(object.c_str(), "Display Name", value.data(), 0) != 0;
+        return open() && database_->GetValue(object, "Display Name", value.data(), 0) != 0;
     }
 
 private:
@@ -442,17 +350,18 @@ private:
 // has the item's description after its symbol in a field of 14 characters. An item list names
 // an item by its symbol, a blank and its description ("E001 REFLUX PUMP #1 A"): the symbol is
 // padded to the field ("E001          REFLUX PUMP #1 A"). A name of one word, or whose symbol
-// does not fit the field, stays as it is.
-std::string item_text_of(const std::string &name)
+// does not fit the field, stays as it is. The text is made in text, whose room serves the next.
+void item_text_of(std::string_view name, std::string &text)
 {
     constexpr std::size_t symbol_field = 14;
     const std::size_t blank = name.find(' ');
-    if (blank == std::string::npos || blank >= symbol_field)
-        return name;
-    const std::size_t description = name.find_first_not_of(' ', blank);
-    if (description == std::string::npos)
-        return name;
-    return name.substr(0, blank) + std::string(symbol_field - blank, ' ') + name.substr(description);
+    const std::size_t description =
+        blank == std::string_view::npos || blank >= symbol_field ? std::string_view::npos : name.find_first_not_of(' ', blank);
+    if (description == std::string_view::npos) {
+        text.assign(name);
+        return;
+    }
+    text.assign(name.substr(0, blank)).append(symbol_field - blank, ' ').append(name.substr(description));
 }
 
 }  // namespace
@@ -484,8 +393,11 @@ const code_page &conversion_text::code_page_otherwise() const
     return otherwise ? *otherwise : *code_page_named(default_code_page);
 }
 
-conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
-                                   const std::optional<std::string> &chosen_template)
+namespace {
+
+// The report's encoding found from its text, unsaid.
+conversion_text found_conversion_text(const std::string &report, const std::string &code_page_option,
+                                      const std::optional<std::string> &chosen_template)
 {
     conversion_text text;
     text.otherwise = code_page_named(code_page_option);
@@ -496,13 +408,87 @@ conversion_text conversion_text_of(const std::string &report, const std::string 
         if (const std::optional<std::string> declared = charset_of_template(*chosen_template))
             if (const std::optional<text_encoding> read = encoding_read_for(*declared))
                 text.report.encoding = *read;
-    say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
     return text;
+}
+
+void say_conversion_text(const std::string &report, const conversion_text &text)
+{
+    say_detail(in_quotes(report) + " is written in " + std::string(text.report.encoding.name()));
+}
+
+bool is_regular_file(const std::string &path)
+{
+    std::error_code error;
+    return path != "-" && fs::is_regular_file(to_path(path), error);
+}
+
+}  // namespace
+
+// An item list read before its turn, beside the search for the report's encoding: from the
+// CSV file or from the report, or what stopped the reading, thrown again in its turn. Names of
+// plain ASCII read the same in every encoding: without a database to ask, they are in the lists
+// already (added).
+struct host_lists::read_ahead {
+    std::optional<item_list_file> csv;
+    std::optional<std::vector<std::pair<int, std::string>>> from_report;
+    std::exception_ptr failed;
+    bool added = false;
+};
+
+namespace {
+
+bool all_ascii(const std::vector<std::pair<int, std::string>> &rows)
+{
+    return std::all_of(rows.begin(), rows.end(), [](const auto &row) { return is_ascii(row.second); });
+}
+
+}  // namespace
+
+host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                       const std::string &report, const conversion_text_request &request)
+{
+    read_ahead ahead;
+    const code_page &otherwise =
+        conversion_text{{}, code_page_named(request.code_page_option)}.code_page_otherwise();
+    // Only a file is read before its checks: a device or pipe waits for them.
+    const bool csv_ahead = items_csv && is_regular_file(*items_csv);
+    const bool report_ahead = !items_csv && !report.empty() && is_regular_file(report);
+    // The lists are filled in this thread, the encoding found in the other.
+    conversion_text found;
+    run_in_parallel(csv_ahead || report_ahead ? 2 : 1, [&](std::size_t i) {
+        if (i == 1 || !(csv_ahead || report_ahead)) {
+            found = found_conversion_text(request.report, request.code_page_option, request.chosen_template);
+            return;
+        }
+        try {
+            std::vector<std::pair<int, std::string>> *rows = nullptr;
+            if (csv_ahead)
+                rows = &(ahead.csv = read_item_list(*items_csv, otherwise))->items;
+            else
+                rows = &(ahead.from_report = read_report_item_list(report)).value();
+            if (!object_db && all_ascii(*rows)) {
+                add_items(std::move(*rows), text_encoding());
+                ahead.added = true;
+            }
+        } catch (...) {
+            ahead.failed = std::current_exception();
+        }
+    });
+    text_ = found;
+    say_conversion_text(request.report, text_);
+    fill(items_csv, object_db, report, ahead);
 }
 
 host_lists::host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
                        const std::string &report, const conversion_text &text)
     : text_(text)
+{
+    read_ahead nothing;
+    fill(items_csv, object_db, report, nothing);
+}
+
+void host_lists::fill(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+                      const std::string &report, read_ahead &ahead)
 {
     if (object_db) {
         require_input_file(*object_db, "object database");
@@ -520,10 +506,14 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
     }
     if (items_csv) {
         require_input_file(*items_csv, "item list");
-        const item_list_file list = read_item_list(*items_csv, text_.code_page_otherwise());
-        add_items(list.items);
+        if (ahead.failed)
+            std::rethrow_exception(ahead.failed);
+        item_list_file list = ahead.csv ? std::move(*ahead.csv) : read_item_list(*items_csv, text_.code_page_otherwise());
+        if (!ahead.added)
+            add_items(std::move(list.items), text_.report.encoding);
+        const bool no_items = rows_.empty();
         has_item_list_ = true;
-        if (list.items.empty())
+        if (no_items)
             say_note("warning: the item list " + in_quotes(*items_csv) + " holds no items: the links tables are empty");
         if (names_beyond_encoding_ > 0)
             say_note("warning: the item list " + in_quotes(*items_csv) + " has " +
@@ -533,10 +523,15 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
                    separator_name(list.separator) + "-separated): " + std::to_string(by_number_.size()) + " items");
     } else if (!report.empty()) {
         // The report's own names stand in its encoding; the names by number are UTF-8.
-        std::vector<std::pair<int, std::string>> rows = read_report_item_list(report);
-        for (auto &row : rows)
-            row.second = utf8_from(row.second, text_.report.encoding);
-        add_items(rows);
+        if (ahead.failed)
+            std::rethrow_exception(ahead.failed);
+        if (!ahead.added) {
+            std::vector<std::pair<int, std::string>> rows =
+                ahead.from_report ? std::move(*ahead.from_report) : read_report_item_list(report);
+            for (auto &row : rows)
+                row.second = utf8_from(row.second, text_.report.encoding);
+            add_items(std::move(rows), text_.report.encoding);
+        }
         has_item_list_ = !by_number_.empty();
         if (has_item_list_)
             taken_from_ = report;
@@ -550,21 +545,42 @@ void host_lists::say_where_items_came_from() const
                  " (name a list with --items)");
 }
 
-void host_lists::add_items(const std::vector<std::pair<int, std::string>> &rows)
+void host_lists::add_items(std::vector<std::pair<int, std::string>> rows, const text_encoding &encoding)
 {
     const display_name_probe display_names(odb_id_);
+    std::string converted, text;
     for (const auto &[number, utf8_name] : rows) {
-        std::size_t unmapped = 0;
-        const std::string name = utf8_to(utf8_name, text_.report.encoding, &unmapped);
-        names_beyond_encoding_ += unmapped > 0;
+        // The name in the report's encoding.
+        const std::string *name = &utf8_name;
+        if (!encoding.is_utf8() && !is_ascii(utf8_name)) {
+            std::size_t unmapped = 0;
+            converted = utf8_to(utf8_name, encoding, &unmapped);
+            names_beyond_encoding_ += unmapped > 0;
+            name = &converted;
+        }
         // An item that has a display name in the database is named there by its list's name.
-        const std::string text = display_names.has_one(name) ? name : item_text_of(name);
+        if (display_names.has_one(name->c_str()))
+            text = *name;
+        else
+            item_text_of(*name, text);
         const auto data = static_cast<uint64_t>(static_cast<int64_t>(number));
         list2_append_to_end(items_.get(), text.c_str(), data);
-        list2_append_to_end(names_.get(), text.c_str(), data);  // the object names, one per item
-        list2_append_to_end(listed_items_.get(), name.c_str(), data);
-        by_number_.emplace(number, utf8_name);
+        list2_append_to_end(listed_items_.get(), name->c_str(), data);
     }
+    const std::size_t first = rows_.size();
+    if (rows_.empty())
+        rows_ = std::move(rows);
+    else
+        rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    // The names by number: the first row that holds a number names it.
+    for (std::size_t row = first; row < rows_.size(); ++row)
+        by_number_.emplace_back(rows_[row].first, row);
+    if (!std::is_sorted(by_number_.begin(), by_number_.end()))
+        std::stable_sort(by_number_.begin(), by_number_.end(),
+                         [](const auto &a, const auto &b) { return a.first < b.first; });
+    by_number_.erase(std::unique(by_number_.begin(), by_number_.end(),
+                                 [](const auto &a, const auto &b) { return a.first == b.first; }),
+                     by_number_.end());
 }
 
 bool check_item_list(const std::string &items_csv, const std::string &code_page_option)
@@ -576,8 +592,9 @@ bool check_item_list(const std::string &items_csv, const std::string &code_page_
 
 std::string host_lists::name_of(long number) const
 {
-    const auto found = by_number_.find(number);
-    return found == by_number_.end() ? std::string() : found->second;
+    const auto found = std::lower_bound(by_number_.begin(), by_number_.end(), number,
+                                        [](const auto &entry, long wanted) { return entry.first < wanted; });
+    return found == by_number_.end() || found->first != number ? std::string() : rows_[found->second].second;
 }
 
 void require_template(const std::string &chosen, template_kind kind)

@@ -39,10 +39,13 @@ struct conversion_text {
     const code_page *otherwise = nullptr;    // nullptr: windows-1252
     const code_page &code_page_otherwise() const;
 };
-// The report's encoding found from its text, with --encoding's code page; a report of plain
-// ASCII takes the encoding that the user's template (-t) declares, when it declares one of them.
-conversion_text conversion_text_of(const std::string &report, const std::string &code_page_option,
-                                   const std::optional<std::string> &chosen_template = std::nullopt);
+// What a conversion is asked to find its texts' encoding from: the report's encoding found from
+// its text, with --encoding's code page; a report of plain ASCII takes the encoding that the
+// user's template (-t) declares, when it declares one of them.
+struct conversion_text_request {
+    std::string report, code_page_option;
+    std::optional<std::string> chosen_template;
+};
 
 // The host's item list and name list, filled from a CSV item list, or without one from the
 // report's own sheets when a report is named (said in a note), the object database attached when
@@ -53,10 +56,15 @@ class host_lists {
 public:
     host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
                const std::string &report = {}, const conversion_text &text = {});
+    // The same with the report's encoding found (and said) while the item list, whose reading
+    // does not depend on it, is read in a thread beside.
+    host_lists(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+               const std::string &report, const conversion_text_request &text);
     // The item list and name list of the documents' links tables: item texts in the form the
     // host's list holds them, from which the tables take each item's whole name.
     rl_list items() const { return items_.get(); }
-    rl_list names() const { return names_.get(); }
+    // The object names, one per item, are the items' texts: the one list serves as both.
+    rl_list names() const { return items_.get(); }
     // The item list with each name as the list gives it: for the page splits, whose pages show
     // it, and the earlier conversion, whose links show it whole.
     rl_list listed_items() const { return listed_items_.get(); }
@@ -69,16 +77,20 @@ public:
     const conversion_text &text() const { return text_; }
 
 private:
+    struct read_ahead;
+    void fill(const std::optional<std::string> &items_csv, const std::optional<std::string> &object_db,
+              const std::string &report, read_ahead &ahead);
     // Every item goes into the lists here, in the text form the host's list holds: the names
     // come in UTF-8 and the lists get them in the report's encoding.
-    void add_items(const std::vector<std::pair<int, std::string>> &rows);
+    void add_items(std::vector<std::pair<int, std::string>> rows, const text_encoding &encoding);
     conversion_text text_;
-    owned_list items_, names_, listed_items_;
+    owned_list items_, listed_items_;
     unsigned int odb_id_ = 0;  // no database attached: every caption comes from the item's text
     bool has_item_list_ = false;
     std::size_t names_beyond_encoding_ = 0;
     std::string taken_from_;  // the report the items were taken from
-    std::map<long, std::string> by_number_;
+    std::vector<std::pair<int, std::string>> rows_;        // every item as given: number, name in UTF-8
+    std::vector<std::pair<long, std::size_t>> by_number_;  // the first row of each number, by number
 };
 
 // A whole document written by the library into a staging folder beside its destination (or in

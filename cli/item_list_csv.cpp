@@ -1,6 +1,8 @@
 #include "item_list_csv.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -42,6 +44,61 @@ std::vector<std::string> split_record(std::string_view line, char separator)
     }
     return fields;
 }
+
+// The same for a record without quotes, the fields as pieces of the line: false for a record
+// with quotes.
+bool split_plain_record(std::string_view line, char separator, std::vector<std::string_view> &fields)
+{
+    if (line.find('"') != std::string_view::npos)
+        return false;
+    fields.clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(separator, start);
+        fields.push_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            return true;
+        start = end + 1;
+    }
+}
+
+// The row that first held each item number, in a table of open addressing at most half full.
+class rows_of_numbers {
+public:
+    // The row that holds the number already, or 0 when this one is the first.
+    int earlier_or_add(int number, int row)
+    {
+        if (2 * (held_ + 1) > slots_.size())
+            grow();
+        auto &[held, held_row] = slots_[slot_of(number)];
+        if (held_row != 0)
+            return held_row;
+        held = number;
+        held_row = row;
+        ++held_;
+        return 0;
+    }
+
+private:
+    // The slot that holds the number, or the free slot where it goes.
+    std::size_t slot_of(int number) const
+    {
+        const std::size_t mask = slots_.size() - 1;
+        std::size_t at = (static_cast<std::uint32_t>(number) * 0x9E3779B9u) & mask;
+        while (slots_[at].second != 0 && slots_[at].first != number)
+            at = (at + 1) & mask;
+        return at;
+    }
+    void grow()
+    {
+        std::vector<std::pair<int, int>> held = std::move(slots_);
+        slots_.assign(std::max<std::size_t>(1024, 2 * held.size()), {0, 0});
+        for (const auto &entry : held)
+            if (entry.second != 0)
+                slots_[slot_of(entry.first)] = entry;
+    }
+    std::vector<std::pair<int, int>> slots_;  // number and row (from 1), row 0 when free
+    std::size_t held_ = 0;
+};
 
 bool blank(std::string_view field)
 {
@@ -126,7 +183,9 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open the item list '" + path + "'");
-    std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::string bytes;
+    for (std::array<char, 1 << 16> block; in.read(block.data(), block.size()) || in.gcount() > 0;)
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
     item_list_file list;
     std::string text;
     std::tie(text, list.encoding) = text_in_utf8(path, std::move(bytes), otherwise);
@@ -136,7 +195,8 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
                    ? std::string()
                    : std::string(" (read as ") + list.encoding + ", " + separator_name(list.separator) + "-separated)";
     };
-    std::map<int, int> row_of_number;
+    rows_of_numbers row_of_number;
+    std::vector<std::string_view> plain;
     bool header_seen = false;
     int row = 0;
     for (std::size_t start = 0; start < text.size();) {
@@ -157,10 +217,15 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
             if (!whole_number(split_record(line, list.separator)[0]))
                 continue;
         }
-        std::vector<std::string> fields = split_record(line, list.separator);
+        std::vector<std::string> quoted;
+        if (!split_plain_record(line, list.separator, plain)) {
+            quoted = split_record(line, list.separator);
+            plain.assign(quoted.begin(), quoted.end());
+        }
+        std::vector<std::string_view> &fields = plain;
         while (fields.size() > 2 && blank(fields.back()))
             fields.pop_back();  // the empty columns a spreadsheet writes after the name
-        if (std::all_of(fields.begin(), fields.end(), [](const std::string &field) { return blank(field); }))
+        if (std::all_of(fields.begin(), fields.end(), [](std::string_view field) { return blank(field); }))
             continue;  // a row of empty columns
         const std::optional<int> number = whole_number(fields[0]);
         if (fields.size() != 2 || !number) {
@@ -172,11 +237,10 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
             throw std::runtime_error("item list '" + path + "' row " + std::to_string(row) + ": expected " +
                                      (list.separator == '\t' ? "number<tab>name" : form) + how_read());
         }
-        const auto [earlier, fresh] = row_of_number.emplace(*number, row);
-        if (!fresh)
-            throw std::runtime_error("item list '" + path + "' rows " + std::to_string(earlier->second) + " and " +
+        if (const int earlier = row_of_number.earlier_or_add(*number, row))
+            throw std::runtime_error("item list '" + path + "' rows " + std::to_string(earlier) + " and " +
                                      std::to_string(row) + " both hold item " + std::to_string(*number));
-        list.items.emplace_back(*number, std::move(fields[1]));
+        list.items.emplace_back(*number, std::string(fields[1]));
     }
     return list;
 }

@@ -6,6 +6,7 @@
 #ifndef RPTLINK_CLI_SYSTEM_H
 #define RPTLINK_CLI_SYSTEM_H
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -48,6 +49,9 @@ void prepare_console();
 // Writes text to a standard stream: a console gets it as the characters it stands for (the
 // console's own API on Windows), anything else the narrow bytes.
 void write_text(std::FILE *stream, std::string_view text);
+
+// Moves a file's position to a byte offset from its start (beyond 2 GiB too); false when it cannot.
+bool seek_to(std::FILE *file, std::uint64_t offset);
 
 #if defined(_WIN32)
 // A narrow string of the program's code page as the UTF-16 that Windows' own calls take.

@@ -3,6 +3,9 @@
 
 #include <climits>
 #include <cstdlib>
+#include <limits>
+
+#include <sys/types.h>
 
 namespace rptlink::cli {
 
@@ -31,5 +34,11 @@ std::string with_system_line_ends(std::string text) { return text; }
 void prepare_console() {}
 
 void write_text(std::FILE *stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+bool seek_to(std::FILE *file, std::uint64_t offset)
+{
+    return offset <= static_cast<std::uint64_t>(std::numeric_limits<off_t>::max()) &&
+           fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+}
 
 }  // namespace rptlink::cli

@@ -228,6 +228,12 @@ void write_text(std::FILE *stream, std::string_view text)
     WriteConsoleW(console, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
 }
 
+bool seek_to(std::FILE *file, std::uint64_t offset)
+{
+    return offset <= static_cast<std::uint64_t>(INT64_MAX) &&
+           _fseeki64(file, static_cast<__int64>(offset), SEEK_SET) == 0;
+}
+
 // Folder listings. std::filesystem lists a folder through the run-time's _wopendir, which makes
 // the folder's full path in a buffer of MAX_PATH characters: a longer path is listed wrongly
 // (whatever the buffer held), and a removal of such a folder never ends. The program's own

@@ -4,6 +4,9 @@
 #include "vrlista.h"
 
 #include <algorithm>
+#include <cstring>
+#include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -11,9 +14,48 @@
 
 namespace {
 
+// The texts of a list, each kept whole where it was stored while the list lives (a text handed
+// out stays put), many to one allocation: blocks that grow with the list.
+class text_store {
+public:
+    text_store() = default;
+    text_store(const text_store &) = delete;
+    text_store(text_store &&) noexcept = default;
+    text_store &operator=(const text_store &) = delete;
+    text_store &operator=(text_store &&) noexcept = default;
+
+    // The text stored, with a terminating NUL.
+    const char *add(std::string_view text)
+    {
+        const std::size_t needed = text.size() + 1;
+        if (room_ < needed) {
+            const std::size_t size = std::max(needed, next_block_);
+            blocks_.push_back(std::unique_ptr<char[]>(new char[size]));
+            free_ = blocks_.back().get();
+            room_ = size;
+            next_block_ = std::min<std::size_t>(2 * next_block_, largest_block);
+        }
+        char *stored = free_;
+        if (!text.empty())
+            std::memcpy(stored, text.data(), text.size());
+        stored[text.size()] = '\0';
+        free_ += needed;
+        room_ -= needed;
+        return stored;
+    }
+
+private:
+    static constexpr std::size_t largest_block = 1 << 20;
+    std::vector<std::unique_ptr<char[]>> blocks_;
+    char *free_ = nullptr;
+    std::size_t room_ = 0, next_block_ = 256;
+};
+
 struct entry {
-    std::string text;
+    const char *text;  // in the list's store
+    std::size_t length;
     uint64_t data;
+    std::string_view view() const { return std::string_view(text, length); }
 };
 
 // The index from entry text to the first position holding it is made when a list is first
@@ -24,7 +66,11 @@ struct entry {
 class text_list {
 public:
     text_list() = default;
-    text_list(const text_list &other) : entries_(other.entries_) {}
+    text_list(const text_list &other)
+    {
+        for (const entry &each : other.entries_)
+            entries_.push_back(stored(each.view(), each.data));
+    }
     text_list(text_list &&) noexcept = default;
     text_list &operator=(const text_list &) = delete;
     text_list &operator=(text_list &&) noexcept = default;
@@ -40,7 +86,7 @@ public:
 
     void append(std::string_view text, uint64_t data)
     {
-        entries_.push_back(entry{std::string(text), data});
+        entries_.push_back(stored(text, data));
         if (!indexed_)
             return;
         if (2 * entries_.size() > slots_.size())
@@ -57,7 +103,7 @@ public:
             append(text, data);
             return;
         }
-        entries_.insert(entries_.begin() + position, entry{std::string(text), data});
+        entries_.insert(entries_.begin() + position, stored(text, data));
         forget_index();  // every later position moved up by one
     }
 
@@ -66,10 +112,11 @@ public:
         if (position < 0 || position >= length())
             return;
         entry &target = entries_[static_cast<std::size_t>(position)];
-        if (target.text != text) {
-            if (indexed_ && slots_[slot_of(target.text)] == position + 1)
+        if (target.view() != text) {
+            const entry replacement = stored(text, data);
+            if (indexed_ && slots_[slot_of(target.view())] == position + 1)
                 forget_index();  // the text's first position is no longer this one
-            target.text.assign(text);
+            target = replacement;
             if (indexed_)
                 note_position(position);
         }
@@ -88,18 +135,20 @@ public:
     {
         text_list copy(*this);
         std::stable_sort(copy.entries_.begin(), copy.entries_.end(),
-                         [](const entry &a, const entry &b) { return a.text < b.text; });
+                         [](const entry &a, const entry &b) { return a.view() < b.view(); });
         return copy;
     }
 
 private:
+    entry stored(std::string_view text, uint64_t data) { return entry{texts_.add(text), text.size(), data}; }
+
     // The slot that holds the text's first position, or the empty slot where it goes.
     std::size_t slot_of(std::string_view text) const
     {
         const std::size_t mask = slots_.size() - 1;
         for (std::size_t slot = std::hash<std::string_view>{}(text) & mask;; slot = (slot + 1) & mask) {
             const int held = slots_[slot];
-            if (held == 0 || entries_[static_cast<std::size_t>(held - 1)].text == text)
+            if (held == 0 || entries_[static_cast<std::size_t>(held - 1)].view() == text)
                 return slot;
         }
     }
@@ -107,7 +156,7 @@ private:
     // Records a position for its text unless an earlier one holds the text already.
     void note_position(int position)
     {
-        int &slot = slots_[slot_of(entries_[static_cast<std::size_t>(position)].text)];
+        int &slot = slots_[slot_of(entries_[static_cast<std::size_t>(position)].view())];
         if (slot == 0 || slot > position + 1)
             slot = position + 1;
     }
@@ -129,7 +178,8 @@ private:
         indexed_ = false;
     }
 
-    std::vector<entry> entries_;
+    text_store texts_;
+    std::deque<entry> entries_;  // in blocks: an entry stays where it is written as the list grows
     bool indexed_ = false;
     std::vector<int> slots_;  // a position + 1, or 0 for an empty slot
 };
@@ -243,7 +293,7 @@ const char *list2_get_item(rl_list list, int position, uint64_t *data)
             return nullptr;
         if (data)
             *data = found->data;
-        return found->text.c_str();
+        return found->text;
     });
 }
 
