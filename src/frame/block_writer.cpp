@@ -1,7 +1,6 @@
 #include "block_writer.h"
 
 #include <cstring>
-#include <cstdlib>
 #include <new>
 #include <utility>
 
@@ -77,7 +76,7 @@ void block_writer::run() noexcept
         const std::size_t size = size_;
         lock.unlock();
         const bool plain = !holds_line_breaking_byte(text, size);
-        if (!std::getenv("NORES")) reserve_room(file_, size);
+        reserve_room(file_, size);
         const bool written = std::fwrite(text, 1, size, file_) == size;
         lock.lock();
         outcome_.plain = outcome_.plain && plain;
