@@ -73,12 +73,20 @@ bool line_reader::refill()
 {
     if (end_seen_ || failed_)
         return false;
+    // The block's last characters stay before the next ones: a look ahead over the block's end
+    // that goes back finds its lines there instead of reading the block again.
+    const std::size_t kept = block_offset_ >= 0 ? std::min(end_, kept_tail()) : 0;
     if (block_offset_ >= 0)
-        block_offset_ += static_cast<file_offset>(end_);
-    next_ = end_ = 0;
+        block_offset_ += static_cast<file_offset>(end_ - kept);
+    std::memmove(buffer_.get(), buffer_.get() + end_ - kept, kept);
+    next_ = end_ = kept;
     clean_from_ = clean_until_ = 0;
-    const std::size_t got = drained_ ? 0 : std::fread(buffer_.get(), 1, block_, file_);
+    const std::size_t got = drained_ ? 0 : std::fread(buffer_.get() + kept, 1, block_ - kept, file_);
     if (got == 0) {
+        // Nothing more: the block stands empty at the end, as when nothing was kept.
+        if (block_offset_ >= 0)
+            block_offset_ += static_cast<file_offset>(kept);
+        next_ = end_ = 0;
         if (!drained_ && std::ferror(file_))
             failed_ = true;
         else
@@ -86,8 +94,8 @@ bool line_reader::refill()
         return false;
     }
     // A short block that met the end of the file: the next read would find nothing.
-    drained_ = got < block_ && std::feof(file_) && !std::ferror(file_);
-    end_ = got;
+    drained_ = got < block_ - kept && std::feof(file_) && !std::ferror(file_);
+    end_ = kept + got;
     return true;
 }
 

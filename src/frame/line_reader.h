@@ -9,6 +9,7 @@
 #ifndef RPTLINK_FRAME_LINE_READER_H
 #define RPTLINK_FRAME_LINE_READER_H
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -174,6 +175,9 @@ private:
     bool read_line_by_character(std::string &line, std::size_t capacity);
     // Reads the next block; false at the end of the file or on a read error (then noted).
     bool refill();
+    // How many of a block's last characters the next block keeps before its own: more than the
+    // lines that a scan looks ahead over.
+    std::size_t kept_tail() const { return std::min<std::size_t>(block_ / 16, 4096); }
     // The next character without taking it; EOF when the file has ended.
     int peek();
 

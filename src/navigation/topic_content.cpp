@@ -124,6 +124,7 @@ private:
     bool continued_page_follows();
     void equipment_list_step(const std::string_view &line);
     void detect_summary_item(const std::string_view &line);
+    bool area_item_goes_on(std::string_view line);
     void closing_step();
 
     // The lines copied unchanged gather into a run of the reader's block, written in one step
@@ -430,6 +431,27 @@ void topic_copier::detect_summary_item(const std::string_view &line)
         rule_state_ = 1;
 }
 
+// An area item goes on over lines that begin with nine blanks, or with its own code, once
+// trimmed. Trimming takes only blanks and control characters off the end: a line whose start
+// is neither ends the item as read, and one with text from its ninth character on keeps its
+// start; the trimmer decides the others.
+bool topic_copier::area_item_goes_on(std::string_view line)
+{
+    const auto continues = [&](std::string_view start) { return start == nine_blanks || start == item_code_; };
+    const std::string_view start = line.substr(0, format::area_item_code_width);
+    if (!continues(start))
+        return false;
+    const std::string_view from_ninth = line.substr(format::area_item_code_width - 1);
+    if (std::any_of(from_ninth.begin(), from_ninth.end(), [](char c) { return static_cast<unsigned char>(c) > ' '; }))
+        return true;
+    std::string &trimmed = ahead_[0];
+    trimmed.assign(line);
+    trim_trailing_blanks(trimmed);
+    if (trimmed.empty())
+        trimmed = " ";
+    return continues(std::string_view(trimmed).substr(0, format::area_item_code_width));
+}
+
 void topic_copier::equipment_list_step(const std::string_view &line)
 {
     if (get_data_sheet_kind(line) == kind_number(sheet_kind::area_bulk))
@@ -458,14 +480,7 @@ void topic_copier::equipment_list_step(const std::string_view &line)
     if (!open_)
         return;
     if (area_mode_) {
-        // An area item goes on over lines that begin with nine blanks.
-        std::string &trimmed = ahead_[0];
-        trimmed.assign(line);
-        trim_trailing_blanks(trimmed);
-        if (trimmed.empty())
-            trimmed = " ";
-        const std::string_view start = std::string_view(trimmed).substr(0, format::area_item_code_width);
-        if (start != nine_blanks && start != item_code_)
+        if (!area_item_goes_on(line))
             pending_close_ = true;
     } else if (is_rule_line(line)) {
         pending_close_ = true;

@@ -291,7 +291,7 @@ TEST(LineReader, BlockReadsGiveThePiecesOfTheFgetsRule)
         write_file(path, blocks::mixed_bytes(seed, 2000), line_ends::lf);
         for (std::size_t capacity : {2u, 3u, 5u, 17u, 256u, 512u}) {
             const std::vector<blocks::piece_read> expected = blocks::reference_pieces(path, capacity);
-            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
+            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 256u, 65536u}) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", capacity " + std::to_string(capacity) + ", block " +
                              std::to_string(block));
                 line_reader reader(rptlink::open_for_reading(path), block);
@@ -426,7 +426,7 @@ TEST(LineReader, SkipToAPieceStartingWithACharacterFindsThePiecesOfTheFgetsRule)
                 if (!all[k].text.empty() && all[k].text.front() == '\f')
                     expected.push_back({k == 0 ? 0 : all[k - 1].offset_after, all[k]});
             ASSERT_GT(expected.size(), 20u);
-            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 65536u}) {
+            for (std::size_t block : {1u, 2u, 3u, 7u, 64u, 256u, 65536u}) {
                 SCOPED_TRACE("seed " + std::to_string(seed) + ", capacity " + std::to_string(capacity) + ", block " +
                              std::to_string(block));
                 line_reader reader(rptlink::open_for_reading(path), block);
