@@ -30,9 +30,10 @@ const job_work navigation_job{"nav", [](const std::vector<std::string> &argument
                                   const std::string &report = arguments.at(0), &document = arguments.at(2);
                                   const std::optional<std::string> chosen_template = optional_of(arguments.at(1));
                                   // A scratch conversion (sections) has no links table to fill.
-                                  const host_lists lists(optional_of(arguments.at(3)), optional_of(arguments.at(4)),
-                                                         document.empty() ? std::string() : report,
-                                                         conversion_text_request{report, arguments.at(5), chosen_template});
+                                  const host_lists &lists = lists_for_the_job(
+                                      optional_of(arguments.at(3)), optional_of(arguments.at(4)),
+                                      document.empty() ? std::string() : report,
+                                      conversion_text_request{report, arguments.at(5), chosen_template});
                                   const navigation_summary summary =
                                       write_navigation(report, chosen_template, document, lists);
                                   lists.say_where_items_came_from();

@@ -568,6 +568,7 @@ void host_lists::add_items(std::vector<std::pair<int, std::string>> rows, const 
         list2_append_to_end(listed_items_.get(), name->c_str(), data);
     }
     const std::size_t first = rows_.size();
+    by_number_.reserve(by_number_.size() + rows.size());
     if (rows_.empty())
         rows_ = std::move(rows);
     else
