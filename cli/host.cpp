@@ -45,7 +45,10 @@ using page_text = std::unique_ptr<char, page_text_deleter>;
 // block and the piece of a line that runs over its end.
 class line_stream {
 public:
-    explicit line_stream(const std::string &path) : file_(std::fopen(path.c_str(), "rb")), block_(1 << 20) {}
+    explicit line_stream(const std::string &path, std::size_t block = 1 << 20)
+        : file_(std::fopen(path.c_str(), "rb")), block_(block)
+    {
+    }
     ~line_stream()
     {
         if (file_)
@@ -166,7 +169,7 @@ failure navigation_failure_said(const std::string &report, int code, const std::
 // no report's first line is: a report begins with a page break or its page header.
 bool begins_as_html(const std::string &path)
 {
-    line_stream lines(path);
+    line_stream lines(path, 1 << 16);  // a few lines are looked at: a block of their size
     std::string_view line;
     for (int looked = 0; looked < 16 && lines.next(line); ++looked) {
         if (line.starts_with("\xEF\xBB\xBF"))
