@@ -93,14 +93,6 @@ private:
     std::vector<std::pair<long, std::size_t>> by_number_;  // the first row of each number, by number
 };
 
-// The lists of a job, which its process holds to its end: a job's process ends once its record
-// is sent, and ending frees them at once where freeing 50,000 names one by one takes a while.
-// Only for the work of a job (jobs.h), never in the process that runs the command.
-template <class... Arguments> const host_lists &lists_for_the_job(Arguments &&...arguments)
-{
-    return *new host_lists(std::forward<Arguments>(arguments)...);
-}
-
 // A whole document written by the library into a staging folder beside its destination (or in
 // the temporary folder for standard output, a device or a pipe), then moved into place (or
 // copied into it) by finish(). Through a link, the file the link names is replaced.
