@@ -111,8 +111,8 @@ std::string convert_one(const std::string &report, const std::string &output, co
                                              " is neither an item report (no item sheet) nor a project report (no "
                                              "contents heading): skipped");
     // An empty item list given is no list, and no items are taken from the report either.
-    const host_lists lists(items, object_db, empty_item_list ? std::string() : report,
-                           conversion_text_request{report, code_page, std::nullopt});
+    const host_lists &lists = held_to_the_end<host_lists>(items, object_db, empty_item_list ? std::string() : report,
+                                                conversion_text_request{report, code_page, std::nullopt});
     const std::string parent = parent_of(folder).empty() ? output : under(output, parent_of(folder));
     const std::string leaf = leaf_of(folder);
     staging_folder staging(parent);

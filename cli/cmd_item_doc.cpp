@@ -17,8 +17,9 @@ namespace {
 const job_work write_document{"item-doc", [](const std::vector<std::string> &arguments) {
                                   const std::string &report = arguments.at(0);
                                   const std::optional<std::string> chosen_template = optional_of(arguments.at(1));
-                                  const host_lists lists(optional_of(arguments.at(3)), optional_of(arguments.at(4)), report,
-                                                         conversion_text_request{report, arguments.at(6), chosen_template});
+                                  const host_lists &lists = held_to_the_end<host_lists>(
+                                      optional_of(arguments.at(3)), optional_of(arguments.at(4)), report,
+                                      conversion_text_request{report, arguments.at(6), chosen_template});
                                   const link_counts counts = write_item_document(
                                       report, chosen_template, arguments.at(2), lists, flag_of(arguments.at(5)));
                                   lists.say_where_items_came_from();

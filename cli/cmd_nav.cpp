@@ -30,11 +30,12 @@ const job_work navigation_job{"nav", [](const std::vector<std::string> &argument
                                   const std::string &report = arguments.at(0), &document = arguments.at(2);
                                   const std::optional<std::string> chosen_template = optional_of(arguments.at(1));
                                   // A scratch conversion (sections) has no links table to fill.
-                                  const host_lists lists(optional_of(arguments.at(3)), optional_of(arguments.at(4)),
-                                                         document.empty() ? std::string() : report,
-                                                         conversion_text_request{report, arguments.at(5), chosen_template});
-                                  const navigation_summary summary =
-                                      write_navigation(report, chosen_template, document, lists);
+                                  const host_lists &lists = held_to_the_end<host_lists>(
+                                      optional_of(arguments.at(3)), optional_of(arguments.at(4)),
+                                      document.empty() ? std::string() : report,
+                                      conversion_text_request{report, arguments.at(5), chosen_template});
+                                  const navigation_summary &summary = held_to_the_end<navigation_summary>(
+                                      write_navigation(report, chosen_template, document, lists));
                                   lists.say_where_items_came_from();
                                   std::string record;
                                   add_field(record, std::to_string(summary.topics));
@@ -84,15 +85,15 @@ public:
         const std::string report = options_.check();
         refuse_empty_report(report, options_.report);
         refuse_written_report(report, options_.report);
-        std::vector<std::vector<std::string>> lines;
+        std::string record;
         try {
-            lines = read_record(convert_in_job(report, template_, document_, items_, object_db_, options_.encoding));
+            record = convert_in_job(report, template_, document_, items_, object_db_, options_.encoding);
         } catch (const failure &error) {
             throw failure(error.exit_code, error.what() + item_report_hint(report, name()));
         }
         const bool to_standard_output = is_standard_output(document_);
         if (print_tree_ && !to_standard_output)
-            print_tree_record(lines, 0);
+            print_tree_record(read_record(record), 0);  // the tree's lines are read only to be printed
         if (!to_standard_output && current_verbosity() != verbosity::quiet)
             std::printf("document written to %s\n", document_.c_str());
         flush_standard_output();

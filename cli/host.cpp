@@ -45,7 +45,10 @@ using page_text = std::unique_ptr<char, page_text_deleter>;
 // block and the piece of a line that runs over its end.
 class line_stream {
 public:
-    explicit line_stream(const std::string &path) : file_(std::fopen(path.c_str(), "rb")), block_(1 << 20) {}
+    explicit line_stream(const std::string &path, std::size_t block = 1 << 20)
+        : file_(std::fopen(path.c_str(), "rb")), block_(block)
+    {
+    }
     ~line_stream()
     {
         if (file_)
@@ -166,7 +169,7 @@ failure navigation_failure_said(const std::string &report, int code, const std::
 // no report's first line is: a report begins with a page break or its page header.
 bool begins_as_html(const std::string &path)
 {
-    line_stream lines(path);
+    line_stream lines(path, 1 << 16);  // a few lines are looked at: a block of their size
     std::string_view line;
     for (int looked = 0; looked < 16 && lines.next(line); ++looked) {
         if (line.starts_with("\xEF\xBB\xBF"))
@@ -568,6 +571,7 @@ void host_lists::add_items(std::vector<std::pair<int, std::string>> rows, const 
         list2_append_to_end(listed_items_.get(), name->c_str(), data);
     }
     const std::size_t first = rows_.size();
+    by_number_.reserve(by_number_.size() + rows.size());
     if (rows_.empty())
         rows_ = std::move(rows);
     else

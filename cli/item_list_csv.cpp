@@ -64,6 +64,14 @@ bool split_plain_record(std::string_view line, char separator, std::vector<std::
 // The row that first held each item number, in a table of open addressing at most half full.
 class rows_of_numbers {
 public:
+    // Room for numbers (the rows of a file) without growing.
+    explicit rows_of_numbers(std::size_t numbers)
+    {
+        std::size_t slots = 1024;
+        while (slots < 2 * numbers + 2)
+            slots *= 2;
+        slots_.assign(slots, {0, 0});
+    }
     // The row that holds the number already, or 0 when this one is the first.
     int earlier_or_add(int number, int row)
     {
@@ -99,6 +107,26 @@ private:
     std::vector<std::pair<int, int>> slots_;  // number and row (from 1), row 0 when free
     std::size_t held_ = 0;
 };
+
+// All that a stream holds: a file of a known size in one read, a pipe or device block by block.
+std::string whole_text_of(std::ifstream &in)
+{
+    std::string bytes;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0 && in) {
+        bytes.resize(static_cast<std::size_t>(size));
+        in.read(bytes.data(), size);
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        if (in.gcount() < size)
+            return bytes;  // it ended early, as it stands
+    }
+    in.clear();
+    for (std::array<char, 1 << 16> block; in.read(block.data(), block.size()) || in.gcount() > 0;)
+        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
 
 bool blank(std::string_view field)
 {
@@ -183,9 +211,7 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
     std::ifstream in(path, std::ios::binary);
     if (!in)
         throw std::runtime_error("cannot open the item list '" + path + "'");
-    std::string bytes;
-    for (std::array<char, 1 << 16> block; in.read(block.data(), block.size()) || in.gcount() > 0;)
-        bytes.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    std::string bytes = whole_text_of(in);
     item_list_file list;
     std::string text;
     std::tie(text, list.encoding) = text_in_utf8(path, std::move(bytes), otherwise);
@@ -195,7 +221,11 @@ item_list_file read_item_list(const std::string &path, const code_page &otherwis
                    ? std::string()
                    : std::string(" (read as ") + list.encoding + ", " + separator_name(list.separator) + "-separated)";
     };
-    rows_of_numbers row_of_number;
+    // Room for a row a line (up to a million: a file of blank lines takes no more than before).
+    const auto lines = std::min<std::size_t>(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1,
+                                             std::size_t{1} << 20);
+    list.items.reserve(lines);
+    rows_of_numbers row_of_number(lines);
     std::vector<std::string_view> plain;
     bool header_seen = false;
     int row = 0;

@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace rptlink::cli {
@@ -35,6 +36,15 @@ struct job {
     // The folders it writes to, cleared of its leftovers when it dies.
     std::vector<std::string> folders;
 };
+
+// A value of a job's work that the job's process holds to its end, made from the arguments: the
+// process ends once the job's record is sent, and ending frees it at once where freeing it piece
+// by piece takes a while (an item list of 50,000 names, a tree of 37,000 topics). Only in the
+// work of a job, never in the process that runs the command.
+template <class T, class... Arguments> const T &held_to_the_end(Arguments &&...arguments)
+{
+    return *new T(std::forward<Arguments>(arguments)...);
+}
 
 // An optional value as a job's argument and back ("" for none).
 std::string optional_argument(const std::optional<std::string> &value);

@@ -10,6 +10,9 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "files.h"
 #include "jobs_system.h"
@@ -20,6 +23,63 @@ namespace rptlink::cli {
 namespace {
 
 void on_signal(int signal_number) { interrupt_received = signal_number; }
+
+// The last bytes a child sends once its work is done and its messages are out: its exit code
+// after a mark that no record holds. The parent takes the job as ended there, without waiting
+// while the child's memory is handed back to the system.
+constexpr std::string_view end_mark{"\0rptlink job ended\0", 20};
+
+// Writes all the bytes, false when the pipe takes them no longer.
+bool write_all(int pipe_end, const char *data, std::size_t left)
+{
+    while (left > 0) {
+        const ssize_t written = write(pipe_end, data, left);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+// The exit code a child told at the end of its record, taken off the record; nullopt when it
+// ended before telling it.
+std::optional<int> told_exit_code(std::string &payload)
+{
+    if (payload.size() < end_mark.size() + 1 ||
+        std::string_view(payload).substr(payload.size() - 1 - end_mark.size(), end_mark.size()) != end_mark)
+        return std::nullopt;
+    const int code = static_cast<unsigned char>(payload.back());
+    payload.resize(payload.size() - 1 - end_mark.size());
+    return code;
+}
+
+// A child's status once it has ended.
+int exit_status_of(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// Children that told their end and are still leaving: reaped when they have left.
+std::vector<pid_t> &leaving_children()
+{
+    static std::vector<pid_t> leaving;
+    return leaving;
+}
+
+void reap_children_that_left()
+{
+    std::vector<pid_t> &leaving = leaving_children();
+    std::erase_if(leaving, [](pid_t pid) {
+        int status = 0;
+        return waitpid(pid, &status, WNOHANG) != 0;
+    });
+}
 
 }  // namespace
 
@@ -42,9 +102,7 @@ void running_children::end_all(const std::vector<job> &jobs)
     for (const child &each : children_)
         kill(each.pid, SIGKILL);
     for (child &each : children_) {
-        int status = 0;
-        while (waitpid(each.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        exit_status_of(each.pid);
         close(each.pipe);
         remove_leftovers_of(each.pid, jobs[each.index].folders);
     }
@@ -79,22 +137,19 @@ void running_children::start(const job &one, std::size_t index)
         {
             job_outcome outcome = run_here(one);
             code = outcome.exit_code;
-            const char *data = outcome.payload.data();
-            std::size_t left = outcome.payload.size();
-            while (left > 0) {
-                const ssize_t written = write(ends[1], data, left);
-                if (written < 0 && errno == EINTR)
-                    continue;
-                if (written <= 0) {
-                    code = exit_code::failed;
-                    break;
-                }
-                data += written;
-                left -= static_cast<std::size_t>(written);
-            }
+            if (!write_all(ends[1], outcome.payload.data(), outcome.payload.size()))
+                code = exit_code::failed;
         }
         flush_standard_output();
         std::fflush(stderr);
+        // Nothing more is said: the standard streams are let go with the end told, so that
+        // whoever reads them sees their end as soon as the parent's.
+        close(STDOUT_FILENO);
+        close(STDERR_FILENO);
+        std::string told(end_mark);
+        told.push_back(static_cast<char>(code));
+        write_all(ends[1], told.data(), told.size());
+        close(ends[1]);
         _exit(code);
     }
     close(ends[1]);
@@ -103,6 +158,7 @@ void running_children::start(const job &one, std::size_t index)
 
 std::vector<std::pair<std::size_t, job_outcome>> running_children::wait_a_moment(const std::vector<job> &jobs)
 {
+    reap_children_that_left();
     std::vector<std::pair<std::size_t, job_outcome>> ended;
     std::vector<pollfd> watched;
     for (const child &each : children_)
@@ -121,13 +177,13 @@ std::vector<std::pair<std::size_t, job_outcome>> running_children::wait_a_moment
         }
         if (got < 0 && errno == EINTR)
             continue;
-        // The pipe is closed: the child has ended.
-        int status = 0;
-        while (waitpid(each.pid, &status, 0) < 0 && errno == EINTR) {
-        }
+        // The pipe is closed: the child has ended, or is leaving after telling its end.
         close(each.pipe);
         job_outcome outcome;
-        if (WIFEXITED(status)) {
+        if (const std::optional<int> told = told_exit_code(each.payload)) {
+            outcome = {*told, std::move(each.payload)};
+            leaving_children().push_back(each.pid);
+        } else if (const int status = exit_status_of(each.pid); WIFEXITED(status)) {
             outcome = {WEXITSTATUS(status), std::move(each.payload)};
         } else {
             remove_leftovers_of(each.pid, jobs[each.index].folders);
