@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,9 @@ process_result run_process(const std::vector<std::string> &arguments, child_outp
     } else if (output == child_output::discarded) {
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     }
+    // A process that the child leaves behind still ending (rptlink's jobs tell their end before
+    // their memory is handed back) comes to this process, so that its peak is counted too.
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
     process_result result;
     pid_t child = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -68,7 +72,10 @@ process_result run_process(const std::vector<std::string> &arguments, child_outp
     while (wait4(child, &status, 0, &usage) < 0 && errno == EINTR) {
     }
     result.wall_seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    result.peak_megabytes = static_cast<double>(usage.ru_maxrss) / 1024.0;  // kilobytes on Linux
+    long peak_kilobytes = usage.ru_maxrss;  // kilobytes on Linux
+    for (rusage left{}; wait4(-1, nullptr, 0, &left) > 0 || errno == EINTR; left = rusage{})
+        peak_kilobytes = std::max(peak_kilobytes, left.ru_maxrss);
+    result.peak_megabytes = static_cast<double>(peak_kilobytes) / 1024.0;
     result.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return result;
 }
