@@ -425,6 +425,14 @@ bool is_regular_file(const std::string &path)
     return path != "-" && fs::is_regular_file(to_path(path), error);
 }
 
+// The size of a file, 0 where it has none to tell.
+std::uintmax_t size_of_file(const std::string &path)
+{
+    std::error_code error;
+    const std::uintmax_t size = path == "-" ? 0 : fs::file_size(to_path(path), error);
+    return error ? 0 : size;
+}
+
 }  // namespace
 
 // An item list read before its turn, beside the search for the report's encoding: from the
@@ -453,9 +461,11 @@ host_lists::host_lists(const std::optional<std::string> &items_csv, const std::o
     read_ahead ahead;
     const code_page &otherwise =
         conversion_text{{}, code_page_named(request.code_page_option)}.code_page_otherwise();
-    // Only a file is read before its checks: a device or pipe waits for them.
-    const bool csv_ahead = items_csv && is_regular_file(*items_csv);
-    const bool report_ahead = !items_csv && !report.empty() && is_regular_file(report);
+    // Only a file is read before its checks: a device or pipe waits for them. Beside the check of
+    // a small report a thread would cost more than it saves.
+    const bool beside = worth_a_thread(size_of_file(request.report));
+    const bool csv_ahead = beside && items_csv && is_regular_file(*items_csv);
+    const bool report_ahead = beside && !items_csv && !report.empty() && is_regular_file(report);
     // The lists are filled in this thread, the encoding found in the other.
     conversion_text found;
     run_in_parallel(csv_ahead || report_ahead ? 2 : 1, [&](std::size_t i) {

@@ -20,11 +20,15 @@ inline std::size_t most_threads()
 
 // The parts a pass over a file of size bytes is shared out into, one thread each: one for a
 // small file (a thread would cost more than it saves).
+constexpr std::uint64_t smallest_part = 8u << 20;
+
 inline std::size_t parts_for(std::uint64_t size)
 {
-    constexpr std::uint64_t smallest_part = 8u << 20;
     return static_cast<std::size_t>(std::clamp<std::uint64_t>(size / smallest_part, 1, most_threads()));
 }
+
+// Whether a pass over a file of size bytes is worth a thread beside other work.
+inline bool worth_a_thread(std::uint64_t size) { return size >= smallest_part; }
 
 // The start of part i of count over size bytes (part count is the end).
 inline std::uint64_t part_start(std::uint64_t size, std::size_t i, std::size_t count)

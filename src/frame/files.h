@@ -168,7 +168,7 @@ private:
             return;
         }
         settle();
-        if (document_sized_)
+        if (document_sized_ && text.size() >= document_buffer_size)  // a small file's room costs more than it saves
             reserve_room(file_.get(), text.size());
         if (std::fwrite(text.data(), 1, text.size(), file_.get()) != text.size())
             failed_ = true;

@@ -171,7 +171,8 @@ file_copy copy_at_places(int from, int to, off_t size)
     const int flags = fcntl(to, F_GETFL);
     if (base < 0 || flags < 0 || (flags & O_APPEND) != 0)
         return copy_in_turn(from, to);
-    reserve_room_at(to, base, size);
+    if (size > static_cast<off_t>(copy_block_size))
+        reserve_room_at(to, base, size);
     const file_copy copied = copy_blocks_at_places(
         size, base, [from](char *block, std::size_t length, file_offset at) { return read_at(from, block, length, at); },
         [to](const char *block, std::size_t length, file_offset at) { return write_at(to, block, length, at); });
